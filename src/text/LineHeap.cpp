@@ -1,0 +1,139 @@
+#include "text/LineHeap.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+#include <iterator>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define PELLOMAR_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define PELLOMAR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define PELLOMAR_POISON(p, n) ((void)(p), (void)(n))
+#define PELLOMAR_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace pellomar {
+
+namespace {
+constexpr std::size_t kFourGiB = std::size_t{4} << 30;
+}
+
+std::size_t LineHeap::DefaultBudget() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  std::size_t machine = (pages > 0 && pageSize > 0)
+                            ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
+                            : std::size_t{1} << 30;
+  return std::min(machine / 4, kFourGiB);
+}
+
+LineHeap::LineHeap(std::size_t budget) {
+  if (budget == 0) budget = DefaultBudget();
+  budget = std::min(budget, kFourGiB);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  std::size_t page = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
+  budget = (budget + page - 1) / page * page;
+  // Reserve the whole budget; pages cost memory only once they are touched.
+  // If the system refuses, ask for less until it agrees.
+  while (budget >= page) {
+    void* region = mmap(nullptr, budget, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region != MAP_FAILED) {
+      base_ = static_cast<unsigned char*>(region);
+      size_ = budget;
+      break;
+    }
+    budget = budget / 2 / page * page;
+  }
+}
+
+LineHeap::~LineHeap() {
+  if (base_ != nullptr) {
+    PELLOMAR_UNPOISON(base_, top_);
+    munmap(base_, size_);
+  }
+}
+
+void LineHeap::PushHole(std::size_t offset, std::size_t size) {
+  std::size_t cls = size / Granule;
+  unsigned char* hole = base_ + offset;
+  uint32_t link = freeHead_[cls];
+  std::memcpy(hole, &link, sizeof link);
+  PELLOMAR_POISON(hole, size);
+  freeHead_[cls] = static_cast<uint32_t>(offset / Granule);
+  nonEmpty_[cls / 64] |= uint64_t{1} << (cls % 64);
+  holeBytes_ += size;
+}
+
+std::size_t LineHeap::PopHole(std::size_t cls) {
+  std::size_t offset = std::size_t{freeHead_[cls]} * Granule;
+  unsigned char* hole = base_ + offset;
+  std::size_t size = cls * Granule;
+  PELLOMAR_UNPOISON(hole, size);
+  uint32_t link;
+  std::memcpy(&link, hole, sizeof link);
+  freeHead_[cls] = link;
+  if (link == 0) nonEmpty_[cls / 64] &= ~(uint64_t{1} << (cls % 64));
+  holeBytes_ -= size;
+  return offset;
+}
+
+std::size_t LineHeap::LargestHole() const {
+  for (std::size_t word = std::size(nonEmpty_); word-- > 0;) {
+    if (nonEmpty_[word] != 0) {
+      std::size_t bit = 63 - static_cast<std::size_t>(std::countl_zero(nonEmpty_[word]));
+      return (word * 64 + bit) * Granule;
+    }
+  }
+  return 0;
+}
+
+void* LineHeap::Allocate(std::size_t size) {
+  assert(size > 0 && size % Granule == 0 && size <= MaxBlock);
+  if (base_ == nullptr) return nullptr;
+  std::size_t cls = size / Granule;
+  if (freeHead_[cls] != 0) return base_ + PopHole(cls);
+  if (size <= size_ - top_) {
+    unsigned char* block = base_ + top_;
+    top_ += size;
+    highWater_ = std::max(highWater_, top_);
+    return block;
+  }
+  // No room above the pointer: cut the block from the smallest larger hole.
+  for (std::size_t c = cls + 1; c < Classes; ++c) {
+    if ((nonEmpty_[c / 64] >> (c % 64) & 1) == 0) continue;
+    std::size_t offset = PopHole(c);
+    std::size_t rest = c * Granule - size;
+    if (rest > 0) PushHole(offset + size, rest);
+    return base_ + offset;
+  }
+  return nullptr;
+}
+
+void LineHeap::Release(void* block, std::size_t size) {
+  if (block == nullptr) return;
+  assert(size > 0 && size % Granule == 0 && size <= MaxBlock);
+  std::size_t offset = static_cast<std::size_t>(static_cast<unsigned char*>(block) - base_);
+  if (offset + size == top_) {
+    top_ = offset;
+    PELLOMAR_POISON(block, size);
+    return;
+  }
+  PushHole(offset, size);
+}
+
+bool LineHeap::Check(std::size_t size, std::size_t reserve) const {
+  std::size_t held = (reserve / 16 + 1) * 16;
+  std::size_t limit = size_ > held ? size_ - held : 0;
+  int64_t room = static_cast<int64_t>(limit) - static_cast<int64_t>(top_);
+  if (static_cast<int64_t>(size) < room) return true;
+  return size < LargestHole();
+}
+
+}  // namespace pellomar

@@ -1,0 +1,68 @@
+// The heap that holds every line record and line buffer.
+//
+// One contiguous region of a fixed budget, reserved once and never moved, so
+// that the self-relative links of TextLine stay valid. Blocks are taken upward
+// from the start; the heap pointer marks the top of the used part. Freed blocks
+// become holes kept in free lists by size (every block is a multiple of 8 bytes
+// and at most MaxBlock), so taking, freeing and finding the largest hole cost
+// constant time. Only line storage lives here; everything else uses the
+// system allocator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pellomar {
+
+class LineHeap {
+ public:
+  static constexpr std::size_t Granule = 8;
+  static constexpr std::size_t MaxBlock = 1024;
+
+  // Reserves budget bytes (rounded to whole pages). A budget of 0 picks the
+  // default: a quarter of the machine's memory, at most 4 GiB.
+  explicit LineHeap(std::size_t budget = 0);
+  ~LineHeap();
+  LineHeap(const LineHeap&) = delete;
+  LineHeap& operator=(const LineHeap&) = delete;
+
+  // False when the system refused the region (the editor then cannot start).
+  bool Valid() const { return base_ != nullptr; }
+
+  // A block of size bytes (a multiple of Granule, at most MaxBlock), from the
+  // best-fitting hole or from above the heap pointer; nullptr when neither
+  // has room. Does not look at any reserve: callers run Check first.
+  void* Allocate(std::size_t size);
+  // Returns a block of the given size; it becomes a hole (or lowers the heap
+  // pointer when it lies just below it).
+  void Release(void* block, std::size_t size);
+
+  // The memory check: true if size bytes may be allocated while reserve bytes
+  // (rounded up to a multiple of 16, plus 16) stay free above the heap pointer,
+  // or if a hole larger than size exists.
+  bool Check(std::size_t size, std::size_t reserve) const;
+
+  std::size_t Budget() const { return size_; }
+  std::size_t Used() const { return top_ - holeBytes_; }        // bytes in live blocks
+  std::size_t HighWater() const { return highWater_; }          // highest heap pointer seen
+  std::size_t FreeBytes() const { return size_ - top_ + holeBytes_; }  // above the pointer + holes
+  std::size_t LargestHole() const;
+
+  static std::size_t DefaultBudget();
+
+ private:
+  static constexpr std::size_t Classes = MaxBlock / Granule + 1;  // index = size / Granule
+
+  void PushHole(std::size_t offset, std::size_t size);
+  std::size_t PopHole(std::size_t cls);
+
+  unsigned char* base_ = nullptr;
+  std::size_t size_ = 0;       // bytes in the region
+  std::size_t top_ = Granule;  // heap pointer (offset); offset 0 is never handed out
+  std::size_t highWater_ = Granule;
+  std::size_t holeBytes_ = 0;  // bytes in all holes
+  uint32_t freeHead_[Classes] = {};  // first hole of each size, in granules; 0 = none
+  uint64_t nonEmpty_[(Classes + 63) / 64] = {};  // one bit per size class that has holes
+};
+
+}  // namespace pellomar

@@ -1,0 +1,93 @@
+// The records of the text store: lines, positions and windows.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace pellomar {
+
+inline constexpr uint8_t BlankChar = 0x20;
+inline constexpr int MaxLineCells = 999;  // no line ever holds more cells
+
+// Display bits of TextLine::flags.
+inline constexpr uint16_t MarkerFlag = 0x8000;
+inline constexpr uint16_t BlockFlag = 0x4000;
+
+// One line of a text. The record is 16 bytes, as small as the line record it
+// models, so that a big file costs little more than its characters: the links
+// and the buffer are not pointers but signed distances, in units of 8 bytes,
+// from the record itself. Records and buffers live in the LineHeap arena, which
+// never moves, so the distances stay valid for the life of the line.
+struct TextLine {
+  int32_t nextDelta;  // distance to the following line of the text; 0 = none
+  int32_t prevDelta;  // distance to the preceding line; 0 = none
+  int32_t textDelta;  // distance to the character buffer (capacity + 1 bytes)
+  uint16_t flags;     // MarkerFlag, BlockFlag
+  int16_t capacity;   // character cells in the buffer, at most 999
+
+  TextLine* next() const { return At(nextDelta); }
+  TextLine* prev() const { return At(prevDelta); }
+  void setNext(TextLine* line) { nextDelta = DeltaTo(line); }
+  void setPrev(TextLine* line) { prevDelta = DeltaTo(line); }
+
+  // Column c of the line is text()[c]; byte 0 is never used.
+  uint8_t* text() const { return reinterpret_cast<uint8_t*>(Address() + Scaled(textDelta)); }
+  void setText(uint8_t* buffer) { textDelta = DeltaTo(buffer); }
+
+  bool HasFlags(uint16_t mask) const { return (flags & mask) != 0; }
+  void SetFlags(uint16_t mask) { flags = static_cast<uint16_t>(flags | mask); }
+  void ClearFlags(uint16_t mask) { flags = static_cast<uint16_t>(flags & ~mask); }
+
+ private:
+  std::uintptr_t Address() const { return reinterpret_cast<std::uintptr_t>(this); }
+  static std::intptr_t Scaled(int32_t delta) { return static_cast<std::intptr_t>(delta) * 8; }
+  TextLine* At(int32_t delta) const {
+    return delta == 0 ? nullptr : reinterpret_cast<TextLine*>(Address() + Scaled(delta));
+  }
+  int32_t DeltaTo(const void* target) const {
+    if (target == nullptr) return 0;
+    auto distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(target) - Address());
+    return static_cast<int32_t>(distance / 8);
+  }
+};
+static_assert(sizeof(TextLine) == 16, "the line record must stay 16 bytes");
+
+// A place in a text: a line (or none) and a 1-based column.
+struct TextPosition {
+  TextLine* line = nullptr;
+  int col = 1;
+};
+
+// The marked block: begin is the first position inside, end the first after.
+struct BlockMarks {
+  TextPosition begin;
+  TextPosition end;
+};
+
+// One window on a text. Records come from the pool of seven in EditorState.
+struct EditWindow {
+  EditWindow* next = nullptr;  // following window in the ring (screen order)
+  EditWindow* prev = nullptr;  // preceding window in the ring
+  int topRow = 0;              // row above the first text row (status line above, or prompt row)
+  int bottomRow = 0;           // last screen row of the window's text
+  int firstTextRow = 0;        // always topRow + 1
+  std::string fileName;        // "NONAME" for a text without a file
+  bool insertMode = true;      // typing inserts (true) or overwrites
+  bool autoIndent = true;      // a split line is indented like the old one
+  bool modified = false;       // changed since last read or written
+  int cursorRow = 1;           // cursor row counted from firstTextRow, 1-based
+  int cursorCol = 1;           // cursor column in curLine, 1-based
+  int32_t lineNumber = 1;      // number of curLine in its text, counted between keys
+  int64_t charOffset = 0;      // place of the cursor in bytes, counted between keys
+  TextLine* topLine = nullptr;  // line shown on firstTextRow
+  TextLine* curLine = nullptr;  // line under the cursor
+  int textId = 0;               // windows with equal textId show the same text
+  int firstCol = 1;             // leftmost text column shown
+  bool lfLineEnds = false;      // the text is written with LF line ends (kept equal per text)
+
+  // Number of text rows of the window.
+  int TextRows() const { return bottomRow - topRow; }
+};
+
+}  // namespace pellomar

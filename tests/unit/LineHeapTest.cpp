@@ -1,0 +1,56 @@
+#include "text/LineHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pellomar {
+namespace {
+
+TEST(LineHeap, FreedBlocksAreReusedAndCounted) {
+  LineHeap heap(1 << 20);
+  ASSERT_TRUE(heap.Valid());
+  std::size_t freeAtStart = heap.FreeBytes();
+  void* a = heap.Allocate(16);
+  void* b = heap.Allocate(1000);
+  void* c = heap.Allocate(16);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(heap.FreeBytes(), freeAtStart - 1032);
+  heap.Release(b, 1000);
+  EXPECT_EQ(heap.LargestHole(), 1000u);
+  EXPECT_EQ(heap.Allocate(1000), b);  // the hole of the same size is taken first
+  EXPECT_EQ(heap.LargestHole(), 0u);
+  heap.Release(c, 16);  // just below the heap pointer: the pointer comes down
+  EXPECT_EQ(heap.LargestHole(), 0u);
+  EXPECT_EQ(heap.FreeBytes(), freeAtStart - 1016);
+  heap.Release(a, 16);
+  heap.Release(b, 1000);
+}
+
+TEST(LineHeap, CheckHoldsTheReserveBackButAcceptsALargerHole) {
+  LineHeap heap(64 * 1024);
+  std::vector<void*> blocks;
+  // Fill the heap to within the reserve.
+  while (heap.Check(1000, 4000)) blocks.push_back(heap.Allocate(1000));
+  EXPECT_FALSE(heap.Check(1000, 4000));
+  EXPECT_TRUE(heap.Check(1000, 0));  // without the reserve there is room
+  heap.Release(blocks[0], 1000);     // a hole of 1000 bytes
+  EXPECT_TRUE(heap.Check(992, 4000));
+  EXPECT_FALSE(heap.Check(1000, 4000));  // size must be less than the hole
+}
+
+TEST(LineHeap, LargerHolesAreCutWhenTheTopIsFull) {
+  LineHeap heap(4096);
+  std::vector<void*> blocks;
+  while (void* p = heap.Allocate(1024)) blocks.push_back(p);
+  while (heap.Allocate(8) != nullptr) {
+  }
+  heap.Release(blocks[1], 1024);
+  void* small = heap.Allocate(16);
+  EXPECT_EQ(small, blocks[1]);
+  EXPECT_EQ(heap.LargestHole(), 1008u);
+}
+
+}  // namespace
+}  // namespace pellomar
