@@ -41,7 +41,8 @@ class LateKeyConsole : public MemoryConsole {
   void WaitForKey() override {
     std::string row;
     const std::vector<Cell>& cells = ShownCells();
-    for (std::size_t c = 80; c < 160 && c < cells.size(); ++c) row += static_cast<char>(cells[c].ch);
+    for (std::size_t c = 80; c < 160 && c < cells.size(); ++c)
+      row += static_cast<char>(cells[c].ch);
     promptsAtWaits.push_back(row);
     if (PendingKeys() == 0 && !waitingKeys_.empty()) {
       Feed(waitingKeys_.front());
@@ -126,8 +127,9 @@ class SearchFixture : public ::testing::Test {
   // The text as lines separated by '\n', each up to its last non-blank.
   std::string Text() const {
     std::string text;
-    for (const TextLine* line = w->topLine; line != nullptr; line = line->next()) {
-      if (line != w->topLine) text += '\n';
+    TextLine* first = FirstLineOf(w->topLine);
+    for (const TextLine* line = first; line != nullptr; line = line->next()) {
+      if (line != first) text += '\n';
       text.append(reinterpret_cast<const char*>(line->text() + 1),
                   static_cast<std::size_t>(LineLength(line)));
     }
@@ -135,14 +137,15 @@ class SearchFixture : public ::testing::Test {
   }
 
   TextLine* Line(int n) const {
-    TextLine* line = w->topLine;
+    TextLine* line = FirstLineOf(w->topLine);
     while (--n > 0 && line != nullptr) line = line->next();
     return line;
   }
 
   int LineNumberOf(const TextLine* target) const {
     int n = 1;
-    for (const TextLine* line = w->topLine; line != nullptr; line = line->next(), ++n) {
+    for (const TextLine* line = FirstLineOf(w->topLine); line != nullptr;
+         line = line->next(), ++n) {
       if (line == target) return n;
     }
     return 0;
