@@ -126,6 +126,33 @@ int CursorColumn(int col) {
   return std::min(col, MaxLineCells);
 }
 
+// Puts the cursor on a match that FindText found from the cursor: the same
+// as JumpToPosition to it, without looking for the window again (the match
+// lies in the current window's text, below the cursor when searching forward
+// and above it backward) and stepping only over the lines between.
+void GoToMatch(EditorState& ed, TextLine* line, int col, bool backward) {
+  EditWindow* w = ed.CurrentWindow;
+  if (backward) {
+    while (w->curLine != line && w->curLine != w->topLine && w->curLine->prev() != nullptr) {
+      CursorUp(ed);
+    }
+    if (w->curLine != line) {
+      // Above the window: shown on its first text row.
+      int32_t above = 0;
+      for (TextLine* walk = w->curLine; walk != line && walk != nullptr; walk = walk->prev()) {
+        ++above;
+      }
+      w->topLine = line;
+      w->curLine = line;
+      w->cursorRow = 1;
+      w->lineNumber -= above;
+    }
+  } else {
+    while (w->curLine != line && w->curLine->next() != nullptr) CursorDown(ed);
+  }
+  w->cursorCol = CursorColumn(col);
+}
+
 // Replaces the s cells from column m of the current line by the replacement,
 // moving the rest of the line and the block and marker columns behind it.
 // False when the line cannot be made long enough (the reason was shown).
@@ -231,7 +258,7 @@ void SearchCommand(EditorState& ed) {
   int m = StartColumn(ed, flags);
   TextLine* found = FindText(ed, search, ed.CurrentWindow->curLine, m);
   if (found != nullptr) {
-    JumpToPosition(ed, TextPosition{found, CursorColumn(flags.SearchBackward ? m : m + s)});
+    GoToMatch(ed, found, flags.SearchBackward ? m : m + s, flags.SearchBackward);
     ShowSpan(ed, m, m + s - 1, ed.video.Attributes[AttrStatus], true);
   } else if (!ed.AbortRequested) {
     ReportError(ed, kNotFoundMessage);
@@ -253,16 +280,21 @@ void ReplaceCommand(EditorState& ed) {
   SearchFlags& f = search.flags;  // A clears ConfirmEach, Q and the end AllOccurrences
   const int s = static_cast<int>(ed.SearchText.size());
   const std::string replacement = ed.ReplaceText;
+  const std::string working = MessageText(kWorkingMessage);
   int col = StartColumn(ed, f);
   bool foundAny = false;
-  bool redrawing = true;  // the pass shows " Searching" and the whole screen
+  bool redrawing = true;      // the pass shows " Searching" and the whole screen
+  bool workingShown = false;  // the prompt line shows " Working" already
   do {
     if (redrawing) {
       PromptMessage(ed, MessageText(kSearchingMessage));
       RedrawAllWindows(ed);
       redrawing = f.ConfirmEach;
-    } else {
-      PromptMessage(ed, MessageText(kWorkingMessage));
+      workingShown = false;
+    } else if (!workingShown) {
+      // Nothing else writes the prompt line while no question is asked.
+      PromptMessage(ed, working);
+      workingShown = !f.ConfirmEach;
     }
     int m = col;
     TextLine* found = FindText(ed, search, ed.CurrentWindow->curLine, m);
@@ -272,7 +304,7 @@ void ReplaceCommand(EditorState& ed) {
       continue;
     }
     foundAny = true;
-    JumpToPosition(ed, TextPosition{found, CursorColumn(f.SearchBackward ? m : m + s)});
+    GoToMatch(ed, found, f.SearchBackward ? m : m + s, f.SearchBackward);
     bool declined = false;
     bool replace = true;
     if (f.ConfirmEach) {

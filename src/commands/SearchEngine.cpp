@@ -43,6 +43,26 @@ constexpr std::array<uint8_t, 256> MakeUpperTable() {
 
 constexpr std::array<uint8_t, 256> kUpper = MakeUpperTable();
 
+// How common a byte is in ordinary text, higher for more common: the blank,
+// then the letters roughly by their frequency in prose (either case), then
+// digits and the common punctuation. The scan looks for the rarest byte of
+// the search text, so that few places need a closer look.
+constexpr std::array<uint8_t, 256> MakeCommonness() {
+  std::array<uint8_t, 256> table{};
+  const char byFrequency[] = "zqxjkvbpygfwmucldrhsnioate";
+  for (std::size_t i = 0; i + 1 < sizeof byFrequency; ++i) {
+    const auto lower = static_cast<uint8_t>(byFrequency[i]);
+    table[lower] = static_cast<uint8_t>(100 + i * 4);
+    table[lower - 'a' + 'A'] = static_cast<uint8_t>(60 + i);
+  }
+  for (int ch = '0'; ch <= '9'; ++ch) table[static_cast<std::size_t>(ch)] = 80;
+  for (uint8_t ch : {',', '.', ';', '(', ')', '=', '"', '\'', '-', '_', '/', ':'}) table[ch] = 70;
+  table[' '] = 255;
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kCommonness = MakeCommonness();
+
 }  // namespace
 
 bool IsWordDelimiter(uint8_t ch) {
@@ -94,6 +114,12 @@ SearchContext::SearchContext(const std::string& text, const SearchFlags& searchF
   if (flags.IgnoreCase) {
     for (char& ch : pattern_) ch = static_cast<char>(kUpper[static_cast<uint8_t>(ch)]);
   }
+  for (std::size_t i = 1; i < pattern_.size(); ++i) {
+    if (kCommonness[static_cast<uint8_t>(pattern_[i])] <
+        kCommonness[static_cast<uint8_t>(pattern_[anchor_])]) {
+      anchor_ = static_cast<int>(i);
+    }
+  }
 }
 
 bool SearchContext::MatchesAt(const LineCells& cells, int k) const {
@@ -115,16 +141,22 @@ int SearchContext::FirstFrom(const LineCells& cells, int from) const {
   // Starts whose match lies within the line's characters.
   const int lastInside = cells.len - p + 1;
   if (from <= lastInside) {
-    const uint8_t* at = cells.cells + from;
-    const uint8_t* stop = cells.cells + lastInside + 1;
+    // Scan for the rarest character of the search text; each place it is
+    // found is a start to try, first and last character first.
+    const uint8_t anchor = pattern[anchor_];
+    const uint8_t first = pattern[0];
+    const uint8_t last = pattern[p - 1];
+    const uint8_t* at = cells.cells + from + anchor_;
+    const uint8_t* stop = cells.cells + lastInside + anchor_ + 1;
     while (at < stop) {
-      const void* hit = std::memchr(at, pattern[0], static_cast<std::size_t>(stop - at));
+      const void* hit = std::memchr(at, anchor, static_cast<std::size_t>(stop - at));
       if (hit == nullptr) break;
-      at = static_cast<const uint8_t*>(hit);
-      if (p == 1 || std::memcmp(at + 1, pattern + 1, static_cast<std::size_t>(p - 1)) == 0) {
-        return static_cast<int>(at - cells.cells);
+      const uint8_t* start = static_cast<const uint8_t*>(hit) - anchor_;
+      if (start[0] == first && start[p - 1] == last &&
+          (p <= 2 || std::memcmp(start + 1, pattern + 1, static_cast<std::size_t>(p - 2)) == 0)) {
+        return static_cast<int>(start - cells.cells);
       }
-      ++at;
+      at = static_cast<const uint8_t*>(hit) + 1;
     }
   }
   // At most two starts reach into the line end.
@@ -145,6 +177,12 @@ int SearchContext::LastUpTo(const LineCells& cells, int upTo) const {
     if (MatchesAt(cells, k)) return k;
   }
   for (int k = std::min(top, lastInside); k >= 1; --k) {
+#if defined(__GLIBC__)
+    // Straight to the previous place of the first character.
+    const void* hit = memrchr(cells.cells + 1, pattern[0], static_cast<std::size_t>(k));
+    if (hit == nullptr) return 0;
+    k = static_cast<int>(static_cast<const uint8_t*>(hit) - cells.cells);
+#endif
     if (cells.cells[k] == pattern[0] &&
         std::memcmp(cells.cells + k + 1, pattern + 1, static_cast<std::size_t>(p - 1)) == 0) {
       return k;

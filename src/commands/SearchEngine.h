@@ -59,7 +59,8 @@ class SearchContext {
   int LastUpTo(const LineCells& cells, int upTo) const;
   bool MatchesAt(const LineCells& cells, int k) const;
 
-  std::string pattern_;                             // the text to find, upper-cased for U
+  std::string pattern_;  // the text to find, upper-cased for U
+  int anchor_ = 0;       // index in pattern_ of its rarest character, the one scanned for
   std::array<uint8_t, MaxLineCells + 1> folded_{};  // an upper-cased line, cells 1 to its length
   TextLine* insideLine_ = nullptr;                  // a line known to lie inside the block
   TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for

@@ -203,6 +203,31 @@ TEST_F(SearchFixture, ALineThatCannotGrowEndsTheReplace) {
   EXPECT_EQ(Text(), "bb" + std::string(994, 'a') + "\nabc");
 }
 
+TEST_F(SearchFixture, MatchesBeyondTheWindowScrollItOverFarApartLines) {
+  // Occurrences on lines 1, 40 and 80 of 100, farther apart than the window
+  // is high, replaced forward and then backward.
+  std::string text;
+  for (int i = 1; i <= 100; ++i) {
+    text += (i == 1 || i == 40 || i == 80) ? "a" : "x";
+    if (i < 100) text += "\n";
+  }
+  SetText(text);
+  for (const char* options : {"gn", "gnb"}) {
+    const bool backward = std::string(options) == "gnb";
+    Run(ReplaceCommand, std::string(backward ? "b" : "a") + kEnter + (backward ? "a" : "b") +
+                            kEnter + options + kEnter);
+    std::string expected = text;
+    if (!backward) {
+      for (std::size_t at = expected.find('a'); at != std::string::npos; at = expected.find('a')) {
+        expected[at] = 'b';
+      }
+    }
+    EXPECT_EQ(Text(), expected) << options;
+    EXPECT_EQ(w->lineNumber, LineNumberOf(w->curLine)) << options;
+    EXPECT_EQ(LineNumberOf(w->curLine), backward ? 1 : 80) << options;
+  }
+}
+
 TEST_F(SearchFixture, AbortDuringALongReplaceKeepsTheReplacementsMade) {
   const int lines = 2000;
   std::string text;
