@@ -1,0 +1,219 @@
+// The prompt line, the line editor, one-key questions and the error box.
+#include <gtest/gtest.h>
+
+#include "input/Keyboard.h"
+#include "input/Messages.h"
+#include "input/Prompt.h"
+#include "platform/MemoryConsole.h"
+#include "screen/Video.h"
+
+namespace pellomar {
+namespace {
+
+struct PromptFixture : ::testing::Test {
+  MemoryConsole console;
+  EditorState ed{console, nullptr, SmallHeap()};
+  static EditorOptions SmallHeap() {
+    EditorOptions options;
+    options.heapBudget = 1 << 20;
+    return options;
+  }
+  PromptFixture() {
+    VideoStartUp(ed);
+    KeyboardStartUp(ed);
+  }
+  std::string Row(int row) {
+    std::string s;
+    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellAt(ed, row, c).ch));
+    return s;
+  }
+  std::string Answer(const std::string& keys, const std::string& defaultAnswer) {
+    console.Feed(keys);
+    std::string answer = defaultAnswer;
+    InputLine(ed, MessageText(320), 66, answer);
+    return answer;
+  }
+};
+
+struct LineCase {
+  const char* name;
+  std::string keys;
+  std::string defaultAnswer;
+  std::string expected;
+};
+
+class LineEditorCases : public PromptFixture, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineEditorCases, GivesTheAnswer) {
+  const LineCase& c = GetParam();
+  EXPECT_EQ(Answer(c.keys, c.defaultAnswer), c.expected);
+}
+
+const std::string kEnd = std::string("\0O", 2);
+const std::string kHome = std::string("\0G", 2);
+const std::string kLeft = std::string("\0K", 2);
+const std::string kDel = std::string("\0S", 2);
+const std::string kIns = std::string("\0R", 2);
+const std::string kCtrlLeft = std::string("\0s", 2);
+const std::string kCtrlEnd = std::string("\0u", 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompt, LineEditorCases,
+    ::testing::Values(
+        LineCase{"FirstCharacterReplacesTheDefault", "B\r", "D.TXT", "B"},
+        LineCase{"EndThenTypingAppends", kEnd + "X\r", "D", "DX"},
+        LineCase{"CtrlRBringsTheDefaultBack", "abc\x12\r", "D", "D"},
+        LineCase{"HomeKeepsTheDefault", kHome + "x\r", "abc", "xabc"},
+        LineCase{"EnterAloneKeepsTheDefault", "\r", "abc", "abc"},
+        LineCase{"CtrlPEntersAControlCode", "\x10" "A\r", "", "\x01"},
+        LineCase{"BackspaceDeletesLeft", "abc\b\r", "", "ab"},
+        LineCase{"CtrlBackspaceDeletesLeft", "abc\x7f\r", "", "ab"},
+        LineCase{"DelDeletesAtTheCursor", "abc" + kLeft + kLeft + kDel + "\r", "", "ac"},
+        LineCase{"InsTogglesOverwrite", "abc" + kLeft + kLeft + kIns + "X\r", "", "aXc"},
+        LineCase{"WordLeft", "one two" + kCtrlLeft + "X\r", "", "one Xtwo"},
+        LineCase{"CtrlEndDeletesToTheEnd", "abcd" + kLeft + kLeft + kCtrlEnd + "\r", "", "ab"},
+        LineCase{"CtrlXClearsTheField", "\x18" "z\r", "abc", "z"},
+        LineCase{"EscClearsTheAnswer", "ab\x1b", "x", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromptFixture, EscAbortsAndALaterPromptDoesNothing) {
+  EXPECT_EQ(Answer("ab\x1b", "x"), "");
+  EXPECT_TRUE(ed.AbortRequested);
+  std::string second = "kept";
+  InputLine(ed, "Q", 20, second);
+  EXPECT_EQ(second, "kept");
+}
+
+TEST_F(PromptFixture, ALongPromptNarrowsTheField) {
+  std::string prompt(75, 'p');
+  console.Feed("abcdef\r");
+  std::string answer;
+  InputLine(ed, prompt, 66, answer);
+  EXPECT_EQ(answer, "abc");  // width 5 leaves room for 3 characters
+}
+
+TEST_F(PromptFixture, TheFieldFollowsThePromptAfterTwoBlanks) {
+  console.Feed("ab");
+  std::string answer;
+  EXPECT_THROW(InputLine(ed, MessageText(321), 66, answer), InputExhausted);
+  EXPECT_EQ(Row(2).substr(0, 15), " Read file:  ab");
+  EXPECT_EQ(CellAt(ed, 2, 14).attr, ed.video.Attributes[AttrPrompt]);
+}
+
+TEST_F(PromptFixture, ControlCharactersInTheFieldShowAsLetters) {
+  console.Feed("\x10" "A");
+  std::string answer;
+  EXPECT_THROW(InputLine(ed, "P", 20, answer), InputExhausted);
+  EXPECT_EQ(CellAt(ed, 2, 3).ch, 'A');
+  EXPECT_EQ(CellAt(ed, 2, 3).attr, ed.video.ControlCharAttr);
+}
+
+TEST_F(PromptFixture, StuffedKeysAnswerUnseen) {
+  StuffKeys(ed, "name\r");
+  std::string answer = "old";
+  InputLine(ed, MessageText(320), 66, answer);
+  EXPECT_EQ(answer, "name");
+  EXPECT_EQ(Row(2), std::string(80, ' '));
+}
+
+TEST_F(PromptFixture, YesNoIgnoresOtherKeys) {
+  console.Feed("xq\x0e");
+  EXPECT_FALSE(AskYesNo(ed, MessageText(306)));
+  EXPECT_FALSE(ed.AbortRequested);
+  console.Feed("zy");
+  EXPECT_TRUE(AskYesNo(ed, MessageText(306)));
+  console.Feed("\x19");
+  EXPECT_TRUE(AskYesNo(ed, MessageText(306)));
+  console.Feed("\x1b");
+  EXPECT_FALSE(AskYesNo(ed, MessageText(306)));
+  EXPECT_TRUE(ed.AbortRequested);
+}
+
+struct NumberCase {
+  std::string typed;
+  int32_t expected;
+};
+
+class NumberCases : public PromptFixture, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NumberCases, RelativeToTheDefault) {
+  console.Feed(GetParam().typed + "\r");
+  EXPECT_EQ(AskNumber(ed, MessageText(312), 120), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompt, NumberCases,
+                         ::testing::Values(NumberCase{"+5", 125}, NumberCase{"-20", 100},
+                                           NumberCase{"7", 7}, NumberCase{"$1F", 31},
+                                           NumberCase{"100000", 100000}));
+
+TEST_F(PromptFixture, InvalidIntegerShowsTheBoxAndGivesZero) {
+  console.Feed("\x1b");
+  EXPECT_EQ(ParseInteger(ed, "12x"), 0);
+  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_EQ(Row(2).substr(0, 44), "  Invalid integer - Press <Esc> to continue ");
+  EXPECT_EQ(ParseInteger(ed, "  -42"), -42);
+}
+
+TEST_F(PromptFixture, SettingKeepsItsValueOutsideTheBounds) {
+  int value = 20;
+  bool empty = false;
+  console.Feed("40000\r");
+  AskSetting(ed, value, 361, 0, 32767, empty);
+  EXPECT_EQ(value, 20);
+  console.Feed("5\r");
+  AskSetting(ed, value, 361, 0, 32767, empty);
+  EXPECT_EQ(value, 5);
+  console.Feed("\x18\r");
+  AskSetting(ed, value, 361, 0, 32767, empty);
+  EXPECT_TRUE(empty);
+}
+
+TEST_F(PromptFixture, ErrorBoxWaitsForEscAndDropsTypedKeys) {
+  console.Feed("x\r");
+  PollKeyboard(ed);  // keys typed before the box are in the buffer
+  console.Feed("q\x1b" "abc");
+  ReportError(ed, 38);
+  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_TRUE(ed.typeahead.Empty());  // those typed while it showed went too
+  EXPECT_EQ(console.PendingKeys(), 0u);
+}
+
+TEST_F(PromptFixture, ErrorBoxText) {
+  console.Feed("\x1b");
+  ReportError(ed, 38);
+  EXPECT_EQ(Row(2).substr(0, 38), "  Not found - Press <Esc> to continue ");
+  EXPECT_EQ(MessageText(999), " Message 999 ");
+}
+
+TEST_F(PromptFixture, AbortKeyDuringAPromptShowsTheAbortBox) {
+  console.Feed({'a', 21, 27});
+  std::string answer = "x";
+  InputLine(ed, MessageText(320), 66, answer);
+  EXPECT_TRUE(ed.AbortRequested);
+  EXPECT_EQ(answer, "");
+  EXPECT_TRUE(ed.ErrorShown);  // the abort box was shown
+  EXPECT_EQ(Row(2), std::string(80, ' '));  // and the prompt ended, blanking the line
+}
+
+TEST_F(PromptFixture, StuffedKeysAreReadFirstAndCounted) {
+  console.Feed("typed");
+  PollKeyboard(ed);
+  StuffKeys(ed, "ab");
+  EXPECT_EQ(ed.StuffedKeyCount, 2);
+  EXPECT_EQ(NextKey(ed), 'a');
+  EXPECT_EQ(NextKey(ed), 'b');
+  EXPECT_EQ(NextKey(ed), 't');
+  EXPECT_EQ(ed.StuffedKeyCount, 0);
+}
+
+TEST_F(PromptFixture, PushingIntoAFullBufferReportsOverflow) {
+  for (int i = 0; i < 255; ++i) PushKeyFront(ed, 'k');
+  EXPECT_TRUE(ed.typeahead.Full());
+  console.Feed("\x1b");
+  PushKeyFront(ed, 'z');
+  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_EQ(Row(2).substr(0, 28), "  Typeahead buffer overflow ");
+}
+
+}  // namespace
+}  // namespace pellomar
