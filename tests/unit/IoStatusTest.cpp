@@ -3,44 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <deque>
-#include <stdexcept>
+#include <string>
 
 #include "core/EditorState.h"
 #include "files/FileServices.h"
+#include "input/Keyboard.h"
+#include "input/Messages.h"
+#include "platform/MemoryConsole.h"
+#include "screen/Video.h"
 #include "support/FaultyFiles.h"
 #include "support/ScratchDirectory.h"
 
 namespace pellomar {
 namespace {
 
-// A console that gives the keys it was handed and nothing more.
-class KeysConsole : public Console {
- public:
-  std::deque<uint8_t> keys;
-  int Rows() const override { return 25; }
-  bool ColourDisplay() const override { return true; }
-  bool KeyPressed() override { return !keys.empty(); }
-  uint8_t ReadKey() override {
-    uint8_t key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-  void WaitForKey() override {
-    if (keys.empty()) throw std::runtime_error("no key left");
-  }
-  void Present(const Frame&) override {}
-  uint64_t Millis() override { return 0; }
-  void Delay(int) override {}
-};
-
 constexpr uint8_t Esc = 27;
 
 class IoStatusTest : public ::testing::Test {
  protected:
-  KeysConsole console;
+  IoStatusTest() {
+    VideoStartUp(ed);
+    KeyboardStartUp(ed);
+  }
+  static EditorOptions SmallHeap() {
+    EditorOptions options;
+    options.heapBudget = 1 << 20;
+    return options;
+  }
+  // The text of the error box for a message, as the prompt row shows it.
+  std::string BoxOnScreen(int message) {
+    std::string expected = MessageText(message) + "-" + MessageText(305);
+    std::string shown;
+    for (int c = 1; c <= static_cast<int>(expected.size()); ++c) {
+      shown.push_back(static_cast<char>(CellAt(ed, ed.video.PromptRow, c).ch));
+    }
+    return shown == expected ? "shown" : shown;
+  }
+  MemoryConsole console;
   FaultyFiles files;
-  EditorState ed{console, &files};
+  EditorState ed{console, &files, SmallHeap()};
   ScratchDirectory dir;
 };
 
@@ -110,28 +111,60 @@ TEST(IoStatusMessage, ADeviceFailureIsReportedAsDeviceNotReady) {
   }
 }
 
-TEST_F(IoStatusTest, ReportingShowsABoxOnlyForAFailure) {
+TEST_F(IoStatusTest, ReportingShowsTheBoxOfTheFailureOnce) {
   FileHandle file = files.Create(dir / "out.txt");
   ASSERT_NE(file, NoFile);
   EXPECT_FALSE(ReportIoStatus(ed));
   EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_EQ(console.Waits(), 0);  // no box, no wait
   files.Close(file);
 
-  console.keys.push_back(Esc);
-  files.Open(dir / "nodir/x");
-  EXPECT_TRUE(ReportIoStatus(ed));
-  EXPECT_TRUE(ed.ErrorShown);
-  EXPECT_EQ(IoStatus(ed), 0);  // reported once
+  struct Case {
+    const char* what;
+    FaultyFiles::Op op;
+    int err;
+    int message;
+  };
+  const Case cases[] = {
+      {"missing directory", FaultyFiles::Op::Open, 0, 3},
+      {"access denied", FaultyFiles::Op::Open, EACCES, 5},
+      {"read-only file system", FaultyFiles::Op::Write, EROFS, 128},
+      {"disk full", FaultyFiles::Op::Write, ENOSPC, 240},
+      {"read error", FaultyFiles::Op::Read, EIO, 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ed.ErrorShown = false;
+    if (c.err != 0) files.Fail(c.op, c.err);
+    FileHandle handle = files.Open(c.err == 0 ? dir / "nodir/x" : dir / "out.txt");
+    if (c.op == FaultyFiles::Op::Write) files.Write(handle, "x", 1);
+    if (c.op == FaultyFiles::Op::Read) {
+      char byte;
+      files.Read(handle, &byte, 1);
+    }
+    console.Feed("\x1b");
+    EXPECT_TRUE(ReportIoStatus(ed));
+    EXPECT_TRUE(ed.ErrorShown);
+    EXPECT_EQ(console.PendingKeys(), 0u);  // the box waited for Esc
+    EXPECT_EQ(IoStatus(ed), 0);            // reported once
+    if (handle != NoFile) files.Close(handle);
+    EXPECT_FALSE(ReportIoStatus(ed));
+  }
+}
 
-  ed.ErrorShown = false;
-  console.keys.push_back(Esc);
-  files.Fail(FaultyFiles::Op::Write, EROFS);
-  file = files.Create(dir / "out.txt");
-  files.Write(file, "x", 1);
-  EXPECT_TRUE(ReportIoStatus(ed));
-  EXPECT_TRUE(ed.ErrorShown);
-  files.Close(file);
-  EXPECT_FALSE(ReportIoStatus(ed));
+TEST_F(IoStatusTest, TheBoxNamesTheFailure) {
+  struct Case {
+    int err;
+    int message;
+  };
+  for (Case c : {Case{ENOENT, 2}, Case{EISDIR, 5}, Case{EROFS, 128}, Case{ENOSPC, 240}}) {
+    SCOPED_TRACE(c.message);
+    files.Fail(FaultyFiles::Op::Create, c.err);
+    files.Create(dir / "out.txt");
+    // With no key to end it, the box is left on the screen for the test to see.
+    EXPECT_THROW(ReportIoStatus(ed), InputExhausted);
+    EXPECT_EQ(BoxOnScreen(c.message), "shown");
+  }
 }
 
 }  // namespace
