@@ -194,9 +194,11 @@ void ShowSpan(EditorState& ed, int first, int last, uint8_t attr, bool wait) {
   PlaceCursor(ed);
   ClearPrompt(ed);
   RedrawAllWindows(ed);
-  int col = first - w->firstCol + 1;
-  int count = std::min(last - first + 1, kRowWidth - col + 1);
-  SetAttributes(ed, count, w->firstTextRow + w->cursorRow - 1, col, attr);
+  // A span wider than the screen keeps its end in view; its start is then cut
+  // at column 1 rather than spilling into the row above.
+  int col = std::max(first - w->firstCol + 1, 1);
+  int lastCol = std::min(last - w->firstCol + 1, kRowWidth);
+  SetAttributes(ed, lastCol - col + 1, w->firstTextRow + w->cursorRow - 1, col, attr);
   if (!wait) return;
   while (!PollKeyboard(ed) && !ed.AbortRequested) {
     PresentScreen(ed);
