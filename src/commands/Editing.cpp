@@ -239,6 +239,9 @@ void DeleteWord(EditorState& ed) {
   if (LineLength(line) < col) {
     w->modified = true;
     JoinAtCursor(ed);
+    // A join refused for length has already moved the other windows' cursors
+    // off the next line; their rows follow them again here.
+    FitCursorRows(ed);
     ed.SnapshotPending = true;
   } else {
     const uint8_t* t = line->text();

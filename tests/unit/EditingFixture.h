@@ -126,8 +126,16 @@ struct EditingFixture : ::testing::Test {
     }
   }
 
+  // Sets marker n, as the marker command does.
   void SetMarker(int n, TextLine* line, int col) {
-    ed.MarkerTable[static_cast<std::size_t>(n)] = TextPosition{line, col};
+    TextPosition& marker = ed.MarkerTable[static_cast<std::size_t>(n)];
+    TextLine* old = marker.line;
+    marker = TextPosition{line, col};
+    if (old != nullptr && old != line) {
+      bool kept = std::any_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+                              [old](const TextPosition& m) { return m.line == old; });
+      if (!kept) old->ClearFlags(MarkerFlag);
+    }
     if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
   }
 

@@ -375,5 +375,25 @@ TEST_F(EditingFixture, TabUnderALineOfFullWidthStopsAtColumn999) {
   ExpectConsistent();
 }
 
+TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
+  Load({"a|", std::string(20, 'b'), "c", "d"});
+  EditWindow* first = W();
+  SplitWindow(ed, 1);
+  EditWindow* second = first->next;
+  FreeText(ed, second);
+  second->topLine = first->topLine;
+  second->curLine = LineAt(3);
+  second->textId = first->textId;
+  FitCursorRows(ed);
+  ASSERT_EQ(second->cursorRow, 4);
+  first->cursorCol = 990;  // 989 + 20 characters would pass the limit
+  console.later = "\x1b";
+  DeleteWord(ed);
+  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_EQ(LineAt(1)->next(), LineAt(2));
+  EXPECT_EQ(Cells(LineAt(1)), std::string(20, 'b'));
+  ExpectConsistent();
+}
+
 }  // namespace
 }  // namespace pellomar
