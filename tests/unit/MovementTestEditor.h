@@ -25,8 +25,17 @@ namespace pellomar::testing {
 class BatchedConsole : public MemoryConsole {
  public:
   void Later(const std::string& keys) { batches_.push_back(keys); }
+  // Row 2 of the screen as shown each time the editor waited for keys.
+  std::vector<std::string> promptsSeen;
+
   void WaitForKey() override {
     if (PendingKeys() == 0 && !batches_.empty()) {
+      std::string row;
+      const std::vector<Cell>& cells = ShownCells();
+      for (std::size_t c = 80; c < 160 && c < cells.size(); ++c) {
+        row.push_back(static_cast<char>(cells[c].ch));
+      }
+      promptsSeen.push_back(row);
       Feed(batches_.front());
       batches_.pop_front();
     }
@@ -139,6 +148,12 @@ class MovementTestEditor {
     EditWindow* added = WindowAt(ed, n)->next;
     Show(added, lines, added->TextRows(), top, line, col);
     return added;
+  }
+
+  // Puts marker n at the position, as setting it there would.
+  void PutMarker(int n, TextLine* line, int col) {
+    ed.MarkerTable[static_cast<std::size_t>(n)] = {line, col};
+    if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
   }
 
   std::string Row(int row) {
