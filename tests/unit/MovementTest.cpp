@@ -329,11 +329,14 @@ TEST_P(ImmediateRefreshCases, ScrollsAndPlacesTheCursorUnlessKeysAreStuffed) {
   t.ed.video.cursorCol = 1;
   c.command(t.ed);
   EXPECT_EQ(w->firstCol, c.expectedFirstCol);
+  bool statusDrawn = t.Row(w->bottomRow + 1).find("NONAME") != std::string::npos;
   if (c.stuffed == 0) {
     EXPECT_EQ(t.ed.video.cursorRow, w->firstTextRow + 1);
     EXPECT_EQ(t.ed.video.cursorCol, w->cursorCol - w->firstCol + 1);
+    EXPECT_TRUE(statusDrawn);
   } else {
     EXPECT_EQ(t.ed.video.cursorRow, 25) << "the cursor waits for the redisplay";
+    EXPECT_FALSE(statusDrawn) << "the status line waits for the redisplay";
   }
 }
 
