@@ -166,6 +166,7 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
 
   if (has_colors()) {
     start_color();
+    use_default_colors();  // beyond the 80 columns the terminal keeps its own colours
     depth_ = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
   } else {
     depth_ = ColourDepth::None;

@@ -24,32 +24,29 @@ std::string PatchedCopy(const std::string& dir, const std::string& marker,
 }
 
 TEST(Installation, InsertDefaultZeroStartsInOverwrite) {
-  std::string dir = MakeTempDir();
+  TempDir dir;
   std::string binary =
-      PatchedCopy(dir, "MAIN INSTALLATION AREA", [](std::vector<uint8_t>& b, std::size_t at) {
+      PatchedCopy(dir.path, "MAIN INSTALLATION AREA", [](std::vector<uint8_t>& b, std::size_t at) {
         ASSERT_EQ(b[at + 29], 1);  // insertDefault as shipped
         b[at + 29] = 0;
       });
   ASSERT_FALSE(binary.empty());
-  {
-    TmuxSession s({}, SessionOptions().Binary(binary));
-    ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
-    s.SendText("abc");
-    ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
-    s.SendKeys({"Home"});
-    s.SendText("X");
-    ASSERT_TRUE(s.WaitForRowText(3, 1, "Xbc ")) << s.Dump();
-    s.SendKeys({"IC", "Home"});
-    s.SendText("Y");
-    ASSERT_TRUE(s.WaitForRowText(3, 1, "YXbc ")) << s.Dump();
-  }
-  RunCommand({"rm", "-rf", dir});
+  TmuxSession s({}, SessionOptions().Binary(binary));
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("abc");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  s.SendKeys({"Home"});
+  s.SendText("X");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "Xbc ")) << s.Dump();
+  s.SendKeys({"IC", "Home"});
+  s.SendText("Y");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "YXbc ")) << s.Dump();
 }
 
 TEST(Installation, RebindingF10MovesQuitToF12) {
-  std::string dir = MakeTempDir();
-  std::string binary =
-      PatchedCopy(dir, "KEYBOARD INSTALLATION AREA", [](std::vector<uint8_t>& b, std::size_t at) {
+  TempDir dir;
+  std::string binary = PatchedCopy(
+      dir.path, "KEYBOARD INSTALLATION AREA", [](std::vector<uint8_t>& b, std::size_t at) {
         // Walk the entries (from offset 29) to the one for F10 (0, 68).
         std::size_t e = at + 29;
         while (b[e] != 0 && !(b[e] == 2 && b[e + 1] == 0 && b[e + 2] == 68)) e += b[e] + 2u;
@@ -58,17 +55,14 @@ TEST(Installation, RebindingF10MovesQuitToF12) {
         b[e + 2] = 134;           // F12
       });
   ASSERT_FALSE(binary.empty());
-  {
-    TmuxSession s({}, SessionOptions().Binary(binary));
-    ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
-    s.SendKeys({"F10"});
-    s.SendText("x");
-    ASSERT_TRUE(s.WaitForRowText(3, 1, "x ")) << s.Dump();  // F10 did not end the editor
-    EXPECT_FALSE(s.WaitForExit(0).has_value());
-    s.SendKeys({"F12"});
-    EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
-  }
-  RunCommand({"rm", "-rf", dir});
+  TmuxSession s({}, SessionOptions().Binary(binary));
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendKeys({"F10"});
+  s.SendText("x");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "x ")) << s.Dump();  // F10 did not end the editor
+  EXPECT_FALSE(s.WaitForExit(0).has_value());
+  s.SendKeys({"F12"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
 }
 
 }  // namespace

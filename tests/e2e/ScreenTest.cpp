@@ -119,5 +119,22 @@ TEST(Screen, TextBytesNeverDriveTheTerminal) {
   ASSERT_TRUE(s.WaitForRowText(3, 1, "ok ")) << s.Dump();
 }
 
+TEST(Screen, UpperHalfCharactersTypedAndShownAsTheirGlyphs) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("\xc3\xa9\xe2\x94\x80");  // e acute and a box line, as UTF-8
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "\xc3\xa9\xe2\x94\x80 ")) << s.Dump();
+}
+
+TEST(Screen, WithoutUtf8CharactersShowAsAsciiStandIns) {
+  SessionOptions options;
+  options.lang = "C";
+  TmuxSession s({}, options);
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendBytes({0x82, 0xC4, 0x18});  // the PC bytes themselves; ^X is a key, not text
+  s.SendText("z");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "e-z ")) << s.Dump();
+}
+
 }  // namespace
 }  // namespace pellomar::e2e

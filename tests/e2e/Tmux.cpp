@@ -136,6 +136,10 @@ std::string MakeTempDir() {
   return pattern;
 }
 
+TempDir::~TempDir() {
+  RunCommand({"rm", "-rf", path});
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::string text = ReadText(path);
   return std::vector<uint8_t>(text.begin(), text.end());
@@ -191,7 +195,7 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> argv = {"tmux", "-u", "-L", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunCommand(argv).out;
 }

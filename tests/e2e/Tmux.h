@@ -111,4 +111,13 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, 
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker);
 std::string MakeTempDir();
 
+// A fresh folder, removed with everything in it at the end of the scope.
+struct TempDir {
+  TempDir() : path(MakeTempDir()) {}
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+};
+
 }  // namespace pellomar::e2e
