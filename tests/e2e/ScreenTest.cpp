@@ -109,11 +109,11 @@ TEST(Screen, PendingKeysShowOnThePromptLine) {
       << s.Dump();  // the x went to the sequence, not the text
 }
 
-TEST(Screen, TextBytesNeverDriveTheTerminal) {
+TEST(Screen, UnknownSequencesTypeNothing) {
   TmuxSession s({});
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
-  // Alt-x style input and an unknown sequence type nothing; the letters after
-  // them do.
+  // An escape sequence no key sends is dropped whole; the letters after it
+  // are typed.
   s.SendBytes({0x1b, '[', '9', '9', '~'});
   s.SendText("ok");
   ASSERT_TRUE(s.WaitForRowText(3, 1, "ok ")) << s.Dump();
