@@ -73,6 +73,19 @@ TEST(Screen, ShowsTheShippedColours) {
   EXPECT_EQ(text[1], blackOnGrey);
 }
 
+TEST(Screen, WithoutColoursShowsTheMonochromeAttributes) {
+  TmuxSession s({}, SessionOptions().Term("xterm-mono"));
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  CellColour reverse;
+  reverse.reverse = true;
+  std::vector<CellColour> title = s.RowColours(1);
+  ASSERT_GE(title.size(), 17u);
+  for (int c = 3; c <= 17; ++c) EXPECT_EQ(title[c - 1], reverse) << "title column " << c;
+  std::vector<CellColour> status = s.RowColours(23);
+  ASSERT_GE(status.size(), 8u);
+  for (int c = 3; c <= 8; ++c) EXPECT_EQ(status[c - 1], CellColour{}) << "status column " << c;
+}
+
 TEST(Screen, TypedTextAppearsAtTheCursor) {
   TmuxSession s({});
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();

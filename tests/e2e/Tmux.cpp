@@ -254,6 +254,10 @@ std::vector<CellColour> TmuxSession::RowColours(int row) {
           int n = params[k];
           if (n == 0)
             current = CellColour{};
+          else if (n == 7)
+            current.reverse = true;
+          else if (n == 27)
+            current.reverse = false;
           else if (n >= 30 && n <= 37)
             current.foreground = n - 30;
           else if (n >= 90 && n <= 97)

@@ -37,6 +37,7 @@ struct SessionOptions {
 struct CellColour {
   int foreground = -1;
   int background = -1;
+  bool reverse = false;
   bool operator==(const CellColour&) const = default;
 };
 
