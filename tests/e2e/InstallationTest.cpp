@@ -57,10 +57,12 @@ TEST(Installation, RebindingF10MovesQuitToF12) {
   ASSERT_FALSE(binary.empty());
   TmuxSession s({}, SessionOptions().Binary(binary));
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
-  s.SendKeys({"F10"});
-  s.SendText("x");
-  ASSERT_TRUE(s.WaitForRowText(3, 1, "x ")) << s.Dump();  // F10 did not end the editor
+  // F10 is no longer bound: the editor is still there to show a pending
+  // Ctrl-O afterwards. The text stays unmodified, so closing asks nothing.
+  s.SendKeys({"F10", "C-o"});
+  ASSERT_TRUE(s.WaitForText("^O")) << s.Dump();
   EXPECT_FALSE(s.WaitForExit(0).has_value());
+  s.SendText("x");
   s.SendKeys({"F12"});
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
 }
