@@ -122,6 +122,17 @@ TEST(Screen, PendingKeysShowOnThePromptLine) {
       << s.Dump();  // the x went to the sequence, not the text
 }
 
+TEST(Screen, ControlKeysAreKeysNotSignals) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  // Interrupt, stop output, suspend, quit: with a cooked terminal these would
+  // end, freeze or stop the editor.
+  s.SendKeys({"C-c", "C-s", "C-z", "C-\\"});
+  s.SendText("a");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "a ")) << s.Dump();
+  EXPECT_FALSE(s.WaitForExit(0).has_value());
+}
+
 TEST(Screen, UnknownSequencesTypeNothing) {
   TmuxSession s({});
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
