@@ -271,7 +271,11 @@ void DeleteToEndOfLine(EditorState& ed) {
       b.begin = TextPosition{line->next(), 1};
     }
   }
-  if (b.end.line == line && b.end.col > col) b.end.col = col;
+  if (b.end.line == line && b.end.col > col) {
+    b.end.col = col;
+    // A block emptied this way keeps its marks but must not keep its colour.
+    if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
+  }
   if (line->HasFlags(MarkerFlag)) {
     for (TextPosition& m : ed.MarkerTable) {
       if (m.line == line && m.col > col) m.col = col;

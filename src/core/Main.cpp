@@ -8,6 +8,7 @@
 
 #include "core/EditorState.h"
 #include "core/Startup.h"
+#include "files/FileServices.h"
 #include "platform/TerminalConsole.h"
 
 namespace {
@@ -41,8 +42,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    pellomar::EditorState ed(*terminal, nullptr);
-    if (pellomar::StartUp(ed, args)) pellomar::MainLoop(ed);
+    pellomar::PosixFileServices files;
+    pellomar::EditorState ed(*terminal, &files);
+    if (!pellomar::StartUp(ed, args)) {
+      terminal->Close();
+      std::fputs("pellomar: not enough memory to start\n", stderr);
+      return 1;
+    }
+    pellomar::MainLoop(ed);
     pellomar::ShutDown(ed);
   } catch (const std::exception& e) {
     terminal->Close();

@@ -19,6 +19,9 @@ std::string Blank() {
 void ExpectStartScreen(TmuxSession& s, int rows) {
   const int status = rows - 2;
   ASSERT_TRUE(s.WaitForRowText(status, 3, "NONAME")) << s.Dump();
+  // Opening the empty text notes " New File" for a moment; then the prompt
+  // line is blank.
+  ASSERT_TRUE(s.WaitForRowText(2, 1, Blank())) << s.Dump();
   std::vector<std::string> screen = s.Screen();
   auto row = [&](int r) { return screen[static_cast<std::size_t>(r - 1)]; };
 

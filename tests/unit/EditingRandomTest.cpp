@@ -13,6 +13,7 @@ namespace {
 
 struct RandomEditing : EditingFixture {
   std::mt19937 random{12345};
+  int lastPick = -1;
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
@@ -33,7 +34,9 @@ struct RandomEditing : EditingFixture {
 
   void RunOne() {
     EditWindow* w = W();
-    switch (Pick(22)) {
+    int pick = Pick(22);
+    lastPick = pick;
+    switch (pick) {
       case 0:
       case 1:
       case 2:
@@ -113,7 +116,7 @@ TEST_F(RandomEditing, KeepsTheTextStoreConsistent) {
       ed.SnapshotPending = false;
     }
     std::string problem = CheckTextStore(ed);
-    ASSERT_EQ(problem, "") << "after step " << step;
+    ASSERT_EQ(problem, "") << "after step " << step << " command " << lastPick;
   }
 }
 
