@@ -16,6 +16,7 @@
 
 #include "core/EditorState.h"
 #include "platform/MemoryConsole.h"
+#include "support/NotationError.h"
 
 namespace pellomar {
 
@@ -24,11 +25,11 @@ struct TestEditorSetup {
   bool colour = true;
   // Installation-area overrides and the heap budget (0 here means a small
   // budget for tests, not the program's default).
-  EditorOptions options;
+  EditorOptions options = {};
   // The working directory for the editor's life ("" = the test's own).
-  std::string workDir;
+  std::string workDir = {};
   // The command line after the program name: file names.
-  std::vector<std::string> args;
+  std::vector<std::string> args = {};
   // The file services; null = the real POSIX ones.
   FileServices* files = nullptr;
 };
