@@ -56,6 +56,17 @@ TEST(TestEditor, AnUnansweredPromptLeavesTheEditorWaiting) {
   EXPECT_NONFATAL_FAILURE(t.Type("x"), "left waiting");
 }
 
+// A display bit no line may carry breaks the text store on purpose.
+TEST(TestEditor, ABrokenTextStoreFailsTheKeysThatFollow) {
+  TestEditor t;
+  t.SetText("ab{|}");
+  t.ed.CurrentWindow->curLine->SetFlags(0x0001);
+  EXPECT_NONFATAL_FAILURE(t.Type("<Ins>"), "text store is broken after the keys \"<Ins>\"");
+  EXPECT_NONFATAL_FAILURE(t.Type("x"), "text store is broken after the keys \"x\"");
+  t.ed.CurrentWindow->curLine->ClearFlags(0x0001);
+  t.Type("y");
+}
+
 TEST(TestEditor, RunsInItsWorkingDirectory) {
   std::string before = WorkingDirectory();
   std::string dir = std::filesystem::canonical(std::filesystem::temp_directory_path()).string();
