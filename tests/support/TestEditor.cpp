@@ -8,13 +8,10 @@
 #include <cstring>
 
 #include "core/Startup.h"
+#include "files/FileServices.h"
 #include "support/KeyNotation.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
-#if __has_include("files/FileServices.h")
-#include "files/FileServices.h"
-#define PELLOMAR_TEST_POSIX_FILES 1
-#endif
 
 namespace pellomar {
 
@@ -29,9 +26,7 @@ EditorOptions WithTestBudget(EditorOptions options) {
 
 FileServices* FilesFor(const TestEditorSetup& setup, std::shared_ptr<FileServices>& own) {
   if (setup.files != nullptr) return setup.files;
-#ifdef PELLOMAR_TEST_POSIX_FILES
   own = std::make_shared<PosixFileServices>();
-#endif
   return own.get();
 }
 
