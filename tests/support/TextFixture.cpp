@@ -67,6 +67,28 @@ void ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string
   window->cursorCol = 1;
 }
 
+void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
+  if (!TextShared(ed, window)) FreeText(ed, window);
+  window->textId = source->textId;
+  window->fileName = source->fileName;
+  window->modified = source->modified;
+  window->topLine = source->topLine;
+  window->curLine = source->topLine;
+  window->cursorRow = 1;
+  window->cursorCol = 1;
+}
+
+EditWindow* TextStoreTest::Split(int n) {
+  EditWindow* w = WindowAt(ed, n);
+  EditWindow* below = w->next;
+  SplitWindow(ed, n);
+  if (w->next == below) {
+    ADD_FAILURE() << "window " << n << " did not split";
+    return nullptr;
+  }
+  return w->next;
+}
+
 EditorOptions TextStoreTest::Options(std::size_t heapBudget) {
   EditorOptions options;
   options.heapBudget = heapBudget;

@@ -30,6 +30,10 @@ int LineIndex(const TextLine* line);
 // shared), with the cursor on line 1, column 1.
 void ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines);
 
+// The window shows the source window's text from that window's top line,
+// cursor on row 1, column 1 (its own text is freed unless shared).
+void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source);
+
 // An editor on an in-memory console with its video, keyboard and line
 // storage started and the start-up window open (rows 2 to 22) on the text.
 struct TextStoreTest : ::testing::Test {
@@ -38,6 +42,8 @@ struct TextStoreTest : ::testing::Test {
 
   // Opens the start-up window on the lines.
   EditWindow* Start(const std::vector<std::string>& lines = {""});
+  // Splits window n and returns the new window below it.
+  EditWindow* Split(int n);
   // One Esc waiting for the next error box.
   void ExpectErrorBox() { console.Feed({27}); }
   // The current window's text.
