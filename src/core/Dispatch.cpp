@@ -5,6 +5,7 @@
 #include "commands/Editing.h"
 #include "commands/GotoMarkers.h"
 #include "commands/Movement.h"
+#include "commands/Search.h"
 #include "commands/Typing.h"
 #include "commands/WindowCommands.h"
 #include "core/KeyTable.h"
@@ -52,6 +53,9 @@ constexpr std::array<Command, 256> BuildCommandTable() {
   table[30] = DeleteWord;
   table[31] = DeleteToEndOfLine;
   table[32] = DeleteLine;
+  table[34] = SearchCommand;
+  table[35] = ReplaceCommand;
+  table[37] = RepeatSearch;
   table[41] = CloseCommand;
   table[46] = OpenCommand;
   table[47] = ResizeWindow;
