@@ -78,7 +78,7 @@ void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
   window->cursorCol = 1;
 }
 
-EditWindow* TextStoreTest::Split(int n) {
+EditWindow* TestEditor::Split(int n) {
   EditWindow* w = WindowAt(ed, n);
   EditWindow* below = w->next;
   SplitWindow(ed, n);
@@ -89,19 +89,19 @@ EditWindow* TextStoreTest::Split(int n) {
   return w->next;
 }
 
-EditorOptions TextStoreTest::Options(std::size_t heapBudget) {
+EditorOptions TestEditor::Options(std::size_t heapBudget) {
   EditorOptions options;
   options.heapBudget = heapBudget;
   return options;
 }
 
-TextStoreTest::TextStoreTest(std::size_t heapBudget) : ed(console, nullptr, Options(heapBudget)) {
+TestEditor::TestEditor(std::size_t heapBudget) : ed(console, nullptr, Options(heapBudget)) {
   VideoStartUp(ed);
   KeyboardStartUp(ed);
   LineStorageStartUp(ed);
 }
 
-EditWindow* TextStoreTest::Start(const std::vector<std::string>& lines) {
+EditWindow* TestEditor::Start(const std::vector<std::string>& lines) {
   EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
   if (w == nullptr) return nullptr;
   w->next = w;
@@ -112,7 +112,7 @@ EditWindow* TextStoreTest::Start(const std::vector<std::string>& lines) {
   return w;
 }
 
-std::vector<std::string> TextStoreTest::Text() const {
+std::vector<std::string> TestEditor::Text() const {
   return ReadText(ed.CurrentWindow->topLine);
 }
 

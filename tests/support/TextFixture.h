@@ -35,9 +35,9 @@ void ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string
 void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source);
 
 // An editor on an in-memory console with its video, keyboard and line
-// storage started and the start-up window open (rows 2 to 22) on the text.
-struct TextStoreTest : ::testing::Test {
-  explicit TextStoreTest(std::size_t heapBudget = 1 << 20);
+// storage started; Start opens the start-up window on a text.
+struct TestEditor {
+  explicit TestEditor(std::size_t heapBudget = 1 << 20);
   static EditorOptions Options(std::size_t heapBudget);
 
   // Opens the start-up window on the lines.
@@ -51,6 +51,11 @@ struct TextStoreTest : ::testing::Test {
 
   MemoryConsole console;
   EditorState ed;
+};
+
+// The same as a test fixture.
+struct TextStoreTest : ::testing::Test, TestEditor {
+  explicit TextStoreTest(std::size_t heapBudget = 1 << 20) : TestEditor(heapBudget) {}
 };
 
 }  // namespace pellomar::test
