@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,9 @@ struct EditorState {
   std::string SearchText, ReplaceText, SearchOptions;
   int LastSearchKind = 3;
   bool RepeatMode = false;
+
+  // Called after every dispatched command when set (tests check invariants).
+  std::function<void(EditorState&)> afterCommand;
 };
 
 }  // namespace pellomar

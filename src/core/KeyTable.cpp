@@ -1,11 +1,132 @@
 #include "core/KeyTable.h"
 
+#include <algorithm>
+
+#include "commands/Typing.h"
+#include "core/Dispatch.h"
+#include "input/Keyboard.h"
+#include "input/Prompt.h"
+#include "text/Primitives.h"
+
 namespace pellomar {
+
+namespace {
+
+// Walks the entries of the key table: calls visit(keys, n, code) for each
+// until it returns true or the table ends. The walk never leaves the area.
+template <typename Visit>
+void WalkEntries(const EditorState& ed, Visit visit) {
+  const uint8_t* entries = ed.keyboardArea.Entries();
+  std::size_t at = 0;
+  while (at < KeyEntriesSize) {
+    int n = entries[at];
+    if (n == 0 || at + static_cast<std::size_t>(n) + 1 >= KeyEntriesSize) return;
+    if (visit(entries + at + 1, n, entries[at + 1 + static_cast<std::size_t>(n)])) return;
+    at += static_cast<std::size_t>(n) + 2;
+  }
+}
+
+}  // namespace
 
 uint8_t FoldKey(uint8_t key) {
   if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
   if (key >= 'A' && key <= 'Z') return static_cast<uint8_t>(key - 'A' + 1);
   return key;
+}
+
+void KeyTableStartUp(EditorState& ed) {
+  ed.KeySequenceLength = 0;
+  std::string abortKeys = KeysForCommand(ed, 192, false);
+  ed.AbortKey = abortKeys.empty() ? 21 : static_cast<uint8_t>(abortKeys[0]);
+}
+
+Match MatchKeySequence(EditorState& ed) {
+  Match result;
+  int length = ed.KeySequenceLength;
+  WalkEntries(ed, [&](const uint8_t* keys, int n, uint8_t code) {
+    int compared = std::min(length, n);
+    for (int i = 0; i < compared; ++i) {
+      if (keys[i] != ed.KeySequence[static_cast<std::size_t>(i)]) return false;
+    }
+    result.kind = length == n ? MatchKind::Full : MatchKind::Partial;
+    result.code = code;
+    return true;
+  });
+  return result;
+}
+
+std::string KeysForCommand(EditorState& ed, uint8_t code, bool second) {
+  std::string keys;
+  bool foundFirst = false;
+  WalkEntries(ed, [&](const uint8_t* entryKeys, int n, uint8_t entryCode) {
+    if (entryCode != code) return false;
+    if (second && !foundFirst) {
+      foundFirst = true;
+      return false;
+    }
+    keys.assign(reinterpret_cast<const char*>(entryKeys), static_cast<std::size_t>(n));
+    return true;
+  });
+  return keys;
+}
+
+void ResetKeySequence(EditorState& ed) {
+  ed.KeySequenceLength = 0;
+  ed.PromptText.fill(' ');
+  ed.PromptColumn = 1;
+  ed.RedrawNeeded = true;
+  ed.CursorPending = true;
+}
+
+void ShowPendingKeys(EditorState& ed) {
+  if (!ed.typeahead.Empty()) return;  // more keys are already waiting
+  std::string text;
+  for (int i = 0; i < ed.KeySequenceLength; ++i) {
+    uint8_t key = ed.KeySequence[static_cast<std::size_t>(i)];
+    if (key == 0) {
+      text += '+';
+      ++i;  // the scan code is not shown
+    } else if (key < 32) {
+      text += '^';
+      text += static_cast<char>(key + 64);
+    } else {
+      text += static_cast<char>(key);
+    }
+  }
+  if (text.size() > 80) text.resize(80);
+  PromptMessage(ed, text);
+}
+
+void HandleKey(EditorState& ed) {
+  uint8_t k = NextKey(ed);
+  if (ed.KeySequenceLength == 0 && k >= 32 && k != 127) {
+    EditWindow* w = ed.CurrentWindow;
+    ed.PreviousPosition = TextPosition{w->curLine, w->cursorCol};
+    TypeCharacter(ed, k);
+    if (ed.StuffedKeyCount == 0 && ed.CurrentWindow->curLine != ed.PreviousPosition.line) {
+      TakeSnapshot(ed);
+    }
+    return;
+  }
+  if (ed.KeySequenceLength == 4) {
+    ResetKeySequence(ed);
+    return;
+  }
+  int at = ed.KeySequenceLength++;
+  bool fold = at > 0 && ed.KeySequence[static_cast<std::size_t>(at - 1)] != 0;
+  ed.KeySequence[static_cast<std::size_t>(at)] = fold ? FoldKey(k) : k;
+  Match match = MatchKeySequence(ed);
+  switch (match.kind) {
+    case MatchKind::Full:
+      DispatchCommand(ed, match.code);
+      break;
+    case MatchKind::None:
+      ResetKeySequence(ed);
+      break;
+    case MatchKind::Partial:
+      ShowPendingKeys(ed);
+      break;
+  }
 }
 
 }  // namespace pellomar

@@ -11,4 +11,23 @@ namespace pellomar {
 // Letters become control codes (a and A both give 1); every other byte stays.
 uint8_t FoldKey(uint8_t key);
 
+// Empties the key sequence and takes the abort key from the table.
+void KeyTableStartUp(EditorState& ed);
+// Takes one key from the typeahead buffer: text goes to typing, anything else
+// extends the key sequence, which is dispatched once it matches an entry.
+void HandleKey(EditorState& ed);
+
+enum class MatchKind { Full, Partial, None };
+struct Match {
+  MatchKind kind = MatchKind::None;
+  uint8_t code = 0;
+};
+Match MatchKeySequence(EditorState& ed);
+
+// The keys of the first (or second) entry bound to code; empty when none.
+std::string KeysForCommand(EditorState& ed, uint8_t code, bool second);
+
+void ResetKeySequence(EditorState& ed);
+void ShowPendingKeys(EditorState& ed);
+
 }  // namespace pellomar

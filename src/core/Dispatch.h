@@ -1,0 +1,17 @@
+// Command dispatch: runs the operation bound to a command code inside the
+// bookkeeping every command shares.
+#pragma once
+
+#include <cstdint>
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+void DispatchCommand(EditorState& ed, uint8_t code);
+
+// The operation bound to a code, run without the bookkeeping; false when the
+// code has none.
+bool RunCommand(EditorState& ed, uint8_t code);
+
+}  // namespace pellomar

@@ -1,0 +1,93 @@
+#include "core/Startup.h"
+
+#include "core/KeyTable.h"
+#include "input/Keyboard.h"
+#include "input/Prompt.h"
+#include "screen/Background.h"
+#include "screen/Display.h"
+#include "screen/Video.h"
+#include "text/LineStorage.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+
+namespace {
+
+bool OpenStartUpWindow(EditorState& ed) {
+  ClearPrompt(ed);
+  DrawTitleLine(ed);
+  DrawLabelLines(ed);
+  EditWindow* w =
+      OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  if (w == nullptr) return false;
+  ed.CurrentWindow = w;
+  ed.FirstWindow = w;
+  w->next = w;
+  w->prev = w;
+  ed.PreviousPosition = TextPosition{w->topLine, 1};
+  ed.WindowCount = 0;  // the start-up window holds no file yet
+  return true;
+}
+
+// Each file name becomes the keys of the open-file command, the name and
+// Enter, as if typed; a name with a wildcard opens one empty text instead.
+void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
+  std::string open = KeysForCommand(ed, 46, false);
+  if (args.empty()) {
+    StuffKeys(ed, open + "\r");
+    return;
+  }
+  if (open.empty()) return;
+  std::string keys;
+  for (std::size_t i = 0; i < args.size() && i < 3; ++i) {
+    const std::string& name = args[i];
+    keys += open + name + "\r";
+    if (name.find_first_of("?*") != std::string::npos) {
+      keys = open + "\r";
+      break;
+    }
+  }
+  if (keys.size() > 255) keys.resize(255);
+  StuffKeys(ed, keys);
+}
+
+}  // namespace
+
+bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
+  VideoStartUp(ed);
+  ed.NextTextId = 0;
+  KeyTableStartUp(ed);
+  KeyboardStartUp(ed);
+  LineStorageStartUp(ed);
+  if (ed.SavedLine == nullptr) return false;
+  ed.SearchText.clear();
+  ed.ReplaceText.clear();
+  ed.SearchOptions.clear();
+  if (!OpenStartUpWindow(ed)) return false;
+  ConvertCommandLine(ed, args);
+  return true;
+}
+
+bool MainLoopStep(EditorState& ed) {
+  if (PollKeyboard(ed)) {
+    HandleKey(ed);
+    return true;
+  }
+  bool finished = BackgroundStep(ed);
+  PresentScreen(ed);
+  return !finished || ed.RedrawNeeded || ed.CursorPending;
+}
+
+void MainLoop(EditorState& ed) {
+  ed.QuitRequested = false;
+  while (!ed.QuitRequested) {
+    if (!MainLoopStep(ed)) {
+      PresentScreen(ed);
+      ed.console.WaitForKey();
+    }
+  }
+}
+
+void ShutDown(EditorState& ed) { VideoShutDown(ed); }
+
+}  // namespace pellomar

@@ -1,0 +1,27 @@
+// Start-up, the main loop and shut-down.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+// Brings every subsystem into its initial state in order, opens the start-up
+// window on an empty text named "NONAME" and turns the file names of the
+// command line into keystrokes of the open-file command. False when the
+// start-up window could not be made.
+bool StartUp(EditorState& ed, const std::vector<std::string>& args);
+
+// One step of the main loop: one key when a key is waiting, otherwise one
+// pass of the background redisplay. False when there was nothing left to do:
+// the caller may then block until a key arrives.
+bool MainLoopStep(EditorState& ed);
+
+// Runs until QuitRequested, blocking on the keyboard whenever idle.
+void MainLoop(EditorState& ed);
+
+void ShutDown(EditorState& ed);
+
+}  // namespace pellomar

@@ -1,0 +1,395 @@
+#include "files/FileServices.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace pellomar {
+
+namespace {
+
+// The directory part of a name, with its final "/" ("" for a bare name).
+std::string DirectoryPart(const std::string& name) {
+  std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// The bits a newly created file gets: 0666 less the umask.
+int NewFileBits() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~static_cast<int>(mask);
+}
+
+// Errors of a lookup that simply mean "there is nothing by that name".
+bool NothingThere(int err) {
+  return err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG || err == ELOOP;
+}
+
+bool StatName(const std::string& name, struct stat& st) {
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+IoFailure ClassifyErrno(int err, IoKind kind, bool parentMissing) {
+  IoFailure f;
+  bool reading = kind == IoKind::Query || kind == IoKind::Open || kind == IoKind::Read;
+  auto critical = [&](uint8_t criticalCode) {
+    f.code = reading ? IoReadError : IoWriteError;
+    f.critical = true;
+    f.criticalCode = criticalCode;
+  };
+  switch (err) {
+    case 0:
+      break;
+    case ENOENT:
+      f.code = parentMissing ? IoPathNotFound : IoFileNotFound;
+      break;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      f.code = IoPathNotFound;
+      break;
+    case EMFILE:
+    case ENFILE:
+      f.code = IoTooManyFiles;
+      break;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EBUSY:
+      f.code = IoAccessDenied;
+      break;
+    case EBADF:
+      f.code = IoInvalidHandle;
+      break;
+    case ENOMEM:
+      f.code = IoNoMemory;
+      break;
+    case EXDEV:
+      f.code = IoNotSameDevice;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+      f.code = IoDiskFull;
+      break;
+    case EROFS:
+      critical(CriticalWriteProtected);
+      break;
+    case EIO:
+      critical(kind == IoKind::Read    ? CriticalReadFault
+               : kind == IoKind::Write ? CriticalWriteFault
+                                       : CriticalGeneralFailure);
+      break;
+    case ENXIO:
+    case ENOMEDIUM:
+      critical(CriticalNotReady);
+      break;
+    case ENODEV:
+      critical(CriticalUnknownUnit);
+      break;
+    default:
+      f.code = kind == IoKind::Read    ? IoReadError
+               : kind == IoKind::Write ? IoWriteError
+                                       : IoAccessDenied;
+      break;
+  }
+  return f;
+}
+
+bool ParentMissing(const std::string& name) {
+  std::string path = name;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::string parent = DirectoryPart(path);
+  if (parent.empty()) parent = ".";
+  struct stat st;
+  return !StatName(parent, st) || !S_ISDIR(st.st_mode);
+}
+
+void FileServices::RecordErrno(int err, IoKind kind, const std::string& name) {
+  IoFailure f = ClassifyErrno(err, kind, err == ENOENT && !name.empty() && ParentMissing(name));
+  lastResult = f.code;
+  if (f.critical) {
+    criticalErrorSeen = true;
+    criticalErrorCode = f.criticalCode;
+  }
+}
+
+void FileServices::AdoptStatus(FileServices& inner) {
+  lastResult = inner.lastResult;
+  if (inner.criticalErrorSeen) {
+    criticalErrorSeen = true;
+    criticalErrorCode = inner.criticalErrorCode;
+  }
+  inner.lastResult = IoOk;
+  inner.criticalErrorSeen = false;
+  inner.criticalErrorCode = 0;
+}
+
+PosixFileServices::PosixFileServices() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+// Every open is non-blocking, so that neither a FIFO without its other end nor
+// a device that waits for a carrier can hang the editor. Handles that write
+// (and all handles on ordinary files) go back to blocking I/O at once; handles
+// that read a device stay non-blocking, so that a read gives what the device
+// has and never waits.
+FileHandle PosixFileServices::OpenWith(const std::string& name, int flags, IoKind kind) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    RecordErrno(errno, kind, name);
+    return NoFile;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    RecordErrno(err, kind, name);
+    return NoFile;
+  }
+  if (S_ISDIR(st.st_mode)) {  // only a read-only open gets this far
+    ::close(fd);
+    RecordErrno(EISDIR, kind, name);
+    return NoFile;
+  }
+  bool device = S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+  if (!device || (flags & O_ACCMODE) == O_WRONLY) {
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  }
+  lastResult = IoOk;
+  return fd;
+}
+
+FileHandle PosixFileServices::Open(const std::string& name) {
+  return OpenWith(name, O_RDWR, IoKind::Open);
+}
+
+FileHandle PosixFileServices::OpenForReading(const std::string& name) {
+  return OpenWith(name, O_RDONLY, IoKind::Open);
+}
+
+FileHandle PosixFileServices::Create(const std::string& name) {
+  return OpenWith(name, O_WRONLY | O_CREAT | O_TRUNC, IoKind::Write);
+}
+
+FileHandle PosixFileServices::CreateTemporary(const std::string& beside, int mode,
+                                              std::string& tempName) {
+  std::string base = beside.substr(DirectoryPart(beside).size());
+  if (base.empty()) base = "file";
+  if (base.size() > 200) base.resize(200);  // room for the prefix and suffix in NAME_MAX
+  std::string pattern = DirectoryPart(beside) + "." + base + "-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+  if (fd < 0) {
+    RecordErrno(errno, IoKind::Write, beside);
+    return NoFile;
+  }
+  int bits = mode < 0 ? NewFileBits() : (mode & 07777);
+  if (::fchmod(fd, static_cast<mode_t>(bits)) != 0) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(buffer.data());
+    RecordErrno(err, IoKind::Write, beside);
+    return NoFile;
+  }
+  tempName = buffer.data();
+  lastResult = IoOk;
+  return fd;
+}
+
+std::size_t PosixFileServices::Read(FileHandle file, void* buffer, std::size_t n) {
+  lastResult = IoOk;
+  if (n == 0) return 0;
+  for (;;) {
+    ssize_t got = ::read(file, buffer, n);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;  // a device with nothing to give
+    RecordErrno(errno, IoKind::Read);
+    return 0;
+  }
+}
+
+std::size_t PosixFileServices::Write(FileHandle file, const void* data, std::size_t n) {
+  lastResult = IoOk;
+  const char* bytes = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t put = ::write(file, bytes + done, n - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      RecordErrno(errno, IoKind::Write);
+      break;
+    }
+    if (put == 0) break;  // nothing more fits: the short count tells
+    done += static_cast<std::size_t>(put);
+  }
+  return done;
+}
+
+void PosixFileServices::Close(FileHandle file) {
+  lastResult = IoOk;
+  if (file < 0) {
+    lastResult = IoInvalidHandle;
+    return;
+  }
+  // The handle is released even when close reports an error (and after
+  // EINTR), so it is never closed twice.
+  if (::close(file) != 0 && errno != EINTR) RecordErrno(errno, IoKind::Write);
+}
+
+void PosixFileServices::Sync(FileHandle file) {
+  lastResult = IoOk;
+  if (::fsync(file) == 0) return;
+  // A FIFO or a character device has nothing to flush.
+  if (errno == EINVAL || errno == EROFS) return;
+  RecordErrno(errno, IoKind::Write);
+}
+
+void PosixFileServices::SyncDirectory(const std::string& directory) {
+  lastResult = IoOk;
+  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    RecordErrno(errno, IoKind::Query, directory);
+    return;
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) RecordErrno(errno, IoKind::Write);
+  ::close(fd);
+}
+
+void PosixFileServices::Erase(const std::string& name) {
+  lastResult = IoOk;
+  if (::unlink(name.c_str()) != 0) RecordErrno(errno, IoKind::Change, name);
+}
+
+void PosixFileServices::Rename(const std::string& oldName, const std::string& newName) {
+  lastResult = IoOk;
+  if (::rename(oldName.c_str(), newName.c_str()) == 0) return;
+  int err = errno;
+  if (err == ENOENT) {
+    // Either the file is missing or the directory it is to go to.
+    struct stat st;
+    bool oldThere = ::lstat(oldName.c_str(), &st) == 0;
+    RecordErrno(err, IoKind::Change, oldThere ? newName : oldName);
+    return;
+  }
+  RecordErrno(err, IoKind::Change, oldName);
+}
+
+bool PosixFileServices::IsDevice(const std::string& name) {
+  lastResult = IoOk;
+  struct stat st;
+  if (!StatName(name, st)) {
+    if (!NothingThere(errno)) RecordErrno(errno, IoKind::Query, name);
+    return false;
+  }
+  return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+}
+
+bool PosixFileServices::HandleIsDevice(FileHandle file) {
+  lastResult = IoOk;
+  struct stat st;
+  if (::fstat(file, &st) != 0) {
+    RecordErrno(errno, IoKind::Query);
+    return false;
+  }
+  return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+}
+
+bool PosixFileServices::Exists(const std::string& name) {
+  lastResult = IoOk;
+  struct stat st;
+  if (StatName(name, st)) return true;
+  if (!NothingThere(errno)) RecordErrno(errno, IoKind::Query, name);
+  return false;
+}
+
+bool PosixFileServices::IsDirectory(const std::string& name) {
+  lastResult = IoOk;
+  struct stat st;
+  if (StatName(name, st)) return S_ISDIR(st.st_mode);
+  if (!NothingThere(errno)) RecordErrno(errno, IoKind::Query, name);
+  return false;
+}
+
+int PosixFileServices::PermissionBits(const std::string& name) {
+  lastResult = IoOk;
+  struct stat st;
+  if (StatName(name, st)) return static_cast<int>(st.st_mode & 07777);
+  if (!NothingThere(errno)) RecordErrno(errno, IoKind::Query, name);
+  return -1;
+}
+
+void PosixFileServices::SetPermissionBits(FileHandle file, int mode) {
+  lastResult = IoOk;
+  if (::fchmod(file, static_cast<mode_t>(mode & 07777)) != 0) RecordErrno(errno, IoKind::Change);
+}
+
+std::string PosixFileServices::ResolveLinks(const std::string& name) {
+  lastResult = IoOk;
+  std::string current = name;
+  std::vector<char> buffer(PATH_MAX + 1);
+  for (int hops = 0; hops < 40; ++hops) {
+    ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (length < 0) {
+      // Not a link (EINVAL) or nothing there: this is where the data goes.
+      if (errno != EINVAL && !NothingThere(errno)) RecordErrno(errno, IoKind::Query, current);
+      return current;
+    }
+    if (static_cast<std::size_t>(length) >= buffer.size()) {
+      RecordErrno(ENAMETOOLONG, IoKind::Query, current);
+      return current;
+    }
+    std::string target(buffer.data(), static_cast<std::size_t>(length));
+    current = target.starts_with('/') ? target : DirectoryPart(current) + target;
+  }
+  RecordErrno(ELOOP, IoKind::Query, name);
+  return current;
+}
+
+std::string PosixFileServices::CurrentDirectory() {
+  lastResult = IoOk;
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
+    if (errno != ERANGE) break;
+    buffer.resize(buffer.size() * 2);
+  }
+  RecordErrno(errno, IoKind::Query);
+  return std::string();
+}
+
+void PosixFileServices::SetCurrentDirectory(const std::string& name) {
+  lastResult = IoOk;
+  if (::chdir(name.c_str()) != 0) RecordErrno(errno, IoKind::Change, name);
+}
+
+std::string PosixFileServices::HomeDirectory() {
+  const char* home = ::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const struct passwd* user = ::getpwuid(::getuid());
+  if (user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+  return std::string();
+}
+
+}  // namespace pellomar

@@ -1,0 +1,178 @@
+// The file services the editor reaches files and directories through.
+//
+// `FileServices` is the interface (tests wrap or replace it to inject
+// failures); `PosixFileServices` is the implementation on the real file
+// system. No operation throws, ends the program or asks the user anything:
+// each one records a result code that the caller takes afterwards through
+// IoStatus (files/IoStatus.h).
+//
+// Result codes (the low byte of the status word): 0 success, 2 file not
+// found, 3 path not found, 4 too many open files, 5 access denied, 100 read
+// error, 101 write error, 240 disk full. A device-level failure (an I/O
+// error of the medium, a read-only file system, a device that is not there)
+// is recorded apart, as a critical error with its own code, which IoStatus
+// puts in the high byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pellomar {
+
+using FileHandle = int;
+inline constexpr FileHandle NoFile = -1;
+
+// Result codes.
+inline constexpr uint8_t IoOk = 0;
+inline constexpr uint8_t IoFileNotFound = 2;
+inline constexpr uint8_t IoPathNotFound = 3;
+inline constexpr uint8_t IoTooManyFiles = 4;
+inline constexpr uint8_t IoAccessDenied = 5;
+inline constexpr uint8_t IoInvalidHandle = 6;
+inline constexpr uint8_t IoNoMemory = 8;
+inline constexpr uint8_t IoNotSameDevice = 17;
+inline constexpr uint8_t IoReadError = 100;
+inline constexpr uint8_t IoWriteError = 101;
+// The disk (or the user's quota) is full: a write error that the writer
+// reports with its own message, the code of which this is.
+inline constexpr uint8_t IoDiskFull = 240;
+
+// Critical-error codes (the high byte of the status word; 0 is reported as 13
+// so that the high byte is never 0 after a critical error).
+inline constexpr uint8_t CriticalWriteProtected = 0;   // read-only file system
+inline constexpr uint8_t CriticalUnknownUnit = 1;      // no such device
+inline constexpr uint8_t CriticalNotReady = 2;         // device or medium not there
+inline constexpr uint8_t CriticalWriteFault = 10;      // I/O error while writing
+inline constexpr uint8_t CriticalReadFault = 11;       // I/O error while reading
+inline constexpr uint8_t CriticalGeneralFailure = 12;  // any other I/O error
+
+// What an operation was doing when it failed; decides the code of errors that
+// have no better meaning of their own (an I/O error while reading is a read
+// fault, while writing a write fault).
+enum class IoKind { Query, Open, Read, Write, Change };
+
+// The meaning of one errno value.
+struct IoFailure {
+  uint8_t code = IoOk;       // result code
+  bool critical = false;     // a device-level failure
+  uint8_t criticalCode = 0;  // its critical-error code
+};
+
+// errno to result code. parentMissing tells an ENOENT on the named file
+// itself (file not found) from one on a directory on the way (path not
+// found).
+IoFailure ClassifyErrno(int err, IoKind kind, bool parentMissing);
+
+// Whether the directory a name lies in is missing or is no directory.
+bool ParentMissing(const std::string& name);
+
+class FileServices {
+ public:
+  virtual ~FileServices() = default;
+
+  // The I/O state of the editor that owns these services: the result code of
+  // the most recent operation (each operation overwrites it) and the record
+  // of the last critical error, kept until IoStatus takes it.
+  uint8_t lastResult = IoOk;
+  bool criticalErrorSeen = false;
+  uint8_t criticalErrorCode = 0;
+
+  // Records the failure errno err of an operation of the given kind on name
+  // (name may be empty when no file is involved). Wrappers use it to inject
+  // failures with exactly the codes a real failure would give.
+  void RecordErrno(int err, IoKind kind, const std::string& name = "");
+  void RecordResult(uint8_t code) { lastResult = code; }
+  // Takes over the I/O state of another services object (a wrapped one) and
+  // clears it there.
+  void AdoptStatus(FileServices& inner);
+
+  // Opens an existing file for reading and writing; a file that may not be
+  // written (read-only, a directory) fails with access denied. Never waits
+  // for the other end of a FIFO or for a device.
+  virtual FileHandle Open(const std::string& name) = 0;
+  // Opens an existing file for reading only; a directory fails with access
+  // denied. Never waits for the other end of a FIFO or for a device.
+  virtual FileHandle OpenForReading(const std::string& name) = 0;
+  // Creates a new empty file, or truncates an existing one, for writing. A
+  // new file gets the usual permission bits (0666 less the umask). A FIFO
+  // without a reader fails as a device that is not ready.
+  virtual FileHandle Create(const std::string& name) = 0;
+  // Creates a new file of a unique name in the directory of beside, for
+  // writing, with the permission bits mode exactly (mode < 0: the bits a
+  // new file would get from Create). Its name goes to tempName.
+  virtual FileHandle CreateTemporary(const std::string& beside, int mode,
+                                     std::string& tempName) = 0;
+  // Reads up to n bytes; the count read, 0 at the end of the file (and when a
+  // device has nothing to give right now).
+  virtual std::size_t Read(FileHandle file, void* buffer, std::size_t n) = 0;
+  // Writes n bytes; the count written. A count short of n with result 0, or
+  // the result IoDiskFull, means the disk is full.
+  virtual std::size_t Write(FileHandle file, const void* data, std::size_t n) = 0;
+  // Closes the file; the handle is gone whatever the result.
+  virtual void Close(FileHandle file) = 0;
+  // Flushes the file's data to the disk. Succeeds at once for a device.
+  virtual void Sync(FileHandle file) = 0;
+  // Flushes the directory entry changes of a directory (after a rename).
+  virtual void SyncDirectory(const std::string& directory) = 0;
+  // Removes a file (not a directory).
+  virtual void Erase(const std::string& name) = 0;
+  // Gives a file a new name, replacing a file that has that name.
+  virtual void Rename(const std::string& oldName, const std::string& newName) = 0;
+
+  // Queries. A missing file is an answer (false, -1 or the name itself) with
+  // result 0; a failure to find out records its code.
+  // A character device or a FIFO (following symbolic links).
+  virtual bool IsDevice(const std::string& name) = 0;
+  virtual bool HandleIsDevice(FileHandle file) = 0;
+  // Anything by that name (following symbolic links).
+  virtual bool Exists(const std::string& name) = 0;
+  virtual bool IsDirectory(const std::string& name) = 0;
+  // The permission bits (07777) of a file, -1 when there is no such file.
+  virtual int PermissionBits(const std::string& name) = 0;
+  virtual void SetPermissionBits(FileHandle file, int mode) = 0;
+  // The name a write to name ends up in: while name is a symbolic link, the
+  // name it points to (relative to the link's directory). A link to nothing
+  // gives the name it points to, so that writing creates that file.
+  virtual std::string ResolveLinks(const std::string& name) = 0;
+
+  // The current directory as an absolute path, "" when it cannot be found.
+  virtual std::string CurrentDirectory() = 0;
+  virtual void SetCurrentDirectory(const std::string& name) = 0;
+  // The user's home directory, "" when unknown (records nothing).
+  virtual std::string HomeDirectory() = 0;
+};
+
+class PosixFileServices : public FileServices {
+ public:
+  // Makes a write to a FIFO without a reader a failure instead of a signal
+  // that would end the program.
+  PosixFileServices();
+
+  FileHandle Open(const std::string& name) override;
+  FileHandle OpenForReading(const std::string& name) override;
+  FileHandle Create(const std::string& name) override;
+  FileHandle CreateTemporary(const std::string& beside, int mode, std::string& tempName) override;
+  std::size_t Read(FileHandle file, void* buffer, std::size_t n) override;
+  std::size_t Write(FileHandle file, const void* data, std::size_t n) override;
+  void Close(FileHandle file) override;
+  void Sync(FileHandle file) override;
+  void SyncDirectory(const std::string& directory) override;
+  void Erase(const std::string& name) override;
+  void Rename(const std::string& oldName, const std::string& newName) override;
+  bool IsDevice(const std::string& name) override;
+  bool HandleIsDevice(FileHandle file) override;
+  bool Exists(const std::string& name) override;
+  bool IsDirectory(const std::string& name) override;
+  int PermissionBits(const std::string& name) override;
+  void SetPermissionBits(FileHandle file, int mode) override;
+  std::string ResolveLinks(const std::string& name) override;
+  std::string CurrentDirectory() override;
+  void SetCurrentDirectory(const std::string& name) override;
+  std::string HomeDirectory() override;
+
+ private:
+  FileHandle OpenWith(const std::string& name, int flags, IoKind kind);
+};
+
+}  // namespace pellomar

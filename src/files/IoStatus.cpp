@@ -1,0 +1,40 @@
+#include "files/IoStatus.h"
+
+#include "core/EditorState.h"
+#include "files/FileServices.h"
+#include "input/Messages.h"
+
+namespace pellomar {
+
+namespace {
+constexpr int DeviceNotReadyMessage = 128;
+constexpr uint8_t CriticalShownAsZero = 13;
+}  // namespace
+
+uint16_t IoStatus(EditorState& ed) {
+  if (ed.files == nullptr) return 0;
+  FileServices& files = *ed.files;
+  uint16_t status = files.lastResult;
+  files.lastResult = IoOk;
+  if (files.criticalErrorSeen) {
+    uint8_t code = files.criticalErrorCode == 0 ? CriticalShownAsZero : files.criticalErrorCode;
+    status = static_cast<uint16_t>(status | (code << 8));
+    files.criticalErrorSeen = false;
+    files.criticalErrorCode = 0;
+  }
+  return status;
+}
+
+int IoStatusMessage(uint16_t status) {
+  if ((status >> 8) != 0) return DeviceNotReadyMessage;
+  return status;
+}
+
+bool ReportIoStatus(EditorState& ed) {
+  uint16_t status = IoStatus(ed);
+  int message = IoStatusMessage(status);
+  if (message != 0) ReportError(ed, message);
+  return status != 0;
+}
+
+}  // namespace pellomar
