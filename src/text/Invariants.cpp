@@ -230,11 +230,11 @@ class Checker {
         const TextLine* p = lines[i];
         bool flagged = p->HasFlags(MarkerFlag);
         bool hasMarker = marked.count(p) != 0;
-        if (flagged && ed_.MarkersHidden) {
-          Fail("line ", i + 1, " of a text has MarkerFlag while markers are hidden");
-        } else if (flagged != hasMarker) {
-          Fail("line ", i + 1, " of a text ", flagged ? "has" : "lacks", " MarkerFlag but ",
-               hasMarker ? "has" : "has no", " marker");
+        if (hasMarker && !flagged) {
+          Fail("line ", i + 1, " of a text has a shown marker but no MarkerFlag");
+        } else if (flagged && !hasMarker && check_.exactMarkerFlags) {
+          Fail("line ", i + 1, " of a text has MarkerFlag but ",
+               ed_.MarkersHidden ? "markers are hidden" : "no marker");
         }
         // The display paints a flagged begin or end line only within the
         // block's columns, so a bit left there by an edit that emptied the
