@@ -15,8 +15,10 @@ namespace pellomar::test {
 
 // A new text holding the lines (each at most 999 characters; an empty list
 // gives one empty line); its first line. Lines get buffers as line storage
-// sizes them for their length.
+// sizes them for their length. Fails the test when memory runs out.
 TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines);
+// The same, but nullptr (after the error box) when memory runs out.
+TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines);
 // The characters of the line up to its length.
 std::string LineString(const TextLine* line);
 // Every line of the text holding the line, in order.
@@ -27,8 +29,9 @@ TextLine* LineAt(TextLine* anyLine, int n);
 int LineIndex(const TextLine* line);
 
 // Gives the window the text instead of its own (which is freed unless
-// shared), with the cursor on line 1, column 1.
-void ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines);
+// shared), with the cursor on line 1, column 1; false (the window unchanged)
+// when memory runs out.
+bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines);
 
 // The window shows the source window's text from that window's top line,
 // cursor on row 1, column 1 (its own text is freed unless shared).
