@@ -12,7 +12,14 @@ namespace pellomar {
 bool RunCommand(EditorState& ed, uint8_t code) {
   switch (code) {
     case 41: CloseCommand(ed); return true;
+    case 42: ReadFileCommand(ed); return true;
+    case 43: SaveCommand(ed); return true;
+    case 44: WriteBlockCommand(ed); return true;
+    case 45: SaveAndCloseCommand(ed); return true;
     case 46: OpenCommand(ed); return true;
+    case 127: ChangeDirectoryCommand(ed); return true;
+    case 135: DefaultExtensionCommand(ed); return true;
+    case 151: WriteToCommand(ed); return true;
     case 106: ToggleInsertMode(ed); return true;
     case 107: ToggleAutoIndent(ed); return true;
     default: return false;
