@@ -190,7 +190,13 @@ void WriteToCommand(EditorState& ed) {
   if (FileExists(ed, name) && !AskYesNo(ed, MessageText(OverwriteQuestion))) return;
   WriteText(ed, name, false);
   if (ed.ErrorShown) return;
-  RenameText(ed, name);
+  // Every window of the text takes the new name, however long.
+  EditWindow* w = ed.CurrentWindow;
+  EditWindow* other = w;
+  do {
+    if (other->textId == w->textId) other->fileName = name;
+    other = other->next;
+  } while (other != nullptr && other != w);
 }
 
 void SaveAndCloseCommand(EditorState& ed) {
