@@ -69,7 +69,7 @@ class Output {
   void Poll() {
     if (!poll_ || !ok_) return;
     PollKeyboard(ed_);
-    if (ed_.AbortRequested || ed_.ErrorShown) ok_ = false;
+    if (ed_.AbortRequested) ok_ = false;
   }
 
   EditorState& ed_;

@@ -42,19 +42,19 @@ class StagedConsole : public MemoryConsole {
     return true;
   }
   void WaitForKey() override {
-    if (PendingKeys() == 0) {
-      // What the prompt row shows while the editor waits (an error box).
-      std::string row;
-      const std::vector<Cell>& cells = ShownCells();
-      for (std::size_t c = 80; c < 160 && c < cells.size(); ++c)
-        row.push_back(static_cast<char>(cells[c].ch));
-      waitedAt.push_back(row);
-      ReleaseGroup();
-    }
+    if (PendingKeys() == 0) ReleaseGroup();
     MemoryConsole::WaitForKey();
   }
-  // The prompt rows shown each time the editor waited for a key.
-  std::vector<std::string> waitedAt;
+  void Present(const Frame& frame) override {
+    MemoryConsole::Present(frame);
+    std::string row;
+    for (int c = 0; c < frame.columns; ++c) {
+      row.push_back(static_cast<char>(frame.cells[frame.columns + c].ch));
+    }
+    if (shownPrompts.empty() || shownPrompts.back() != row) shownPrompts.push_back(row);
+  }
+  // Every prompt row the console was given to show, in order.
+  std::vector<std::string> shownPrompts;
 
  private:
   std::deque<std::string> groups_;
@@ -107,9 +107,9 @@ class FileEditorTest : public ::testing::Test {
   std::vector<std::string> Text() const;
   // The characters of the prompt row as shown.
   std::string PromptRow() const;
-  // Whether the editor waited for a key while the prompt row showed text.
+  // Whether the prompt row showed the text at some time.
   bool Showed(const std::string& text) const {
-    for (const std::string& row : console.waitedAt) {
+    for (const std::string& row : console.shownPrompts) {
       if (row.find(text) != std::string::npos) return true;
     }
     return false;

@@ -276,7 +276,7 @@ TEST_F(WriteTest, NamesThatCannotBeWrittenAreReported) {
   EditWindow* w = Text({"abc"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    console.waitedAt.clear();
+    console.shownPrompts.clear();
     Write(c.path);
     EXPECT_TRUE(ed.ErrorShown);
     EXPECT_TRUE(Showed(c.message + " -"));
