@@ -1,6 +1,12 @@
 #include "core/Dispatch.h"
 
+#include <array>
+
+#include "commands/Editing.h"
+#include "commands/GotoMarkers.h"
+#include "commands/Movement.h"
 #include "commands/Typing.h"
+#include "commands/WindowCommands.h"
 #include "core/KeyTable.h"
 #include "files/FileCommands.h"
 #include "input/Prompt.h"
@@ -9,21 +15,83 @@
 
 namespace pellomar {
 
+namespace {
+
+using Command = void (*)(EditorState&);
+
+// The operation behind each code; codes without one are empty.
+constexpr std::array<Command, 256> BuildCommandTable() {
+  std::array<Command, 256> table{};
+  table[0] = CursorLeft;
+  table[1] = CursorRight;
+  table[2] = WordLeft;
+  table[3] = WordRight;
+  table[4] = CursorUp;
+  table[5] = CursorDown;
+  table[6] = ScrollUp;
+  table[7] = ScrollDown;
+  table[8] = PageDown;
+  table[9] = PageUp;
+  table[10] = TopOfText;
+  table[11] = EndOfText;
+  table[12] = StartOfLine;
+  table[13] = EndOfLine;
+  table[14] = TopOfWindow;
+  table[15] = BottomOfWindow;
+  table[18] = GoToLineCommand;
+  table[19] = GoToColumnCommand;
+  table[21] = ReturnToPrevious;
+  table[22] = UndeleteLine;
+  table[23] = RestoreLine;
+  table[24] = Tab;
+  table[25] = InsertLiteral;
+  table[26] = NewLine;
+  table[27] = SplitLineCursorStays;
+  table[28] = DeleteCharacter;
+  table[29] = DeleteCharacterLeft;
+  table[30] = DeleteWord;
+  table[31] = DeleteToEndOfLine;
+  table[32] = DeleteLine;
+  table[41] = CloseCommand;
+  table[42] = ReadFileCommand;
+  table[43] = SaveCommand;
+  table[44] = WriteBlockCommand;
+  table[45] = SaveAndCloseCommand;
+  table[46] = OpenCommand;
+  table[47] = ResizeWindow;
+  table[49] = NextWindowCommand;
+  table[54] = JumpToBlockBegin;
+  table[55] = JumpToBlockEnd;
+  table[61] = ToggleMarkers;
+  table[104] = ShowVersion;
+  table[105] = ShowFreeMemory;
+  table[106] = ToggleInsertMode;
+  table[107] = ToggleAutoIndent;
+  table[127] = ChangeDirectoryCommand;
+  table[133] = SetUndoLimit;
+  table[135] = DefaultExtensionCommand;
+  table[151] = WriteToCommand;
+  table[153] = PreviousWindowCommand;
+  return table;
+}
+
+constexpr std::array<Command, 256> kCommands = BuildCommandTable();
+
+}  // namespace
+
 bool RunCommand(EditorState& ed, uint8_t code) {
-  switch (code) {
-    case 41: CloseCommand(ed); return true;
-    case 42: ReadFileCommand(ed); return true;
-    case 43: SaveCommand(ed); return true;
-    case 44: WriteBlockCommand(ed); return true;
-    case 45: SaveAndCloseCommand(ed); return true;
-    case 46: OpenCommand(ed); return true;
-    case 127: ChangeDirectoryCommand(ed); return true;
-    case 135: DefaultExtensionCommand(ed); return true;
-    case 151: WriteToCommand(ed); return true;
-    case 106: ToggleInsertMode(ed); return true;
-    case 107: ToggleAutoIndent(ed); return true;
-    default: return false;
+  if (code >= 62 && code <= 71) {
+    SetMarker(ed, code - 62);
+    return true;
   }
+  if (code >= 72 && code <= 81) {
+    JumpToMarker(ed, code - 72);
+    return true;
+  }
+  Command command = kCommands[code];
+  if (command == nullptr) return false;
+  command(ed);
+  return true;
 }
 
 void DispatchCommand(EditorState& ed, uint8_t code) {

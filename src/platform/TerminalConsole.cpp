@@ -1,1 +1,404 @@
-// The terminal console (ncursesw) comes here.
+#include "platform/TerminalConsole.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+// term.h names every capability as a macro; these two clash with ours.
+#undef columns
+#undef lines
+
+namespace pellomar {
+
+namespace {
+
+// What a fatal signal needs to give the terminal back. Written once at
+// start-up, read by the handler, which may only write and set modes.
+struct FatalRestore {
+  volatile sig_atomic_t active = 0;
+  char reset[512] = {};
+  std::size_t resetLength = 0;
+  struct termios modes {};
+};
+FatalRestore g_restore;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
+
+void OnFatalSignal(int signal) {
+  if (g_restore.active) {
+    g_restore.active = 0;
+    ssize_t ignored = write(STDOUT_FILENO, g_restore.reset, g_restore.resetLength);
+    (void)ignored;
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_restore.modes);
+  }
+  // The handler was installed to run once: the signal, raised again, now
+  // takes its default course.
+  raise(signal);
+}
+
+void WriteAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// A string capability of the current terminal, "" when it has none.
+std::string Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  return value;
+}
+
+uint64_t ClockNs(clockid_t clock) {
+  struct timespec ts;
+  clock_gettime(clock, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// Terminals known to take the cursor-style sequence even where their
+// terminfo entry does not say so.
+bool TakesCursorStyles(const std::string& term) {
+  for (const char* prefix : {"xterm", "tmux", "screen", "rxvt-unicode", "alacritty", "foot",
+                             "kitty", "wezterm", "vte", "gnome", "konsole", "st-", "iterm"}) {
+    if (StartsWith(term, prefix)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and standard output must be a terminal";
+    return nullptr;
+  }
+  const char* termEnv = std::getenv("TERM");
+  if (termEnv == nullptr || *termEnv == '\0') {
+    error = "the terminal type is not set (TERM is empty)";
+    return nullptr;
+  }
+  const std::string term = termEnv;
+  int status = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+    error = "the terminal type \"" + term + "\" is not known to the terminfo database";
+    return nullptr;
+  }
+  int rows = 0, columns = 0;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  } else {
+    rows = tigetnum(const_cast<char*>("lines"));
+    columns = tigetnum(const_cast<char*>("cols"));
+  }
+  del_curterm(cur_term);
+  if (columns < MinimumColumns || rows < MinimumRows) {
+    error = "the terminal is " + std::to_string(columns) + " columns by " + std::to_string(rows) +
+            " rows; the editor needs at least " + std::to_string(MinimumColumns) + " columns and " +
+            std::to_string(MinimumRows) + " rows";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole());
+  if (!console->Start(term, rows, error)) return nullptr;
+  return console;
+}
+
+bool TerminalConsole::Start(const std::string& term, int rows, std::string& error) {
+  startNs_ = ClockNs(CLOCK_MONOTONIC);
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
+    error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+    return false;
+  }
+  const char* codeset = nl_langinfo(CODESET);
+  unicode_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+
+  screen_ = newterm(term.c_str(), stdout, stdin);
+  if (screen_ == nullptr) {
+    error = "cannot start the terminal \"" + term + "\"";
+    return false;
+  }
+  set_term(screen_);
+  open_ = true;
+  rows_ = rows;
+  if (LINES != rows) resizeterm(rows, COLS);
+
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);  // ncurses must never read the keyboard: the keys are ours
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+
+  // Raw keyboard: no signals, no flow control, CR stays CR, 8-bit bytes.
+  struct termios modes = saved_;
+  tcgetattr(STDIN_FILENO, &modes);
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT |
+                                          PARMRK | INPCK);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | ECHONL | IEXTEN);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // beyond the 80 columns the terminal keeps its own colours
+    depth_ = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+  } else {
+    depth_ = ColourDepth::None;
+  }
+
+  for (int ch = 0; ch < 256; ++ch) {
+    glyphFits_[static_cast<std::size_t>(ch)] =
+        unicode_ && wcwidth(static_cast<wchar_t>(PcGlyph(static_cast<uint8_t>(ch)))) == 1;
+  }
+
+  decoder_.SetUtf8Input(unicode_);
+  const std::string backspace = Capability("kbs");
+  decoder_.SetBackspaceIsDel(backspace != "\b");
+  AddTerminfoKeys();
+
+  // Cursor styles: block for insert typing, underline for overwrite.
+  const std::string styleSet = Capability("Ss");
+  if (!styleSet.empty()) {
+    cursorBlock_ = tiparm(styleSet.c_str(), 2);
+    cursorUnderline_ = tiparm(styleSet.c_str(), 4);
+    cursorReset_ = Capability("Se");
+    if (cursorReset_.empty()) cursorReset_ = "\x1b[0 q";
+  } else if (TakesCursorStyles(term)) {
+    cursorBlock_ = "\x1b[2 q";
+    cursorUnderline_ = "\x1b[4 q";
+    cursorReset_ = "\x1b[0 q";
+  }
+
+  const std::string keypadOn = Capability("smkx");
+  const std::string keypadOff = Capability("rmkx");
+
+  // What a fatal signal writes: plain attributes, the cursor back, the
+  // keypad and cursor style as they were, the normal screen.
+  std::string reset =
+      Capability("sgr0") + Capability("cnorm") + cursorReset_ + keypadOff + Capability("rmcup");
+  if (reset.size() <= sizeof(g_restore.reset)) {
+    std::memcpy(g_restore.reset, reset.data(), reset.size());
+    g_restore.resetLength = reset.size();
+  }
+  g_restore.modes = saved_;
+  g_restore.active = 1;
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigaction(kFatalSignals[i], &action, &g_previous[i]);
+  }
+
+  // Enter the editor's screen, cleared.
+  erase();
+  refresh();
+  WriteAll(keypadOn);
+  return true;
+}
+
+void TerminalConsole::AddTerminfoKeys() {
+  struct Named {
+    const char* capability;
+    uint8_t scanCode;
+  };
+  static constexpr Named kKeys[] = {
+      {"kcuu1", scan::Up},
+      {"kcud1", scan::Down},
+      {"kcub1", scan::Left},
+      {"kcuf1", scan::Right},
+      {"khome", scan::Home},
+      {"kend", scan::End},
+      {"kpp", scan::PgUp},
+      {"knp", scan::PgDn},
+      {"kich1", scan::Ins},
+      {"kdch1", scan::Del},
+      {"kf11", scan::F11},
+      {"kf12", scan::F12},
+      {"kcbt", 15},
+      {"kLFT5", scan::CtrlLeft},
+      {"kRIT5", scan::CtrlRight},
+      {"kHOM5", scan::CtrlHome},
+      {"kEND5", scan::CtrlEnd},
+      {"kNXT5", scan::CtrlPgDn},
+      {"kPRV5", scan::CtrlPgUp},
+      {"kUP5", scan::CtrlUp},
+      {"kDN5", scan::CtrlDown},
+  };
+  for (const Named& key : kKeys) decoder_.AddSequence(Capability(key.capability), key.scanCode);
+  for (int n = 1; n <= 10; ++n) {
+    const std::string name = "kf" + std::to_string(n);
+    decoder_.AddSequence(Capability(name.c_str()), static_cast<uint8_t>(scan::F1 + n - 1));
+  }
+}
+
+TerminalConsole::~TerminalConsole() {
+  Close();
+}
+
+void TerminalConsole::Close() {
+  if (!open_) return;
+  open_ = false;
+  WriteAll(cursorReset_);
+  WriteAll(Capability("rmkx"));
+  endwin();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+  g_restore.active = 0;
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+void TerminalConsole::ReadInput(int timeoutMs) {
+  struct pollfd input {};
+  input.fd = STDIN_FILENO;
+  input.events = POLLIN;
+  int ready = poll(&input, 1, timeoutMs);
+  if (ready > 0) {
+    if ((input.revents & POLLIN) == 0) {
+      raise(SIGHUP);  // the terminal has gone
+      return;
+    }
+    unsigned char buffer[256];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+      raise(SIGHUP);
+      return;
+    }
+    const uint64_t now = Millis();
+    for (ssize_t i = 0; i < n; ++i) decoder_.Feed(buffer[i], now);
+  }
+  decoder_.Tick(Millis());
+}
+
+bool TerminalConsole::KeyPressed() {
+  if (decoder_.HasKey()) return true;
+  // Asked every few lines of a long walk: look at the keyboard at most once a
+  // millisecond, timed by the cheap coarse clock.
+  const uint64_t now = ClockNs(CLOCK_MONOTONIC_COARSE);
+  if (now - lastPollNs_ < 1000000u) return false;
+  lastPollNs_ = now;
+  ReadInput(0);
+  return decoder_.HasKey();
+}
+
+uint8_t TerminalConsole::ReadKey() {
+  return decoder_.HasKey() ? decoder_.ReadKey() : 0;
+}
+
+void TerminalConsole::WaitForKey() {
+  while (!decoder_.HasKey()) {
+    int timeout = -1;
+    if (decoder_.Pending()) {
+      const uint64_t now = Millis();
+      const uint64_t deadline = decoder_.Deadline();
+      timeout = deadline > now ? static_cast<int>(deadline - now) : 0;
+    }
+    ReadInput(timeout);
+  }
+}
+
+short TerminalConsole::PairFor(int foreground, int background) {
+  short& pair = pairs_[static_cast<std::size_t>(foreground)][static_cast<std::size_t>(background)];
+  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+    pair = nextPair_++;
+    init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+  }
+  return pair;
+}
+
+void TerminalConsole::DrawCell(int row, int col, Cell cell) {
+  const CellStyle style = StyleForAttribute(cell.attr, depth_);
+  wchar_t text[2] = {L' ', L'\0'};
+  if (!style.hidden) {
+    text[0] = glyphFits_[cell.ch] ? static_cast<wchar_t>(PcGlyph(cell.ch))
+                                  : static_cast<wchar_t>(AsciiStandIn(cell.ch));
+  }
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.underline) attrs |= A_UNDERLINE;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.blink) attrs |= A_BLINK;
+  short pair = 0;
+  if (depth_ != ColourDepth::None) pair = PairFor(style.foreground, style.background);
+  cchar_t c;
+  setcchar(&c, text, attrs, pair, nullptr);
+  // The last cell of the screen cannot move the cursor on; it is drawn all
+  // the same.
+  mvadd_wch(row, col, &c);
+}
+
+void TerminalConsole::Present(const Frame& frame) {
+  if (!open_) return;
+  const int rows = std::min(frame.rows, rows_);
+  const int columns = std::min(frame.columns, COLS);
+  const std::size_t count = static_cast<std::size_t>(frame.rows * frame.columns);
+  const bool full = shown_.size() != count;
+  if (full) shown_.assign(count, Cell{});
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r * frame.columns + c);
+      if (!full && shown_[i] == frame.cells[i]) continue;
+      shown_[i] = frame.cells[i];
+      DrawCell(r, c, frame.cells[i]);
+    }
+  }
+  if (frame.cursorRow >= 1 && frame.cursorRow <= rows && frame.cursorCol >= 1 &&
+      frame.cursorCol <= columns) {
+    move(frame.cursorRow - 1, frame.cursorCol - 1);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+  SetCursorStyle(frame.insertCursor);
+}
+
+void TerminalConsole::SetCursorStyle(bool block) {
+  if (cursorBlock_.empty() || cursorStyle_ == (block ? 1 : 0)) return;
+  cursorStyle_ = block ? 1 : 0;
+  WriteAll(block ? cursorBlock_ : cursorUnderline_);
+}
+
+uint64_t TerminalConsole::Millis() {
+  return (ClockNs(CLOCK_MONOTONIC) - startNs_) / 1000000u;
+}
+
+void TerminalConsole::Delay(int milliseconds) {
+  if (milliseconds <= 0) return;
+  struct timespec ts;
+  ts.tv_sec = milliseconds / 1000;
+  ts.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace pellomar

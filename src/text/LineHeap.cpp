@@ -103,6 +103,7 @@ void* LineHeap::Allocate(std::size_t size) {
     unsigned char* block = base_ + top_;
     top_ += size;
     highWater_ = std::max(highWater_, top_);
+    PELLOMAR_UNPOISON(block, size);  // may lie where a released block was
     return block;
   }
   // No room above the pointer: cut the block from the smallest larger hole.

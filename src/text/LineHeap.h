@@ -43,8 +43,8 @@ class LineHeap {
   bool Check(std::size_t size, std::size_t reserve) const;
 
   std::size_t Budget() const { return size_; }
-  std::size_t Used() const { return top_ - holeBytes_; }        // bytes in live blocks
-  std::size_t HighWater() const { return highWater_; }          // highest heap pointer seen
+  std::size_t Used() const { return top_ - holeBytes_; }               // bytes in live blocks
+  std::size_t HighWater() const { return highWater_; }                 // highest heap pointer seen
   std::size_t FreeBytes() const { return size_ - top_ + holeBytes_; }  // above the pointer + holes
   std::size_t LargestHole() const;
 
@@ -60,8 +60,8 @@ class LineHeap {
   std::size_t size_ = 0;       // bytes in the region
   std::size_t top_ = Granule;  // heap pointer (offset); offset 0 is never handed out
   std::size_t highWater_ = Granule;
-  std::size_t holeBytes_ = 0;  // bytes in all holes
-  uint32_t freeHead_[Classes] = {};  // first hole of each size, in granules; 0 = none
+  std::size_t holeBytes_ = 0;                    // bytes in all holes
+  uint32_t freeHead_[Classes] = {};              // first hole of each size, in granules; 0 = none
   uint64_t nonEmpty_[(Classes + 63) / 64] = {};  // one bit per size class that has holes
 };
 

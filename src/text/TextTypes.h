@@ -47,7 +47,8 @@ struct TextLine {
   }
   int32_t DeltaTo(const void* target) const {
     if (target == nullptr) return 0;
-    auto distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(target) - Address());
+    auto distance =
+        static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(target) - Address());
     return static_cast<int32_t>(distance / 8);
   }
 };
@@ -67,19 +68,19 @@ struct BlockMarks {
 
 // One window on a text. Records come from the pool of seven in EditorState.
 struct EditWindow {
-  EditWindow* next = nullptr;  // following window in the ring (screen order)
-  EditWindow* prev = nullptr;  // preceding window in the ring
-  int topRow = 0;              // row above the first text row (status line above, or prompt row)
-  int bottomRow = 0;           // last screen row of the window's text
-  int firstTextRow = 0;        // always topRow + 1
-  std::string fileName;        // "NONAME" for a text without a file
-  bool insertMode = true;      // typing inserts (true) or overwrites
-  bool autoIndent = true;      // a split line is indented like the old one
-  bool modified = false;       // changed since last read or written
-  int cursorRow = 1;           // cursor row counted from firstTextRow, 1-based
-  int cursorCol = 1;           // cursor column in curLine, 1-based
-  int32_t lineNumber = 1;      // number of curLine in its text, counted between keys
-  int64_t charOffset = 0;      // place of the cursor in bytes, counted between keys
+  EditWindow* next = nullptr;   // following window in the ring (screen order)
+  EditWindow* prev = nullptr;   // preceding window in the ring
+  int topRow = 0;               // row above the first text row (status line above, or prompt row)
+  int bottomRow = 0;            // last screen row of the window's text
+  int firstTextRow = 0;         // always topRow + 1
+  std::string fileName;         // "NONAME" for a text without a file
+  bool insertMode = true;       // typing inserts (true) or overwrites
+  bool autoIndent = true;       // a split line is indented like the old one
+  bool modified = false;        // changed since last read or written
+  int cursorRow = 1;            // cursor row counted from firstTextRow, 1-based
+  int cursorCol = 1;            // cursor column in curLine, 1-based
+  int32_t lineNumber = 1;       // number of curLine in its text, counted between keys
+  int64_t charOffset = 0;       // place of the cursor in bytes, counted between keys
   TextLine* topLine = nullptr;  // line shown on firstTextRow
   TextLine* curLine = nullptr;  // line under the cursor
   int textId = 0;               // windows with equal textId show the same text

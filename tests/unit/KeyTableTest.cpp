@@ -92,7 +92,9 @@ TEST_P(DefaultSequences, Match) {
   EditorState ed(console, nullptr, Shipped());
   Match m = Lookup(ed, GetParam().typed);
   EXPECT_EQ(m.kind, GetParam().kind);
-  if (m.kind == MatchKind::Full) EXPECT_EQ(m.code, GetParam().code);
+  if (m.kind == MatchKind::Full) {
+    EXPECT_EQ(m.code, GetParam().code);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -65,14 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CtrlRBringsTheDefaultBack", "abc\x12\r", "D", "D"},
         LineCase{"HomeKeepsTheDefault", kHome + "x\r", "abc", "xabc"},
         LineCase{"EnterAloneKeepsTheDefault", "\r", "abc", "abc"},
-        LineCase{"CtrlPEntersAControlCode", "\x10" "A\r", "", "\x01"},
+        LineCase{"CtrlPEntersAControlCode",
+                 "\x10"
+                 "A\r",
+                 "", "\x01"},
         LineCase{"BackspaceDeletesLeft", "abc\b\r", "", "ab"},
         LineCase{"CtrlBackspaceDeletesLeft", "abc\x7f\r", "", "ab"},
         LineCase{"DelDeletesAtTheCursor", "abc" + kLeft + kLeft + kDel + "\r", "", "ac"},
         LineCase{"InsTogglesOverwrite", "abc" + kLeft + kLeft + kIns + "X\r", "", "aXc"},
         LineCase{"WordLeft", "one two" + kCtrlLeft + "X\r", "", "one Xtwo"},
         LineCase{"CtrlEndDeletesToTheEnd", "abcd" + kLeft + kLeft + kCtrlEnd + "\r", "", "ab"},
-        LineCase{"CtrlXClearsTheField", "\x18" "z\r", "abc", "z"},
+        LineCase{"CtrlXClearsTheField",
+                 "\x18"
+                 "z\r",
+                 "abc", "z"},
         LineCase{"EscClearsTheAnswer", "ab\x1b", "x", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,7 +107,9 @@ TEST_F(PromptFixture, TheFieldFollowsThePromptAfterTwoBlanks) {
 }
 
 TEST_F(PromptFixture, ControlCharactersInTheFieldShowAsLetters) {
-  console.Feed("\x10" "A");
+  console.Feed(
+      "\x10"
+      "A");
   std::string answer;
   EXPECT_THROW(InputLine(ed, "P", 20, answer), InputExhausted);
   EXPECT_EQ(CellAt(ed, 2, 3).ch, 'A');
@@ -171,7 +179,9 @@ TEST_F(PromptFixture, SettingKeepsItsValueOutsideTheBounds) {
 TEST_F(PromptFixture, ErrorBoxWaitsForEscAndDropsTypedKeys) {
   console.Feed("x\r");
   PollKeyboard(ed);  // keys typed before the box are in the buffer
-  console.Feed("q\x1b" "abc");
+  console.Feed(
+      "q\x1b"
+      "abc");
   ReportError(ed, 38);
   EXPECT_TRUE(ed.ErrorShown);
   EXPECT_TRUE(ed.typeahead.Empty());  // those typed while it showed went too
@@ -191,7 +201,7 @@ TEST_F(PromptFixture, AbortKeyDuringAPromptShowsTheAbortBox) {
   InputLine(ed, MessageText(320), 66, answer);
   EXPECT_TRUE(ed.AbortRequested);
   EXPECT_EQ(answer, "");
-  EXPECT_TRUE(ed.ErrorShown);  // the abort box was shown
+  EXPECT_TRUE(ed.ErrorShown);               // the abort box was shown
   EXPECT_EQ(Row(2), std::string(80, ' '));  // and the prompt ended, blanking the line
 }
 

@@ -1,0 +1,341 @@
+#include "commands/Editing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "commands/Movement.h"
+#include "commands/Typing.h"
+#include "input/Keyboard.h"
+#include "input/Messages.h"
+#include "input/Prompt.h"
+#include "screen/Background.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Undo.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+
+namespace {
+
+constexpr int MaxCursorColumn = 999;
+
+// True when x is line l or another line of l's text.
+bool InSameText(TextLine* l, TextLine* x) {
+  for (TextLine* p = l; p != nullptr; p = p->next()) {
+    if (p == x) return true;
+  }
+  for (TextLine* p = l->prev(); p != nullptr; p = p->prev()) {
+    if (p == x) return true;
+  }
+  return false;
+}
+
+bool MarkerOn(const EditorState& ed, const TextLine* line) {
+  return std::any_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+                     [line](const TextPosition& m) { return m.line == line; });
+}
+
+void ClearMarkersOn(EditorState& ed, const TextLine* line) {
+  for (TextPosition& m : ed.MarkerTable) {
+    if (m.line == line) m.line = nullptr;
+  }
+}
+
+void ClearBlock(EditorState& ed) {
+  ed.Block.begin.line = nullptr;
+  ed.Block.end.line = nullptr;
+}
+
+// One block mark of the cursor line back to its saved place.
+void RestoreBlockMark(EditorState& ed, TextPosition& mark, const TextPosition& saved,
+                      TextLine* line) {
+  if (mark.line != line) return;
+  mark.col = saved.col;
+  if (mark.line == saved.line) return;
+  // The saved mark refers to a line only by reference; use it only while that
+  // line is still part of this text.
+  if (saved.line != nullptr && !InSameText(line, saved.line)) return;
+  mark.line = saved.line;
+  ClearBlockFlags(ed);
+}
+
+// The tab stop that line l offers from column from: the first character of
+// its next word, its length + 1 past the last word, 1 beyond its end, 0 for an
+// empty line.
+int TabStop(const TextLine* l, int from) {
+  const int len = LineLength(l);
+  if (len == 0) return 0;
+  if (from > len) return 1;
+  const uint8_t* t = l->text();
+  int i = from;
+  if (t[i] != BlankChar) {
+    while (i <= len && t[i] != BlankChar) ++i;
+  }
+  while (i <= len && t[i] == BlankChar) ++i;
+  return i;
+}
+
+// The stop offered by the first non-empty line below the cursor line.
+int StopBelow(const TextLine* cur) {
+  for (const TextLine* p = cur->next(); p != nullptr; p = p->next()) {
+    if (LineLength(p) != 0) return TabStop(p, 1);
+  }
+  return 0;
+}
+
+int CharClass(uint8_t c) {
+  if (c == BlankChar) return 1;
+  return IsWordChar(c) ? 2 : 3;
+}
+
+}  // namespace
+
+void UndeleteLine(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* restored = PopDeletedLine(ed);
+  if (restored == nullptr) return;
+  w->modified = true;
+  TextLine* cur = w->curLine;
+  const bool onlyLine = w->topLine->prev() == nullptr && w->topLine->next() == nullptr;
+  if (onlyLine && LineLength(cur) == 0) {
+    // Into the empty text's one line: no second, empty line is added. A
+    // restored line of full width needs no more than the widest buffer.
+    const int need = std::min(restored->capacity + 1, MaxLineCells);
+    if (GrowLine(ed, cur, need)) {
+      std::memcpy(cur->text() + 1, restored->text() + 1,
+                  static_cast<std::size_t>(restored->capacity));
+      FreeLine(ed, restored);
+      FitCursorRows(ed);
+      return;
+    }
+    // The empty line cannot take the text: link the restored line in instead
+    // of losing it.
+  }
+  TextLine* above = cur->prev();
+  restored->setPrev(above);
+  restored->setNext(cur);
+  cur->setPrev(restored);
+  if (above != nullptr) above->setNext(restored);
+  if (w->topLine == cur) w->topLine = restored;
+  w->curLine = restored;
+  FitCursorRows(ed);
+}
+
+void RestoreLine(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  const TextLine* copy = ed.SavedLine;
+  if (copy == nullptr || copy->capacity <= 0) return;
+  TextLine* cur = w->curLine;
+  RestoreBlockMark(ed, ed.Block.begin, ed.SavedBlockMarks.begin, cur);
+  RestoreBlockMark(ed, ed.Block.end, ed.SavedBlockMarks.end, cur);
+  if (cur->HasFlags(MarkerFlag) && !copy->HasFlags(MarkerFlag)) ClearMarkersOn(ed, cur);
+  cur->flags = copy->flags;
+  // A marker display bit is kept only while a marker is still on the line.
+  if (cur->HasFlags(MarkerFlag) && !MarkerOn(ed, cur)) cur->ClearFlags(MarkerFlag);
+  const int n = std::min<int>(copy->capacity, cur->capacity);
+  uint8_t* t = cur->text();
+  std::memcpy(t + 1, copy->text() + 1, static_cast<std::size_t>(n));
+  for (int c = n + 1; c <= cur->capacity; ++c) t[c] = BlankChar;
+  w->cursorCol = ed.SavedLineCol;
+  w->firstCol = 1;
+  FitColumns(ed, w);
+  w->modified = true;
+}
+
+void Tab(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* cur = w->curLine;
+  const int col = w->cursorCol;
+  int t = cur->prev() != nullptr ? TabStop(cur->prev(), col) : 0;
+  if (t == 0 || (t <= col && LineLength(cur) < col)) t = StopBelow(cur);
+  // The cursor never passes the last column, even under a line of full width.
+  t = std::min(t, MaxCursorColumn);
+  if (t <= col) return;
+  if (w->insertMode && LineLength(cur) >= col) {
+    if (!InsertBlanks(ed, cur, col, t - col)) return;
+    w->modified = true;
+  }
+  w->cursorCol = t;
+}
+
+void InsertLiteral(EditorState& ed) {
+  if (ed.typeahead.Empty()) {
+    ClearPrompt(ed);
+    ShowPrompt(ed);
+  }
+  ed.AbortArmed = false;
+  uint8_t key = WaitKey(ed);
+  if (ed.AbortRequested) return;
+  TypeCharacter(ed, key);
+}
+
+void NewLine(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  if (w->insertMode || w->curLine->next() == nullptr) {
+    SplitAtCursor(ed);
+    FitCursorRows(ed);
+  } else {
+    CursorDown(ed);
+    w->cursorCol = 1;
+  }
+  w->firstCol = 1;
+}
+
+void SplitLineCursorStays(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* line = w->curLine;
+  const int col = w->cursorCol;
+  SplitAtCursor(ed);
+  // A split that could not be made leaves the cursor where it was; one whose
+  // indentation failed still split the line, so the cursor goes back too.
+  if (w->curLine == line) return;
+  w->curLine = line;
+  w->cursorCol = col;
+  FitCursorRows(ed);
+}
+
+void DeleteCharacter(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* line = w->curLine;
+  const int col = w->cursorCol;
+  const int cap = line->capacity;
+  if (col > cap) return;
+  w->modified = true;
+  uint8_t* t = line->text();
+  if (col < cap) std::memmove(t + col, t + col + 1, static_cast<std::size_t>(cap - col));
+  t[cap] = BlankChar;
+  ShiftBlockColumns(ed, line, col, -1);
+  DropEmptyBlock(ed);
+  ShiftMarkerColumns(ed, line, col + 1, -1);
+}
+
+void DeleteCharacterLeft(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  if (w->cursorCol > 1) {
+    --w->cursorCol;
+    DeleteCharacter(ed);
+    return;
+  }
+  TextLine* above = w->curLine->prev();
+  if (above == nullptr) return;
+  // A line above of full width has no column left to join at.
+  if (LineLength(above) >= MaxCursorColumn && LineLength(w->curLine) > 0) {
+    ReportError(ed, 41);
+    return;
+  }
+  w->modified = true;
+  CursorUp(ed);
+  EndOfLine(ed);
+  JoinAtCursor(ed);
+  FitCursorRows(ed);
+  ed.RedisplayInterruptible = false;
+}
+
+void DeleteWord(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* line = w->curLine;
+  const int col = w->cursorCol;
+  if (LineLength(line) < col) {
+    w->modified = true;
+    JoinAtCursor(ed);
+    // A join refused for length has already moved the other windows' cursors
+    // off the next line; their rows follow them again here.
+    FitCursorRows(ed);
+    ed.SnapshotPending = true;
+  } else {
+    const uint8_t* t = line->text();
+    if (t[col] != BlankChar) {
+      const int k = CharClass(t[col]);
+      while (col <= line->capacity && CharClass(line->text()[col]) == k) DeleteCharacter(ed);
+    }
+    while (line->text()[col] == BlankChar && LineLength(line) >= col) DeleteCharacter(ed);
+  }
+  ed.RedisplayInterruptible = false;
+}
+
+void DeleteToEndOfLine(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* line = w->curLine;
+  const int col = w->cursorCol;
+  if (col > line->capacity) return;
+  uint8_t* t = line->text();
+  for (int c = col; c <= line->capacity; ++c) t[c] = BlankChar;
+  w->modified = true;
+  BlockMarks& b = ed.Block;
+  if (b.begin.line == line && b.begin.col > col) {
+    line->ClearFlags(BlockFlag);
+    if (b.end.line == line || line->next() == nullptr) {
+      ClearBlock(ed);
+    } else {
+      b.begin = TextPosition{line->next(), 1};
+    }
+  }
+  if (b.end.line == line && b.end.col > col) {
+    b.end.col = col;
+    // A block emptied this way keeps its marks but must not keep its colour.
+    if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
+  }
+  if (line->HasFlags(MarkerFlag)) {
+    for (TextPosition& m : ed.MarkerTable) {
+      if (m.line == line && m.col > col) m.col = col;
+    }
+  }
+}
+
+void DeleteLine(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* old = w->curLine;
+  TextLine* after = old->next();
+  TextLine* before = old->prev();
+  if (after == nullptr) {
+    // The last line gives way to an empty one: a text keeps at least one line.
+    TextLine* blank = NewLine(ed, 1);
+    if (blank == nullptr) return;
+    blank->setPrev(before);
+    blank->setNext(nullptr);
+    if (before != nullptr) before->setNext(blank);
+    if (w->topLine == old) w->topLine = blank;
+    w->curLine = blank;
+  } else if (before == nullptr) {
+    w->topLine = after;
+    w->curLine = after;
+    after->setPrev(nullptr);
+  } else {
+    if (w->topLine == old) w->topLine = after;
+    w->curLine = after;
+    before->setNext(after);
+    after->setPrev(before);
+  }
+  w->modified = true;
+
+  BlockMarks& b = ed.Block;
+  if (b.begin.line == old) {
+    if (b.end.line == old || after == nullptr) {
+      ClearBlock(ed);
+    } else {
+      b.begin = TextPosition{after, 1};
+    }
+  } else if (b.end.line == old) {
+    if (after != nullptr) {
+      b.end = TextPosition{after, 1};
+    } else if (before != nullptr) {
+      b.end = TextPosition{before, LineLength(before) + 1};
+    } else {
+      ClearBlock(ed);
+    }
+  }
+
+  DetachFromWindows(ed, old);
+  if (after != nullptr || LineLength(old) != 0) {
+    PushDeletedLine(ed, old);
+  } else {
+    ClearMarkersOn(ed, old);
+    FreeLine(ed, old);
+  }
+  w->cursorCol = 1;
+  FitCursorRows(ed);
+  ed.RedisplayInterruptible = false;
+}
+
+}  // namespace pellomar

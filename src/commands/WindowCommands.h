@@ -1,0 +1,22 @@
+// The window commands and notices: resizing the current window with the arrow
+// keys, moving to the next or previous window, the version and free-memory
+// notices and the undo-limit setting. None of them changes a text.
+#pragma once
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+// Moves the boundary below the current window (above it for the bottom
+// window) with Up and Down until Enter or Esc.
+void ResizeWindow(EditorState& ed);
+void NextWindowCommand(EditorState& ed);
+void PreviousWindowCommand(EditorState& ed);
+// The version notice, until Esc.
+void ShowVersion(EditorState& ed);
+// The free line-storage bytes, until Esc.
+void ShowFreeMemory(EditorState& ed);
+// Asks for the number of deleted lines kept for undelete (0 to 32767).
+void SetUndoLimit(EditorState& ed);
+
+}  // namespace pellomar

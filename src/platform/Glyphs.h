@@ -1,0 +1,46 @@
+// How a cell of the PC text screen looks on a terminal: the glyph of each of
+// the 256 characters of the PC character set, as Unicode and as an ASCII
+// stand-in, and the terminal colours and attributes of a PC text attribute.
+#pragma once
+
+#include <cstdint>
+
+namespace pellomar {
+
+// The Unicode character of the PC glyph for ch (control codes included:
+// 0x18 is an up arrow, 0x7F a house).
+char32_t PcGlyph(uint8_t ch);
+// A printable ASCII character that stands in for the glyph on a terminal that
+// cannot show it. Printable ASCII stands for itself.
+char AsciiStandIn(uint8_t ch);
+// The PC character whose glyph is the code point, or -1. Printable ASCII
+// maps to itself.
+int PcCharForCodePoint(char32_t codePoint);
+
+// What the terminal offers for colour.
+enum class ColourDepth {
+  None,     // monochrome: attributes as on the monochrome adapter
+  Eight,    // 8 colours: the bright half of the foreground shown bold
+  Sixteen,  // 16 or more colours: the exact 16 colours
+};
+
+// The ANSI (terminal) colour number, 0 to 15, of a PC colour number 0 to 15.
+// The PC counts blue, green, cyan, red...; ANSI red, green, yellow, blue...
+int AnsiColour(int pcColour);
+
+// The look of a PC text attribute on a terminal.
+struct CellStyle {
+  int foreground = -1;  // ANSI colour, -1 = the terminal's default
+  int background = -1;
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+  bool blink = false;
+  bool hidden = false;  // the character is not shown (blank)
+  bool operator==(const CellStyle&) const = default;
+};
+
+// Bits 0-3 of the attribute are the foreground, 4-6 the background, 7 blink.
+CellStyle StyleForAttribute(uint8_t attr, ColourDepth depth);
+
+}  // namespace pellomar

@@ -1,0 +1,108 @@
+// Turns the bytes a terminal sends for its keys into PC keys.
+//
+// A PC key is one byte: a character or control code, or, for a key without a
+// character, the byte 0 followed by the key's PC scan code. Terminals send
+// such keys as escape sequences (ESC [ ... final, ESC O x, ESC [ [ x) or as
+// ESC followed by the key (Alt). The decoder is an explicit state machine fed
+// one byte at a time with the time it arrived; a lone Esc is told from the
+// start of a sequence by a quiet gap (EscTimeout) after it, so the caller
+// also reports the passing of time through Tick.
+//
+// Where a sequence ends: after ESC [ the parameter bytes 0x30-0x3F and the
+// intermediate bytes 0x20-0x2F (but "$") are collected; the sequence ends at
+// the first byte 0x40-0x7E or "$" (rxvt's shift mark). ESC [ [ takes exactly
+// one more byte (the Linux console's F1-F5). After ESC O, digits and ";" are
+// collected; the sequence ends at the first other byte 0x40-0x7E. A control
+// byte inside a sequence ends it unfinished: the sequence is dropped and the
+// byte is taken as typed (an ESC then starts a new sequence). A sequence that
+// is not known is dropped whole; a sequence cut off by the quiet gap is
+// dropped too (but ESC O alone is Alt-O).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+namespace pellomar {
+
+// PC scan codes of the keys without a character.
+namespace scan {
+inline constexpr uint8_t Up = 72, Down = 80, Left = 75, Right = 77, Home = 71, End = 79, PgUp = 73,
+                         PgDn = 81, Ins = 82, Del = 83;
+inline constexpr uint8_t F1 = 59;       // F1..F10: 59..68
+inline constexpr uint8_t ShiftF1 = 84;  // Shift-F1..F10: 84..93
+inline constexpr uint8_t CtrlF1 = 94;   // Ctrl-F1..F10: 94..103
+inline constexpr uint8_t AltF1 = 104;   // Alt-F1..F10: 104..113
+inline constexpr uint8_t F11 = 133, F12 = 134, ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137,
+                         CtrlF12 = 138, AltF11 = 139, AltF12 = 140;
+inline constexpr uint8_t CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118,
+                         CtrlHome = 119, CtrlPgUp = 132, CtrlUp = 141, CtrlDown = 145,
+                         CtrlIns = 146, CtrlDel = 147;
+inline constexpr uint8_t AltHome = 151, AltUp = 152, AltPgUp = 153, AltLeft = 155, AltRight = 157,
+                         AltEnd = 159, AltDown = 160, AltPgDn = 161, AltIns = 162, AltDel = 163;
+inline constexpr uint8_t CtrlAt = 3;  // Ctrl-@ (the NUL byte) is 0 then 3
+}  // namespace scan
+
+// The PC scan code of Alt with a letter or digit (either case), or 0.
+uint8_t AltScanCode(uint8_t ch);
+
+class KeyDecoder {
+ public:
+  static constexpr uint64_t DefaultEscTimeout = 25;  // milliseconds
+
+  explicit KeyDecoder(uint64_t escTimeoutMs = DefaultEscTimeout) : escTimeout_(escTimeoutMs) {}
+
+  // The terminal's own string for a key (from its terminfo entry); it takes
+  // precedence over the built-in sequences. Strings not starting with ESC, or
+  // of fewer than two bytes, are ignored.
+  void AddSequence(const std::string& bytes, uint8_t scanCode);
+
+  // Whether the terminal's Backspace key sends DEL (127). Then DEL is given
+  // as Backspace (8) and ^H as Ctrl-Backspace (127), as on the PC. Otherwise
+  // both bytes pass unchanged. On by default.
+  void SetBackspaceIsDel(bool on) { backspaceIsDel_ = on; }
+
+  // Whether the terminal sends UTF-8: a multi-byte character then becomes the
+  // PC character with that glyph (dropped when the PC set has none).
+  void SetUtf8Input(bool on) { utf8_ = on; }
+
+  // One byte from the terminal, arriving at time nowMs.
+  void Feed(uint8_t byte, uint64_t nowMs);
+  void Feed(const std::string& bytes, uint64_t nowMs) {
+    for (char c : bytes) Feed(static_cast<uint8_t>(c), nowMs);
+  }
+  // Time has passed: a sequence begun and quiet since EscTimeout ends.
+  void Tick(uint64_t nowMs);
+
+  bool HasKey() const { return !keys_.empty(); }
+  uint8_t ReadKey();  // only when HasKey()
+
+  // Bytes are held waiting for the rest of a sequence; Tick at Deadline()
+  // resolves them.
+  bool Pending() const { return state_ != State::Ground; }
+  uint64_t Deadline() const { return lastByteMs_ + escTimeout_; }
+
+ private:
+  enum class State { Ground, Esc, Csi, CsiBracket, Ss3, Utf8 };
+
+  void Ground(uint8_t byte);
+  void Finish();   // a sequence is complete: look it up
+  void Abandon();  // drop the pending bytes
+  void EmitScan(uint8_t scanCode);
+  void EmitByte(uint8_t byte);
+  uint8_t LookUpBuiltIn() const;
+
+  uint64_t escTimeout_;
+  bool backspaceIsDel_ = true;
+  bool utf8_ = false;
+  State state_ = State::Ground;
+  std::string pending_;  // the bytes of the sequence so far, ESC included
+  uint32_t codePoint_ = 0;
+  int utf8Left_ = 0;
+  uint64_t lastByteMs_ = 0;
+  std::map<std::string, uint8_t> added_;
+  std::deque<uint8_t> keys_;
+};
+
+}  // namespace pellomar

@@ -1,0 +1,30 @@
+// Background redisplay: the work done between keystrokes. Commands change the
+// text store and set flags; here the windows' horizontal scroll, the cursor,
+// the screen, the block highlighting, the modified marks of shared texts and
+// the line numbers are brought up to date, cheapest and most visible first,
+// giving way as soon as a key is waiting. Nothing is kept between steps: work
+// left undone is simply done again by the next one.
+#pragma once
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+// One pass of idle work. True when it ran to its end and left nothing to do
+// (no redraw or cursor placement pending), so the caller may block for input;
+// false when it stopped for a key or a later pass has more to show.
+bool BackgroundStep(EditorState& ed);
+
+// firstCol moves so that the cursor column falls on one of the 80 screen
+// columns; a change asks for a redraw and a new cursor place.
+void FitColumns(EditorState& ed, EditWindow* w);
+// BlockFlag on every line of a displayable block (lines only gain the bit
+// here); a line that gained it asks for a redraw.
+void UpdateBlockFlags(EditorState& ed);
+// A modified current window marks every window on its text modified.
+void SpreadModified(EditorState& ed);
+// lineNumber and charOffset of the window recomputed by walking its text from
+// the cursor line to the top; nothing is stored when a key stops the walk.
+void CountLines(EditorState& ed, EditWindow* w);
+
+}  // namespace pellomar

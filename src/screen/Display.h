@@ -1,0 +1,49 @@
+// Window display: the title and label lines, the windows' text rows with the
+// block and the marker digits, their status lines, and the few operations that
+// draw at once instead of waiting for the background redisplay.
+//
+// Drawing yields to the keyboard: a long redraw stops as soon as KeyWaiting
+// reports a key and leaves RedrawNeeded set, so that the key is handled first
+// and the redraw is repeated afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+// Row 1: the editor's name and "EDIT", in AttrTitle.
+void DrawTitleLine(EditorState& ed);
+// The two function-key label lines on the last two rows of the screen.
+void DrawLabelLines(EditorState& ed);
+
+// One text row: line (or none for a row below the text's end) shown from text
+// column firstCol, with the block painted in AttrBlock and marker digits in
+// AttrStatus; control characters show as letters.
+void DrawTextRow(EditorState& ed, TextLine* line, int row, int firstCol);
+// Every text row of the window, the rows below the cursor first. False when it
+// stopped because a key is waiting.
+bool DrawWindowText(EditorState& ed, EditWindow* w);
+// The window's status line (name, "Line", line number); nothing when a key is
+// waiting.
+void DrawStatusLine(EditorState& ed, EditWindow* w);
+// The current line first, then every window from the current one around the
+// ring, then the prompt line. Only a redraw that reached its end clears
+// RedrawNeeded and ScrollPending and makes the redisplay interruptible again.
+void RedrawAllWindows(EditorState& ed);
+
+// One step of ScrollPending for the current window: its rows move by one and
+// only the exposed line is drawn.
+void ScrollOneLine(EditorState& ed);
+
+// Shows columns first..last of the cursor row of the current window in attr
+// (scrolling sideways if needed) after a full redraw; with wait, waits for a
+// key (not taken) or an abort.
+void ShowSpan(EditorState& ed, int first, int last, uint8_t attr, bool wait);
+
+// A full redraw, then up to milliseconds of waiting, cut short by a key or an
+// abort.
+void Pause(EditorState& ed, int milliseconds);
+
+}  // namespace pellomar

@@ -1,0 +1,292 @@
+#include "text/Invariants.h"
+
+#include <map>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "text/Primitives.h"
+
+namespace pellomar {
+
+namespace {
+
+constexpr int kPoolRecords = 7;
+constexpr int kMaxWindows = 6;
+constexpr std::size_t kMaxProblems = 8;
+
+class Checker {
+ public:
+  explicit Checker(const EditorState& ed) : ed_(ed) {}
+
+  std::string Run() {
+    CheckRing();
+    if (ringOk_) {
+      CheckWindows();
+      CheckPositions();
+      CheckFlags();
+    }
+    CheckUndo();
+    CheckSavedLine();
+    return out_.str();
+  }
+
+ private:
+  // A text: its first line, and its lines in order (or empty when broken).
+  struct Text {
+    const TextLine* first = nullptr;
+    int textId = 0;
+  };
+
+  template <typename... Parts>
+  void Fail(const Parts&... parts) {
+    if (++problems_ > kMaxProblems) return;
+    (out_ << ... << parts);
+    out_ << "\n";
+  }
+
+  // The window ring: closed, mutually linked, in screen order, filling the
+  // window area; the rest of the seven records in the pool.
+  void CheckRing() {
+    const EditWindow* first = ed_.FirstWindow;
+    if (first == nullptr) {
+      if (ed_.CurrentWindow != nullptr) Fail("CurrentWindow is set but FirstWindow is none");
+    } else {
+      const EditWindow* w = first;
+      int expectedTop = ed_.video.WindowAreaTop;
+      bool currentSeen = false;
+      do {
+        ring_.push_back(w);
+        if (w->next == nullptr || w->prev == nullptr) {
+          Fail("window ", ring_.size(), " has a ring link of none");
+          ringOk_ = false;
+          return;
+        }
+        if (w->next->prev != w) Fail("window ", ring_.size(), ": next->prev is not the window");
+        if (w->prev->next != w) Fail("window ", ring_.size(), ": prev->next is not the window");
+        if (w == ed_.CurrentWindow) currentSeen = true;
+        if (w->topRow != expectedTop) {
+          Fail("window ", ring_.size(), " has topRow ", w->topRow, ", expected ", expectedTop);
+        }
+        if (w->firstTextRow != w->topRow + 1) {
+          Fail("window ", ring_.size(), " has firstTextRow ", w->firstTextRow, " with topRow ",
+               w->topRow);
+        }
+        if (w->TextRows() < 1) Fail("window ", ring_.size(), " has no text row");
+        expectedTop = w->bottomRow + 1;
+        w = w->next;
+        if (ring_.size() > static_cast<std::size_t>(kPoolRecords)) {
+          Fail("the window ring does not close within ", kPoolRecords, " windows");
+          ringOk_ = false;
+          return;
+        }
+      } while (w != first);
+      int areaBottom = ed_.video.WindowAreaTop + ed_.video.WindowAreaHeight - 1;
+      if (ring_.back()->bottomRow != areaBottom) {
+        Fail("the last window ends on row ", ring_.back()->bottomRow, ", expected ", areaBottom);
+      }
+      if (!currentSeen) Fail("CurrentWindow is not in the ring");
+      if (ring_.size() > static_cast<std::size_t>(kMaxWindows)) {
+        Fail(ring_.size(), " windows are open, more than ", kMaxWindows);
+      }
+    }
+    std::unordered_set<const EditWindow*> inRing(ring_.begin(), ring_.end());
+    std::size_t pooled = 0;
+    for (const EditWindow* w = ed_.WindowPool; w != nullptr; w = w->next) {
+      if (inRing.count(w) != 0) {
+        Fail("a window of the ring is also in the pool");
+        break;
+      }
+      if (++pooled > static_cast<std::size_t>(kPoolRecords)) {
+        Fail("the window pool does not end");
+        break;
+      }
+    }
+    if (pooled + ring_.size() != static_cast<std::size_t>(kPoolRecords)) {
+      Fail("pool (", pooled, ") and ring (", ring_.size(), ") do not hold the ", kPoolRecords,
+           " window records");
+    }
+    if (ed_.WindowCount < 0 || ed_.WindowCount > kMaxWindows) {
+      Fail("WindowCount is ", ed_.WindowCount);
+    }
+  }
+
+  // Walks the text holding the line and records its lines; returns its first
+  // line, or nullptr when the links are broken.
+  const TextLine* WalkText(const TextLine* some, int windowNumber) {
+    const TextLine* first = some;
+    std::unordered_set<const TextLine*> seen;
+    while (first->prev() != nullptr) {
+      if (!seen.insert(first).second) {
+        Fail("the text of window ", windowNumber, " has a cycle through prev");
+        return nullptr;
+      }
+      first = first->prev();
+    }
+    if (textOf_.count(first) != 0) return first;  // walked before
+    std::vector<const TextLine*>& lines = texts_[first];
+    const TextLine* prev = nullptr;
+    for (const TextLine* p = first; p != nullptr; prev = p, p = p->next()) {
+      if (p->prev() != prev) {
+        Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
+             ": prev does not lead back to the line before");
+        return nullptr;
+      }
+      if (!textOf_.emplace(p, first).second) {
+        Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
+             " is met twice or belongs to two texts");
+        return nullptr;
+      }
+      if (p->capacity < 1 || p->capacity > MaxLineCells) {
+        Fail("line ", lines.size() + 1, " of the text of window ", windowNumber, " has capacity ",
+             p->capacity);
+      }
+      if ((p->flags & ~(MarkerFlag | BlockFlag)) != 0) {
+        Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
+             " has unknown flag bits");
+      }
+      lines.push_back(p);
+    }
+    return first;
+  }
+
+  void CheckWindows() {
+    std::map<int, const TextLine*> firstOfId;
+    std::unordered_map<const TextLine*, int> idOfFirst;
+    for (std::size_t i = 0; i < ring_.size(); ++i) {
+      const EditWindow* w = ring_[i];
+      int number = static_cast<int>(i) + 1;
+      if (w->topLine == nullptr || w->curLine == nullptr) {
+        Fail("window ", number, " has no topLine or curLine");
+        continue;
+      }
+      const TextLine* first = WalkText(w->topLine, number);
+      if (first == nullptr) continue;
+      const TextLine* p = w->topLine;
+      for (int step = 1; step < w->cursorRow && p != nullptr; ++step) p = p->next();
+      if (w->cursorRow < 1 || w->cursorRow > w->TextRows()) {
+        Fail("window ", number, " has cursorRow ", w->cursorRow, " of ", w->TextRows(),
+             " text rows");
+      } else if (p != w->curLine) {
+        Fail("window ", number, ": curLine is not ", w->cursorRow - 1,
+             " lines after topLine (cursorRow ", w->cursorRow, ")");
+      }
+      if (w->cursorCol < 1) Fail("window ", number, " has cursorCol ", w->cursorCol);
+      if (w->firstCol < 1) Fail("window ", number, " has firstCol ", w->firstCol);
+      auto id = firstOfId.emplace(w->textId, first);
+      if (id.first->second != first) {
+        Fail("window ", number, " has the textId of another text");
+      }
+      auto text = idOfFirst.emplace(first, w->textId);
+      if (text.first->second != w->textId) {
+        Fail("window ", number, " shows the text of a window with another textId");
+      }
+    }
+  }
+
+  bool Live(const TextLine* line) const { return textOf_.count(line) != 0; }
+
+  void CheckPosition(const TextPosition& position, const char* name, int index) {
+    if (position.line == nullptr) return;
+    if (!Live(position.line)) {
+      Fail(name, index >= 0 ? " " : "", index >= 0 ? std::to_string(index) : "",
+           " refers to a line of no text shown in a window");
+    } else if (position.col < 1) {
+      Fail(name, index >= 0 ? " " : "", index >= 0 ? std::to_string(index) : "", " has column ",
+           position.col);
+    }
+  }
+
+  void CheckPositions() {
+    CheckPosition(ed_.Block.begin, "the block begin", -1);
+    CheckPosition(ed_.Block.end, "the block end", -1);
+    for (std::size_t i = 0; i < ed_.MarkerTable.size(); ++i) {
+      CheckPosition(ed_.MarkerTable[i], "marker", static_cast<int>(i));
+    }
+  }
+
+  // MarkerFlag exactly on the lines with a marker while markers show, on none
+  // while hidden; BlockFlag only on lines the block display would flag.
+  void CheckFlags() {
+    std::unordered_set<const TextLine*> marked;
+    if (!ed_.MarkersHidden) {
+      for (const TextPosition& marker : ed_.MarkerTable) {
+        if (marker.line != nullptr) marked.insert(marker.line);
+      }
+    }
+    std::unordered_set<const TextLine*> inBlock;
+    if (BlockDisplayable(ed_) && Live(ed_.Block.begin.line)) {
+      for (const TextLine* p = ed_.Block.begin.line; p != nullptr; p = p->next()) {
+        inBlock.insert(p);
+        if (p == ed_.Block.end.line) break;
+      }
+    }
+    for (const auto& [first, lines] : texts_) {
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine* p = lines[i];
+        bool flagged = p->HasFlags(MarkerFlag);
+        bool hasMarker = marked.count(p) != 0;
+        if (flagged && ed_.MarkersHidden) {
+          Fail("line ", i + 1, " of a text has MarkerFlag while markers are hidden");
+        } else if (flagged != hasMarker) {
+          Fail("line ", i + 1, " of a text ", flagged ? "has" : "lacks", " MarkerFlag but ",
+               hasMarker ? "has" : "has no", " marker");
+        }
+        if (p->HasFlags(BlockFlag) && inBlock.count(p) == 0) {
+          Fail("line ", i + 1, " of a text has BlockFlag outside the shown block");
+        }
+      }
+    }
+  }
+
+  void CheckUndo() {
+    const UndoStack& stack = ed_.undo;
+    if ((stack.head == nullptr) != (stack.tail == nullptr)) {
+      Fail("the undo stack has only one of head and tail");
+      return;
+    }
+    int count = 0;
+    const TextLine* prev = nullptr;
+    std::unordered_set<const TextLine*> seen;
+    for (const TextLine* p = stack.head; p != nullptr; prev = p, p = p->next()) {
+      if (!seen.insert(p).second) {
+        Fail("the undo stack has a cycle");
+        return;
+      }
+      if (p->prev() != prev) Fail("undo line ", count + 1, ": prev is not the newer line");
+      if (Live(p)) Fail("undo line ", count + 1, " is also in a text");
+      if (p->capacity < 0 || p->capacity > MaxLineCells) {
+        Fail("undo line ", count + 1, " has capacity ", p->capacity);
+      }
+      for (const TextPosition& marker : ed_.MarkerTable) {
+        if (marker.line == p) Fail("a marker refers to undo line ", count + 1);
+      }
+      ++count;
+    }
+    if (prev != stack.tail) Fail("the undo stack's tail is not its last line");
+    if (count != stack.count) {
+      Fail("the undo stack holds ", count, " lines but counts ", stack.count);
+    }
+  }
+
+  void CheckSavedLine() {
+    if (ed_.SavedLine != nullptr && Live(ed_.SavedLine)) Fail("SavedLine is in a text");
+  }
+
+  const EditorState& ed_;
+  std::ostringstream out_;
+  std::size_t problems_ = 0;
+  bool ringOk_ = true;
+  std::vector<const EditWindow*> ring_;
+  std::map<const TextLine*, std::vector<const TextLine*>> texts_;  // by first line
+  std::unordered_map<const TextLine*, const TextLine*> textOf_;    // line -> first line
+};
+
+}  // namespace
+
+std::string CheckTextStore(const EditorState& ed) {
+  return Checker(ed).Run();
+}
+
+}  // namespace pellomar

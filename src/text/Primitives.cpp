@@ -1,0 +1,243 @@
+#include "text/Primitives.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/LineStorage.h"
+
+namespace pellomar {
+
+namespace {
+
+// Moves the following line's text into line from column a + 1 on, its
+// markers with it, and frees it. The line already has room for a + k cells.
+void JoinInto(EditorState& ed, TextLine* line, int a) {
+  TextLine* following = line->next();
+  int k = LineLength(following);
+  for (TextPosition& marker : ed.MarkerTable) {
+    if (marker.line == following) {
+      marker.line = line;
+      marker.col += a;
+    }
+  }
+  if (following->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
+  if (k > 0) std::memcpy(line->text() + a + 1, following->text() + 1, static_cast<std::size_t>(k));
+  TextLine* after = following->next();
+  line->setNext(after);
+  if (after != nullptr) after->setPrev(line);
+  FreeLine(ed, following);
+}
+
+}  // namespace
+
+int LineLength(const TextLine* line) {
+  const uint8_t* cells = line->text();
+  int col = line->capacity;
+  while (col > 0 && cells[col] == BlankChar) --col;
+  return col;
+}
+
+int FirstNonBlank(const TextLine* line) {
+  const uint8_t* cells = line->text();
+  int col = 1;
+  while (col < line->capacity && cells[col] == BlankChar) ++col;
+  return col >= line->capacity ? 0 : col;
+}
+
+TextLine* FirstLineOf(TextLine* line) {
+  while (line != nullptr && line->prev() != nullptr) line = line->prev();
+  return line;
+}
+
+void InsertLineAfter(TextLine* existing, TextLine* added) {
+  added->setPrev(existing);
+  added->setNext(existing->next());
+  existing->setNext(added);
+  if (added->next() != nullptr) added->next()->setPrev(added);
+}
+
+bool InsertBlanks(EditorState& ed, TextLine* line, int col, int n) {
+  if (col < 1) col = 1;
+  if (n < 0) n = 0;
+  int len = LineLength(line);
+  int need = col <= len ? len + n + 1 : col + n + 1;
+  if (!GrowLine(ed, line, need)) return false;
+  uint8_t* cells = line->text();
+  if (col <= len) {
+    std::memmove(cells + col + n, cells + col, static_cast<std::size_t>(len - col + 1));
+  }
+  std::memset(cells + col, BlankChar, static_cast<std::size_t>(n));
+  ShiftMarkerColumns(ed, line, col, n);
+  ShiftBlockColumns(ed, line, col, n);
+  return true;
+}
+
+void ShiftBlockColumns(EditorState& ed, TextLine* line, int col, int n) {
+  for (TextPosition* end : {&ed.Block.begin, &ed.Block.end}) {
+    if (end->line == line && col < end->col) end->col = std::max(1, end->col + n);
+  }
+}
+
+void ShiftMarkerColumns(EditorState& ed, TextLine* line, int col, int n) {
+  if (!line->HasFlags(MarkerFlag)) return;
+  for (TextPosition& marker : ed.MarkerTable) {
+    if (marker.line == line && marker.col >= col) marker.col = std::max(1, marker.col + n);
+  }
+}
+
+TextLine* SplitLine(EditorState& ed, TextPosition at) {
+  TextLine* line = at.line;
+  int col = std::max(1, at.col);
+  int len = LineLength(line);
+  int k = col - 1 <= len ? len - (col - 1) : 0;
+  TextLine* tail = NewLine(ed, k);
+  if (tail == nullptr) return nullptr;
+  InsertLineAfter(line, tail);
+  if (k > 0) {
+    std::memcpy(tail->text() + 1, line->text() + col, static_cast<std::size_t>(k));
+    std::memset(line->text() + col, BlankChar, static_cast<std::size_t>(k));
+  }
+  if (line->HasFlags(MarkerFlag)) {
+    bool stays = false;
+    for (TextPosition& marker : ed.MarkerTable) {
+      if (marker.line != line) continue;
+      if (marker.col >= col) {
+        marker.line = tail;
+        marker.col = marker.col - col + 1;
+        tail->SetFlags(MarkerFlag);
+      } else {
+        stays = true;
+      }
+    }
+    if (!stays) line->ClearFlags(MarkerFlag);
+  }
+  return tail;
+}
+
+void SplitAtCursor(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* old = w->curLine;
+  int oc = w->cursorCol;
+  TextLine* added = SplitLine(ed, TextPosition{old, oc});
+  if (added == nullptr) return;
+  w->curLine = added;
+  w->cursorCol = 1;
+  int d = 0;
+  if (w->autoIndent && FirstNonBlank(old) > 1) {
+    d = FirstNonBlank(old) - 1;
+    if (InsertBlanks(ed, added, 1, d)) {
+      w->cursorCol = d + 1;
+    } else {
+      d = 0;
+    }
+  }
+  int shift = oc - d - 1;
+  BlockMarks& block = ed.Block;
+  if (BlockDisplayable(ed) && old->HasFlags(BlockFlag)) added->SetFlags(BlockFlag);
+  if (block.begin.line == old && oc <= block.begin.col) {
+    block.begin.line = added;
+    block.begin.col -= shift;
+    old->ClearFlags(BlockFlag);
+  }
+  if (block.end.line == old) {
+    if (oc < block.end.col) {
+      block.end.line = added;
+      block.end.col -= shift;
+    } else {
+      added->ClearFlags(BlockFlag);
+    }
+  }
+  w->modified = true;
+  ed.RedisplayInterruptible = false;
+}
+
+void JoinNext(EditorState& ed, TextLine* line, int a) {
+  TextLine* following = line->next();
+  if (following == nullptr) return;
+  // Text of the line beyond a would be overwritten: join after it instead.
+  a = std::max(a, LineLength(line));
+  if (!GrowLine(ed, line, a + LineLength(following))) return;
+  JoinInto(ed, line, a);
+}
+
+void JoinAtCursor(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* line = w->curLine;
+  TextLine* following = line->next();
+  if (following == nullptr) return;
+  int a = std::max(w->cursorCol - 1, LineLength(line));
+  // Room first, so that a join that cannot be made moves nothing.
+  if (!GrowLine(ed, line, a + LineLength(following))) return;
+  BlockMarks& block = ed.Block;
+  bool beginMoves = block.begin.line == following;
+  if (beginMoves) {
+    block.begin.line = line;
+    block.begin.col += a;
+  }
+  if (block.end.line == following) {
+    block.end.line = line;
+    block.end.col += a;
+  }
+  if (beginMoves && BlockDisplayable(ed)) line->SetFlags(BlockFlag);
+  DetachFromWindows(ed, following);
+  JoinInto(ed, line, a);
+}
+
+void DetachFromWindows(EditorState& ed, TextLine* line) {
+  EditWindow* first = ed.FirstWindow;
+  if (first == nullptr) return;
+  EditWindow* w = first;
+  do {
+    if (w->topLine == line) {
+      if (line->prev() != nullptr) {
+        if (w->curLine == line) {
+          w->curLine = line->prev();
+          w->cursorRow = 1;
+        }
+        w->topLine = line->prev();
+      } else if (line->next() != nullptr) {
+        if (w->curLine == line) {
+          w->curLine = line->next();
+          w->cursorRow = 1;
+        } else {
+          --w->cursorRow;
+        }
+        w->topLine = line->next();
+      } else {
+        // The line is the whole text: the current window already shows the
+        // line that takes its place.
+        EditWindow* current = ed.CurrentWindow;
+        if (current != nullptr && current != w && current->textId == w->textId &&
+            current->curLine != line) {
+          w->topLine = current->curLine;
+          w->curLine = current->curLine;
+          w->cursorRow = 1;
+        }
+      }
+    } else if (w->curLine == line) {
+      if (line->next() != nullptr) {
+        w->curLine = line->next();
+      } else {
+        w->curLine = line->prev();
+        --w->cursorRow;
+      }
+    } else {
+      // Is the line above the cursor within the window?
+      TextLine* p = w->topLine;
+      for (int step = 1; p != nullptr && p != w->curLine && step < w->cursorRow; ++step) {
+        p = p->next();
+        if (p == line) {
+          if (w->curLine->next() != nullptr) {
+            w->curLine = w->curLine->next();
+          } else {
+            --w->cursorRow;
+          }
+          break;
+        }
+      }
+    }
+    w = w->next;
+  } while (w != first && w != nullptr);
+}
+
+}  // namespace pellomar

@@ -1,0 +1,78 @@
+#include "text/Undo.h"
+
+#include "text/LineStorage.h"
+
+namespace pellomar {
+
+namespace {
+
+// Frees the oldest lines until one more fits under the limit.
+void Trim(EditorState& ed) {
+  UndoStack& stack = ed.undo;
+  if (stack.limit == 0) return;
+  while (stack.count >= stack.limit) {
+    TextLine* oldest = stack.tail;
+    if (oldest == nullptr) {  // the count ran ahead of the chain
+      stack.count = 0;
+      stack.head = nullptr;
+      break;
+    }
+    --stack.count;
+    stack.tail = oldest->prev();
+    FreeLine(ed, oldest);
+    if (stack.tail == nullptr) {
+      stack.count = 0;
+      stack.head = nullptr;
+    } else {
+      stack.tail->setNext(nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+void PushDeletedLine(EditorState& ed, TextLine* line) {
+  Trim(ed);
+  // A marker must never outlive its line's place in a text. The flag is only
+  // a hint (it is off while markers are hidden), so every marker is looked at.
+  for (TextPosition& marker : ed.MarkerTable) {
+    if (marker.line == line) marker.line = nullptr;
+  }
+  UndoStack& stack = ed.undo;
+  if (stack.limit == 0) {
+    FreeLine(ed, line);
+    return;
+  }
+  line->setPrev(nullptr);
+  if (stack.head == nullptr) {
+    line->setNext(nullptr);
+    stack.head = line;
+    stack.tail = line;
+    stack.count = 1;
+    return;
+  }
+  line->setNext(stack.head);
+  stack.head->setPrev(line);
+  stack.head = line;
+  ++stack.count;
+}
+
+TextLine* PopDeletedLine(EditorState& ed) {
+  UndoStack& stack = ed.undo;
+  if (stack.count == 0 || stack.limit == 0 || stack.head == nullptr) return nullptr;
+  --stack.count;
+  TextLine* line = stack.head;
+  stack.head = line->next();
+  if (stack.head == nullptr) {
+    stack.tail = nullptr;
+    stack.count = 0;
+  } else {
+    stack.head->setPrev(nullptr);
+  }
+  line->flags = 0;
+  line->setNext(nullptr);
+  line->setPrev(nullptr);
+  return line;
+}
+
+}  // namespace pellomar

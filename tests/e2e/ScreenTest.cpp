@@ -1,0 +1,167 @@
+// The editor in a real terminal: the screen it starts with, typing, and the
+// insert toggle.
+#include <gtest/gtest.h>
+
+#include "e2e/Tmux.h"
+
+namespace pellomar::e2e {
+namespace {
+
+const std::string kLabels1 =
+    "  F1     F2      F3      F4       F5      F6       F7       F8      F9     F10  ";
+
+std::string Blank() {
+  return std::string(80, ' ');
+}
+
+// The title row, the blank prompt line, the empty window, its status line and
+// the two label lines, for a terminal of the given height.
+void ExpectStartScreen(TmuxSession& s, int rows) {
+  const int status = rows - 2;
+  ASSERT_TRUE(s.WaitForRowText(status, 3, "NONAME")) << s.Dump();
+  // Opening the empty text notes " New File" for a moment; then the prompt
+  // line is blank.
+  ASSERT_TRUE(s.WaitForRowText(2, 1, Blank())) << s.Dump();
+  std::vector<std::string> screen = s.Screen();
+  auto row = [&](int r) { return screen[static_cast<std::size_t>(r - 1)]; };
+
+  EXPECT_EQ(row(1).substr(0, 2), "  ");
+  EXPECT_EQ(row(1).substr(2, 15), "Pellomar Editor");
+  EXPECT_EQ(row(1).substr(17, 58), std::string(58, ' '));
+  EXPECT_EQ(row(1).substr(75, 4), "EDIT");
+  EXPECT_EQ(row(2), Blank());
+  for (int r = 3; r < status; ++r) EXPECT_EQ(row(r), Blank()) << "row " << r;
+  EXPECT_EQ(row(status).substr(0, 2), "  ");
+  EXPECT_EQ(row(status).substr(2, 6), "NONAME");
+  EXPECT_EQ(row(status).substr(63, 4), "Line");
+  EXPECT_EQ(row(status).substr(68), "1" + std::string(11, ' '));
+  EXPECT_EQ(row(rows - 1), kLabels1);
+  EXPECT_EQ(row(rows).substr(41, 4), "Save");
+  EXPECT_EQ(row(rows).substr(75, 4), "Quit");
+  EXPECT_EQ(row(rows).substr(0, 41), std::string(41, ' '));
+  EXPECT_EQ(s.Cursor(), std::make_pair(1, 3));
+}
+
+TEST(Screen, StartsOnAnEmptyWindowAt80x25) {
+  TmuxSession s({}, SessionOptions().Size(80, 25));
+  ExpectStartScreen(s, 25);
+}
+
+TEST(Screen, StartsOnAnEmptyWindowAt80x24) {
+  TmuxSession s({}, SessionOptions().Size(80, 24));
+  ExpectStartScreen(s, 24);
+}
+
+TEST(Screen, ShowsTheShippedColours) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  const CellColour greyOnBlue{7, 4}, blackOnCyan{0, 6}, blackOnGrey{0, 7};
+  std::vector<CellColour> title = s.RowColours(1);
+  ASSERT_GE(title.size(), 79u);
+  for (int c = 3; c <= 17; ++c) EXPECT_EQ(title[c - 1], greyOnBlue) << "title column " << c;
+  for (int c = 76; c <= 79; ++c) EXPECT_EQ(title[c - 1], greyOnBlue) << "title column " << c;
+  std::vector<CellColour> status = s.RowColours(23);
+  ASSERT_GE(status.size(), 69u);
+  for (int c = 3; c <= 8; ++c) EXPECT_EQ(status[c - 1], blackOnCyan) << "status column " << c;
+  EXPECT_EQ(status[68], blackOnCyan);
+  std::vector<CellColour> labels = s.RowColours(24);
+  ASSERT_GE(labels.size(), 4u);
+  EXPECT_EQ(labels[2], greyOnBlue);  // "F1"
+
+  s.SendText("ab");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "ab")) << s.Dump();
+  std::vector<CellColour> text = s.RowColours(3);
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text[0], blackOnGrey);
+  EXPECT_EQ(text[1], blackOnGrey);
+}
+
+TEST(Screen, WithoutColoursShowsTheMonochromeAttributes) {
+  TmuxSession s({}, SessionOptions().Term("xterm-mono"));
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  CellColour reverse;
+  reverse.reverse = true;
+  std::vector<CellColour> title = s.RowColours(1);
+  ASSERT_GE(title.size(), 17u);
+  for (int c = 3; c <= 17; ++c) EXPECT_EQ(title[c - 1], reverse) << "title column " << c;
+  std::vector<CellColour> status = s.RowColours(23);
+  ASSERT_GE(status.size(), 8u);
+  for (int c = 3; c <= 8; ++c) EXPECT_EQ(status[c - 1], CellColour{}) << "status column " << c;
+}
+
+TEST(Screen, TypedTextAppearsAtTheCursor) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("abc");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  EXPECT_TRUE(s.WaitUntil([&](const auto&) { return s.Cursor() == std::make_pair(4, 3); }));
+}
+
+TEST(Screen, InsTogglesOverwrite) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("abc");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  s.SendKeys({"Home"});
+  s.SendText("X");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "Xabc ")) << s.Dump();  // insert: the text moves on
+  s.SendKeys({"IC", "Home"});
+  s.SendText("YZ");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "YZbc ")) << s.Dump();  // overwrite: replaced
+  s.SendKeys({"IC", "Home"});
+  s.SendText("1");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "1YZbc ")) << s.Dump();  // and back to insert
+}
+
+TEST(Screen, PendingKeysShowOnThePromptLine) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendKeys({"C-o"});  // arrives as byte 15: no terminal driver eats it
+  ASSERT_TRUE(s.WaitForText("^O")) << s.Dump();
+  s.SendText("x");
+  ASSERT_TRUE(s.WaitUntil([](const auto& screen) { return screen[1] == Blank(); })) << s.Dump();
+  s.SendText("q");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "q "))
+      << s.Dump();  // the x went to the sequence, not the text
+}
+
+TEST(Screen, ControlKeysAreKeysNotSignals) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  // Interrupt, stop output, suspend, quit: with a cooked terminal these would
+  // end, freeze or stop the editor.
+  s.SendKeys({"C-c", "C-s", "C-z", "C-\\"});
+  s.SendText("a");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "a ")) << s.Dump();
+  EXPECT_FALSE(s.WaitForExit(0).has_value());
+}
+
+TEST(Screen, UnknownSequencesTypeNothing) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  // An escape sequence no key sends is dropped whole; the letters after it
+  // are typed.
+  s.SendBytes({0x1b, '[', '9', '9', '~'});
+  s.SendText("ok");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "ok ")) << s.Dump();
+}
+
+TEST(Screen, UpperHalfCharactersTypedAndShownAsTheirGlyphs) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("\xc3\xa9\xe2\x94\x80");  // e acute and a box line, as UTF-8
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "\xc3\xa9\xe2\x94\x80 ")) << s.Dump();
+}
+
+TEST(Screen, WithoutUtf8CharactersShowAsAsciiStandIns) {
+  SessionOptions options;
+  options.lang = "C";
+  TmuxSession s({}, options);
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendBytes({0x82, 0xC4, 0x18});  // the PC bytes themselves; ^X is a key, not text
+  s.SendText("z");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "e-z ")) << s.Dump();
+}
+
+}  // namespace
+}  // namespace pellomar::e2e

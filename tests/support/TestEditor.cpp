@@ -1,0 +1,181 @@
+#include "support/TestEditor.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "core/Startup.h"
+#include "files/FileServices.h"
+#include "support/KeyNotation.h"
+#include "support/TextNotation.h"
+#include "text/Invariants.h"
+
+namespace pellomar {
+
+namespace {
+
+constexpr std::size_t TestHeapBudget = 8u << 20;
+
+EditorOptions WithTestBudget(EditorOptions options) {
+  if (options.heapBudget == 0) options.heapBudget = TestHeapBudget;
+  return options;
+}
+
+FileServices* FilesFor(const TestEditorSetup& setup, std::shared_ptr<FileServices>& own) {
+  if (setup.files != nullptr) return setup.files;
+  own = std::make_shared<PosixFileServices>();
+  return own.get();
+}
+
+}  // namespace
+
+TestEditor::TestEditor(const TestEditorSetup& setup)
+    : console(setup.rows, setup.colour),
+      ed(console, FilesFor(setup, ownFiles_), WithTestBudget(setup.options)) {
+  if (!setup.workDir.empty()) {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) != nullptr) oldDir_ = here;
+    if (chdir(setup.workDir.c_str()) != 0) {
+      ADD_FAILURE() << "cannot enter the working directory " << setup.workDir << ": "
+                    << std::strerror(errno);
+    }
+  }
+  ed.afterCommand = [this](EditorState& state) {
+    ++commands_;
+    if (!violation_.empty()) return;
+    std::string broken = CheckTextStore(state);
+    if (!broken.empty()) violation_ = broken + " (after command " + std::to_string(commands_) + ")";
+  };
+  started_ = StartUp(ed, setup.args);
+  if (!started_) {
+    ADD_FAILURE() << "the editor did not start";
+    return;
+  }
+  RunUntilIdle("start-up");
+}
+
+TestEditor::~TestEditor() {
+  ed.afterCommand = nullptr;
+  if (!oldDir_.empty() && chdir(oldDir_.c_str()) != 0) {
+    ADD_FAILURE() << "cannot return to " << oldDir_;
+  }
+}
+
+void TestEditor::Type(const std::string& notation) {
+  std::string bytes = KeyBytes(notation);
+  console.Feed(bytes);
+  RunUntilIdle("the keys \"" + notation + "\"");
+}
+
+void TestEditor::TypeBytes(const std::string& bytes) {
+  console.Feed(bytes);
+  RunUntilIdle("the keys \"" + KeyNotation(bytes) + "\"");
+}
+
+void TestEditor::Settle() {
+  RunUntilIdle("settling");
+}
+
+void TestEditor::RunUntilIdle(const std::string& what) {
+  if (waiting_) {
+    ADD_FAILURE() << "the editor was left waiting for a key inside a command; type the keys "
+                     "that answer it in the same Type() as the command (before "
+                  << what << ")";
+    return;
+  }
+  if (!started_) return;
+  // Far more steps than any case needs: a loop that never settles is a fault.
+  const long limit = 200000 + 2000 * static_cast<long>(console.PendingKeys());
+  for (long step = 0; !ed.QuitRequested; ++step) {
+    bool busy = false;
+    try {
+      busy = MainLoopStep(ed);
+    } catch (const InputExhausted&) {
+      waiting_ = true;
+      break;
+    }
+    if (!busy && console.PendingKeys() == 0 && ed.typeahead.Empty()) break;
+    if (step > limit) {
+      ADD_FAILURE() << "the editor never became idle after " << what;
+      break;
+    }
+  }
+  CheckStore(what);
+}
+
+void TestEditor::CheckStore(const std::string& when) {
+  if (violation_.empty() && !waiting_ && !ed.QuitRequested) {
+    std::string broken = CheckTextStore(ed);
+    if (!broken.empty()) violation_ = broken + " (with the editor idle)";
+  }
+  if (!violation_.empty()) {
+    ADD_FAILURE() << "the text store is broken after " << when << ": " << violation_;
+    violation_.clear();
+  }
+}
+
+EditWindow* TestEditor::Window(int window) const {
+  if (window == 0) return ed.CurrentWindow;
+  EditWindow* w = ed.FirstWindow;
+  for (int n = 1; w != nullptr && n < window; ++n) {
+    w = w->next;
+    if (w == ed.FirstWindow) return nullptr;
+  }
+  return w;
+}
+
+std::string TestEditor::Text(int window) const {
+  EditWindow* w = Window(window);
+  if (w == nullptr) throw NotationError("there is no window " + std::to_string(window));
+  return FormatText(TakeText(ed, w));
+}
+
+void TestEditor::SetText(const std::string& notation, int cursorRow) {
+  if (waiting_) {
+    ADD_FAILURE() << "SetText while the editor waits for a key inside a command";
+    return;
+  }
+  PutText(ed, ed.CurrentWindow, ParseText(notation), cursorRow);
+  RunUntilIdle("setting the text \"" + notation + "\"");
+}
+
+std::string TestEditor::Row(int row) const {
+  const VideoState& v = ed.video;
+  if (row < 1 || row > v.ScreenRows) {
+    ADD_FAILURE() << "there is no screen row " << row;
+    return "";
+  }
+  std::string text;
+  for (int c = 0; c < v.ScreenColumns; ++c) {
+    text.push_back(
+        static_cast<char>(v.cells[static_cast<std::size_t>((row - 1) * v.ScreenColumns + c)].ch));
+  }
+  return text;
+}
+
+uint8_t TestEditor::Attr(int row, int col) const {
+  const VideoState& v = ed.video;
+  if (row < 1 || row > v.ScreenRows || col < 1 || col > v.ScreenColumns) {
+    ADD_FAILURE() << "there is no screen cell " << row << "," << col;
+    return 0;
+  }
+  return v.cells[static_cast<std::size_t>((row - 1) * v.ScreenColumns + col - 1)].attr;
+}
+
+std::string TestEditor::PromptRow() const {
+  return Row(ed.video.PromptRow);
+}
+
+std::string TestEditor::Status(int window) const {
+  EditWindow* w = Window(window);
+  if (w == nullptr) {
+    ADD_FAILURE() << "there is no window " << window;
+    return "";
+  }
+  return Row(w->bottomRow + 1);
+}
+
+}  // namespace pellomar

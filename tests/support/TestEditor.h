@@ -1,0 +1,88 @@
+// A whole editor on the in-memory console, in one line of a test.
+//
+//   TestEditor t;                       // started as the program starts
+//   t.SetText("ab{|}c");                // the window's text before the keys
+//   t.Type("<Ins>xy");                  // keys, run until the editor is idle
+//   EXPECT_EQ(t.Text(), "abxy{|}");
+//
+// Every command is followed by the text-store check; a broken invariant fails
+// the Type() that caused it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EditorState.h"
+#include "platform/MemoryConsole.h"
+#include "support/NotationError.h"
+
+namespace pellomar {
+
+struct TestEditorSetup {
+  int rows = 25;
+  bool colour = true;
+  // Installation-area overrides and the heap budget (0 here means a small
+  // budget for tests, not the program's default).
+  EditorOptions options = {};
+  // The working directory for the editor's life ("" = the test's own).
+  std::string workDir = {};
+  // The command line after the program name: file names.
+  std::vector<std::string> args = {};
+  // The file services; null = the real POSIX ones.
+  FileServices* files = nullptr;
+};
+
+class TestEditor {
+  std::shared_ptr<FileServices> ownFiles_;  // first: ed is built with it
+
+ public:
+  TestEditor() : TestEditor(TestEditorSetup{}) {}
+  explicit TestEditor(const TestEditorSetup& setup);
+  ~TestEditor();
+  TestEditor(const TestEditor&) = delete;
+  TestEditor& operator=(const TestEditor&) = delete;
+
+  // Feeds the keys of a notation (support/KeyNotation.h) and runs the main
+  // loop until they are all taken and the redisplay has caught up, or the
+  // editor waits for a key inside a command (see Waiting()). The keys of an
+  // answer to a prompt belong in the same call as the command that asks.
+  void Type(const std::string& notation);
+  void TypeBytes(const std::string& bytes);
+  // Runs the main loop until idle without feeding keys.
+  void Settle();
+
+  // The text of a window in the text notation (support/TextNotation.h);
+  // window 0 is the current one, 1 the top one, 2 the next and so on.
+  std::string Text(int window = 0) const;
+  // Replaces the current window's text; cursorRow as for PutText.
+  void SetText(const std::string& notation, int cursorRow = 0);
+
+  // Screen row n (1-based) as its 80 characters, and one cell's attribute.
+  std::string Row(int row) const;
+  uint8_t Attr(int row, int col) const;
+  std::string PromptRow() const;
+  // The status line of a window (numbered as for Text).
+  std::string Status(int window = 0) const;
+
+  // The editor stopped inside a command waiting for a key that was not given.
+  bool Waiting() const { return waiting_; }
+  bool Started() const { return started_; }
+  EditWindow* Window(int window = 0) const;
+
+  MemoryConsole console;
+  EditorState ed;
+
+ private:
+  void RunUntilIdle(const std::string& what);
+  void CheckStore(const std::string& when);
+
+  std::string oldDir_;
+  bool started_ = false;
+  bool waiting_ = false;
+  long commands_ = 0;
+  std::string violation_;  // the first broken invariant seen after a command
+};
+
+}  // namespace pellomar

@@ -1,0 +1,265 @@
+// The work between keystrokes: horizontal scroll, block flags, modified marks
+// of shared texts, line counting, and the step that runs them in turn.
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "screen/Background.h"
+#include "screen/Display.h"
+
+namespace pellomar {
+namespace {
+
+// Runs background steps until one reports that nothing is left; the number of
+// steps it took (a bound keeps a spinning step from hanging the test).
+int RunUntilIdle(EditorState& ed) {
+  for (int steps = 1; steps <= 10; ++steps) {
+    if (BackgroundStep(ed)) return steps;
+  }
+  return -1;
+}
+
+TEST_F(ScreenTest, FitColumnsKeepsTheCursorOnScreen) {
+  editor.SetText(window, {std::string(200, 'x')});
+  window->cursorCol = 120;
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  EXPECT_EQ(window->firstCol, 41);
+  EXPECT_EQ(ed.video.cursorCol, 80);
+  EXPECT_EQ(ed.video.cursorRow, 3);
+
+  window->cursorCol = 30;
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  EXPECT_EQ(window->firstCol, 30);
+  EXPECT_EQ(ed.video.cursorCol, 1);
+}
+
+TEST_F(ScreenTest, FitColumnsAsksForARedrawOnlyWhenItScrolls) {
+  window->cursorCol = 80;
+  ed.RedrawNeeded = false;
+  ed.CursorPending = false;
+  FitColumns(ed, window);
+  EXPECT_EQ(window->firstCol, 1);
+  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_FALSE(ed.CursorPending);
+  window->cursorCol = 81;
+  FitColumns(ed, window);
+  EXPECT_EQ(window->firstCol, 2);
+  EXPECT_TRUE(ed.RedrawNeeded);
+  EXPECT_TRUE(ed.CursorPending);
+}
+
+TEST_F(ScreenTest, BlockFlagsGoOnTheBlockLinesOnly) {
+  editor.SetNumberedText(window, 6);
+  ed.BlockHidden = false;
+  ed.Block.begin = {ScreenEditor::LineAt(window, 2), 3};
+  ed.Block.end = {ScreenEditor::LineAt(window, 4), 1};
+  ed.RedrawNeeded = false;
+  UpdateBlockFlags(ed);
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(ScreenEditor::LineAt(window, n)->HasFlags(BlockFlag), n >= 2 && n <= 4) << n;
+  }
+  EXPECT_TRUE(ed.RedrawNeeded);
+  ed.RedrawNeeded = false;
+  UpdateBlockFlags(ed);
+  EXPECT_FALSE(ed.RedrawNeeded) << "no line changed";
+}
+
+TEST_F(ScreenTest, NoBlockFlagsForABlockThatIsNotShown) {
+  editor.SetNumberedText(window, 3);
+  TextLine* line = ScreenEditor::LineAt(window, 2);
+  ed.Block.begin = {line, 1};
+  ed.Block.end = {line, 5};
+  ed.BlockHidden = true;
+  UpdateBlockFlags(ed);
+  EXPECT_FALSE(line->HasFlags(BlockFlag));
+  ed.BlockHidden = false;
+  ed.Block.end.col = 1;  // empty: begin not before end
+  UpdateBlockFlags(ed);
+  EXPECT_FALSE(line->HasFlags(BlockFlag));
+}
+
+TEST_F(ScreenTest, BlockFlagWalkGivesWayToAKey) {
+  editor.SetNumberedText(window, 20);
+  ed.BlockHidden = false;
+  ed.Block.begin = {ScreenEditor::LineAt(window, 1), 1};
+  ed.Block.end = {ScreenEditor::LineAt(window, 20), 1};
+  editor.console.Feed("k");
+  UpdateBlockFlags(ed);
+  int flagged = 0;
+  for (TextLine* l = window->topLine; l != nullptr; l = l->next())
+    flagged += l->HasFlags(BlockFlag);
+  EXPECT_EQ(flagged, 4);
+  // Once the keys are handled the walk completes.
+  DiscardTypeahead(ed);
+  UpdateBlockFlags(ed);
+  for (int n = 1; n <= 20; ++n) EXPECT_TRUE(ScreenEditor::LineAt(window, n)->HasFlags(BlockFlag));
+}
+
+TEST_F(ScreenTest, ModifiedSpreadsToWindowsOnTheSameText) {
+  editor.SetNumberedText(window, 3);
+  EditWindow* sharing = editor.OpenSecondWindow(true);
+  // A third window on a text of its own.
+  sharing->bottomRow = 17;
+  EditWindow* other = OpenWindow(ed, 18, 5, 1, 1, "OTHER");
+  other->prev = sharing;
+  other->next = window;
+  sharing->next = other;
+  window->prev = other;
+  ASSERT_NE(other->textId, window->textId);
+
+  ed.RedrawNeeded = false;
+  SpreadModified(ed);
+  EXPECT_FALSE(sharing->modified) << "the current window is not modified";
+  EXPECT_FALSE(ed.RedrawNeeded);
+
+  window->modified = true;
+  SpreadModified(ed);
+  EXPECT_TRUE(sharing->modified);
+  EXPECT_FALSE(other->modified);
+  EXPECT_TRUE(ed.RedrawNeeded);
+
+  ed.RedrawNeeded = false;
+  SpreadModified(ed);
+  EXPECT_FALSE(ed.RedrawNeeded) << "nothing new to mark";
+}
+
+TEST_F(ScreenTest, ModifiedSharedTextShowsInBothWindowsAtTheNextIdleMoment) {
+  editor.SetNumberedText(window, 3);
+  EditWindow* sharing = editor.OpenSecondWindow(true);
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  window->modified = true;
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  EXPECT_TRUE(sharing->modified);
+}
+
+struct CountCase {
+  const char* name;
+  int line, col;
+  int32_t lineNumber;
+  int64_t charOffset;
+};
+
+class LineCounts : public ScreenTest, public ::testing::WithParamInterface<CountCase> {};
+
+// Lines "abc", "", "hello", "x": each line end counts two bytes.
+TEST_P(LineCounts, NumberTheLineAndPlaceTheCursorInBytes) {
+  const CountCase& c = GetParam();
+  editor.SetText(window, {"abc", "", "hello", "x"});
+  ScreenEditor::PutCursorOn(window, c.line, c.col);
+  CountLines(ed, window);
+  EXPECT_EQ(window->lineNumber, c.lineNumber);
+  EXPECT_EQ(window->charOffset, c.charOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Background, LineCounts,
+                         ::testing::Values(CountCase{"FirstColumnOfTheText", 1, 1, 1, 1},
+                                           CountCase{"EndOfTheFirstLine", 1, 3, 1, 3},
+                                           CountCase{"PastTheFirstLineIsClamped", 1, 50, 1, 3},
+                                           CountCase{"EmptyLine", 2, 1, 2, 5},
+                                           CountCase{"EmptyLineAnyColumn", 2, 9, 2, 5},
+                                           CountCase{"InsideTheThirdLine", 3, 3, 3, 10},
+                                           CountCase{"PastTheThirdLine", 3, 9, 3, 12},
+                                           CountCase{"LastLine", 4, 1, 4, 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, CountLinesAsksForARedrawOnlyOnAChange) {
+  editor.SetNumberedText(window, 30);
+  ScreenEditor::PutCursorOn(window, 12, 3);
+  ed.RedrawNeeded = false;
+  CountLines(ed, window);
+  EXPECT_EQ(window->lineNumber, 12);
+  EXPECT_TRUE(ed.RedrawNeeded);
+  ed.RedrawNeeded = false;
+  CountLines(ed, window);
+  EXPECT_FALSE(ed.RedrawNeeded);
+  window->cursorCol = 4;  // same line, other column
+  CountLines(ed, window);
+  EXPECT_TRUE(ed.RedrawNeeded);
+}
+
+TEST_F(ScreenTest, CountLinesStoresNothingWhenAKeyStopsIt) {
+  editor.SetNumberedText(window, 30);
+  window->topLine = ScreenEditor::LineAt(window, 20);
+  ScreenEditor::PutCursorOn(window, 25, 2);
+  editor.console.Feed("k");
+  CountLines(ed, window);
+  EXPECT_EQ(window->lineNumber, 1);
+  EXPECT_EQ(window->charOffset, 0);
+  // A short walk (up to four lines) finishes before it looks at the keyboard.
+  editor.SetNumberedText(window, 4);
+  ScreenEditor::PutCursorOn(window, 4, 1);
+  CountLines(ed, window);
+  EXPECT_EQ(window->lineNumber, 4);
+}
+
+TEST_F(ScreenTest, LineNumberOfALongTextShowsOnceCounted) {
+  editor.SetNumberedText(window, 2000);
+  TextLine* last = ScreenEditor::LineAt(window, 2000);
+  window->topLine = window->curLine = last;  // jumped there without counting
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  EXPECT_EQ(window->lineNumber, 2000);
+  EXPECT_EQ(editor.Row(23).substr(68, 5), "2000 ");
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 2000"));
+}
+
+TEST_F(ScreenTest, AnIdleEditorDoesNothingOnTheNextStep) {
+  editor.SetNumberedText(window, 50);
+  ScreenEditor::PutCursorOn(window, 7, 4);
+  window->modified = true;
+  editor.OpenSecondWindow(true);
+  ed.BlockHidden = false;
+  ed.Block.begin = {ScreenEditor::LineAt(window, 3), 2};
+  ed.Block.end = {ScreenEditor::LineAt(window, 9), 5};
+  ed.MarkerTable[4] = {ScreenEditor::LineAt(window, 5), 2};
+  ScreenEditor::LineAt(window, 5)->SetFlags(MarkerFlag);
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  EXPECT_FALSE(ed.RedrawNeeded);
+  PresentScreen(ed);
+  int presents = editor.console.Presents();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(BackgroundStep(ed));
+    EXPECT_FALSE(ed.RedrawNeeded);
+    EXPECT_FALSE(ed.video.dirty) << "nothing was drawn";
+  }
+  PresentScreen(ed);
+  EXPECT_EQ(editor.console.Presents(), presents);
+}
+
+TEST_F(ScreenTest, StepWithAKeyWaitingStopsAndKeepsTheRedraw) {
+  editor.SetNumberedText(window, 30);
+  ed.RedrawNeeded = true;
+  editor.console.Feed("k");
+  EXPECT_FALSE(BackgroundStep(ed));
+  EXPECT_TRUE(ed.RedrawNeeded);
+  EXPECT_EQ(ed.typeahead.Count(), 1) << "the key is left for the main loop";
+  DiscardTypeahead(ed);
+  EXPECT_GT(RunUntilIdle(ed), 0);
+}
+
+TEST_F(ScreenTest, StepPlacesThePendingCursor) {
+  editor.SetNumberedText(window, 30);
+  ScreenEditor::PutCursorOn(window, 6, 9);
+  window->insertMode = false;
+  ed.CursorPending = true;
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  EXPECT_FALSE(ed.CursorPending);
+  EXPECT_EQ(ed.video.cursorRow, 8);
+  EXPECT_EQ(ed.video.cursorCol, 9);
+  EXPECT_EQ(ed.video.cursorShape, ed.video.NormalCursorShape);
+}
+
+TEST_F(ScreenTest, StepHighlightsANewBlock) {
+  editor.SetText(window, {"one", "two", "three"});
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  ed.BlockHidden = false;
+  ed.Block.begin = {ScreenEditor::LineAt(window, 1), 2};
+  ed.Block.end = {ScreenEditor::LineAt(window, 3), 3};
+  ASSERT_GT(RunUntilIdle(ed), 0);
+  EXPECT_EQ(CellAt(ed, 3, 1).attr, editor.Attr(AttrText));
+  EXPECT_EQ(CellAt(ed, 3, 2).attr, editor.Attr(AttrBlock));
+  EXPECT_TRUE(editor.RowAllIn(4, editor.Attr(AttrBlock)));
+  EXPECT_EQ(CellAt(ed, 5, 2).attr, editor.Attr(AttrBlock));
+  EXPECT_EQ(CellAt(ed, 5, 3).attr, editor.Attr(AttrText));
+}
+
+}  // namespace
+}  // namespace pellomar

@@ -1,0 +1,401 @@
+// The title and label lines, text rows with the block and the markers, status
+// lines, and the drawing that yields to the keyboard.
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "screen/Display.h"
+
+namespace pellomar {
+namespace {
+
+const std::string kFirstLabels =
+    "  F1     F2      F3      F4       F5      F6       F7       F8      F9     F10  ";
+
+class FixedLines : public ::testing::TestWithParam<int> {};
+
+TEST_P(FixedLines, TitleOnTopAndLabelsOnTheLastTwoRows) {
+  const int rows = GetParam();
+  ScreenEditor editor(rows);
+  DrawTitleLine(editor.ed);
+  DrawLabelLines(editor.ed);
+  std::string title = ScreenEditor::Padded("Pellomar Editor", 3);
+  title.replace(75, 4, "EDIT");
+  EXPECT_EQ(editor.Row(1), title);
+  EXPECT_TRUE(editor.RowAllIn(1, 0x17));
+  EXPECT_EQ(editor.Row(rows - 1), kFirstLabels);
+  std::string second = ScreenEditor::Padded("Save", 42);
+  second.replace(75, 4, "Quit");
+  EXPECT_EQ(editor.Row(rows), second);
+  EXPECT_TRUE(editor.RowAllIn(rows - 1, editor.Attr(AttrLabels)));
+  EXPECT_TRUE(editor.RowAllIn(rows, editor.Attr(AttrLabels)));
+  // Nothing between them was touched.
+  EXPECT_EQ(editor.Row(rows - 2), std::string(80, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, FixedLines, ::testing::Values(25, 24, 30));
+
+TEST(StartUpWindow, StatusLineSitsAboveTheLabelsOnAnyHeight) {
+  for (int rows : {25, 24}) {
+    ScreenEditor editor(rows);
+    RedrawAllWindows(editor.ed);
+    int status = rows - 2;
+    EXPECT_EQ(editor.window->bottomRow + 1, status);
+    std::string expected = ScreenEditor::Padded("NONAME", 3);
+    expected.replace(63, 4, "Line");
+    expected.replace(68, 1, "1");
+    EXPECT_EQ(editor.Row(status), expected) << rows << " rows";
+    EXPECT_TRUE(editor.RowAllIn(status, editor.Attr(AttrStatus)));
+    EXPECT_TRUE(editor.RowAllIn(3, editor.Attr(AttrText)));
+    EXPECT_FALSE(editor.ed.RedrawNeeded);
+  }
+}
+
+struct StatusCase {
+  const char* name;
+  std::string fileName;
+  int32_t lineNumber;
+  std::string expected;  // the 80 cells of the status line
+};
+
+std::string StatusRow(const std::string& name, const std::string& number) {
+  std::string s = ScreenEditor::Padded(name, 3);
+  s.replace(63, 4, "Line");
+  s.replace(68, number.size(), number);
+  return s;
+}
+
+class StatusLines : public ScreenTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusLines, ShowNameLineAndNumber) {
+  const StatusCase& c = GetParam();
+  window->fileName = c.fileName;
+  window->lineNumber = c.lineNumber;
+  DrawStatusLine(ed, window);
+  EXPECT_EQ(editor.Row(23), c.expected);
+  EXPECT_TRUE(editor.RowAllIn(23, editor.Attr(AttrStatus)));
+}
+
+const std::string k64 =
+    "C:\\SOME\\RATHER\\LONG\\PATH\\TO\\A\\FILE\\THAT\\FILLS\\THE\\ROW\\NAMED.TXT!";
+const std::string k70 = "ABCDEF" + k64;
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, StatusLines,
+    ::testing::Values(StatusCase{"ShortName", "NONAME", 1, StatusRow("NONAME", "1")},
+                      StatusCase{"BigLineNumber", "A.TXT", 1234567, StatusRow("A.TXT", "1234567")},
+                      // "Line" covers the name's characters in columns 64 to 67.
+                      StatusCase{"SixtyFourCharacters", k64, 42, StatusRow(k64, "42")},
+                      // A longer name shows by its last 64 characters.
+                      StatusCase{"LongerNameShowsItsEnd", k70, 7, StatusRow(k64, "7")},
+                      // No control-character mapping on the status line.
+                      StatusCase{"ControlCharacterUnmapped",
+                                 std::string("A\x01"
+                                             "B"),
+                                 3,
+                                 StatusRow(std::string("A\x01"
+                                                       "B"),
+                                           "3")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, SixtyFourCharacterNameIsCoveredByLine) {
+  ASSERT_EQ(k64.size(), 64u);
+  window->fileName = k64;
+  DrawStatusLine(ed, window);
+  std::string row = editor.Row(23);
+  EXPECT_EQ(row.substr(2, 61), k64.substr(0, 61));
+  EXPECT_EQ(row.substr(63, 4), "Line");
+}
+
+TEST_F(ScreenTest, StatusLineIsNotDrawnWhileAKeyWaits) {
+  editor.Smudge(23, 23);
+  editor.console.Feed("a");
+  DrawStatusLine(ed, window);
+  EXPECT_EQ(editor.RowsDrawn(23, 23), 0);
+}
+
+// Block painting on one line of a three-line text, the block's begin and end
+// given by line index (0 = none) and column.
+struct BlockCase {
+  const char* name;
+  int beginLine, beginCol, endLine, endCol;
+  int shownLine;  // the line drawn
+  int firstCol;
+  int paintFrom, paintTo;  // screen columns in AttrBlock; paintFrom 0 = none
+};
+
+class BlockPainting : public ScreenTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockPainting, PaintsTheCellsInsideTheBlock) {
+  const BlockCase& c = GetParam();
+  editor.SetText(window, {"abcdefghijklmnop", "second line of the block", "third"});
+  ed.BlockHidden = false;
+  ed.Block.begin = {ScreenEditor::LineAt(window, c.beginLine), c.beginCol};
+  ed.Block.end = {ScreenEditor::LineAt(window, c.endLine), c.endCol};
+  TextLine* shown = ScreenEditor::LineAt(window, c.shownLine);
+  shown->SetFlags(BlockFlag);
+  DrawTextRow(ed, shown, 5, c.firstCol);
+  for (int col = 1; col <= 80; ++col) {
+    bool inside = c.paintFrom != 0 && col >= c.paintFrom && col <= c.paintTo;
+    EXPECT_EQ(CellAt(ed, 5, col).attr, editor.Attr(inside ? AttrBlock : AttrText))
+        << "column " << col;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, BlockPainting,
+    ::testing::Values(BlockCase{"OneLineBlockEndsBeforeItsEndColumn", 1, 5, 1, 9, 1, 1, 5, 8},
+                      BlockCase{"OneLineBlockScrolledRight", 1, 5, 1, 9, 1, 3, 3, 6},
+                      BlockCase{"OneLineBlockLeftOfTheWindow", 1, 2, 1, 5, 1, 10, 0, 0},
+                      BlockCase{"BeginLineToTheRightEdge", 1, 5, 3, 2, 1, 1, 5, 80},
+                      BlockCase{"BeginLineStartingLeftOfTheWindow", 1, 5, 3, 2, 1, 20, 1, 80},
+                      BlockCase{"EndLineFromTheLeftEdge", 1, 5, 3, 4, 3, 1, 1, 3},
+                      BlockCase{"EndLineColumnOneHoldsNothing", 1, 5, 3, 1, 3, 1, 0, 0},
+                      BlockCase{"LineBetweenFully", 1, 5, 3, 2, 2, 1, 1, 80},
+                      BlockCase{"LineBetweenBeyondItsLength", 1, 5, 3, 2, 2, 200, 1, 80},
+                      BlockCase{"EndLineScrolledRight", 1, 5, 3, 90, 3, 50, 1, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, LineBeyondItsLengthShowsBlankInBlockColour) {
+  editor.SetText(window, {"first", "short", "last"});
+  ed.BlockHidden = false;
+  ed.Block.begin = {ScreenEditor::LineAt(window, 1), 1};
+  ed.Block.end = {ScreenEditor::LineAt(window, 3), 3};
+  TextLine* middle = ScreenEditor::LineAt(window, 2);
+  middle->SetFlags(BlockFlag);
+  DrawTextRow(ed, middle, 4, 30);
+  EXPECT_EQ(editor.Row(4), std::string(80, ' '));
+  EXPECT_TRUE(editor.RowAllIn(4, editor.Attr(AttrBlock)));
+}
+
+TEST_F(ScreenTest, TextRowShowsItsColumnsFromFirstCol) {
+  std::string text;
+  for (int i = 0; i < 120; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  editor.SetText(window, {text});
+  DrawTextRow(ed, window->topLine, 3, 1);
+  EXPECT_EQ(editor.Row(3), text.substr(0, 80));
+  DrawTextRow(ed, window->topLine, 3, 41);
+  EXPECT_EQ(editor.Row(3), text.substr(40, 80));
+  DrawTextRow(ed, window->topLine, 3, 100);
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded(text.substr(99)));
+  DrawTextRow(ed, nullptr, 3, 1);
+  EXPECT_EQ(editor.Row(3), std::string(80, ' '));
+  EXPECT_TRUE(editor.RowAllIn(3, editor.Attr(AttrText)));
+}
+
+TEST_F(ScreenTest, HigherMarkerWinsAndDigitsGoOverTheBlock) {
+  editor.SetText(window, {"abcdefghij"});
+  TextLine* line = window->topLine;
+  line->SetFlags(MarkerFlag | BlockFlag);
+  ed.BlockHidden = false;
+  ed.Block.begin = {line, 1};
+  ed.Block.end = {line, 8};
+  ed.MarkerTable[7] = {line, 4};
+  ed.MarkerTable[2] = {line, 4};
+  ed.MarkerTable[3] = {line, 6};
+  ed.MarkerTable[5] = {line, 90};  // not in the shown columns
+  DrawTextRow(ed, line, 3, 1);
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("abc7e3ghij"));
+  EXPECT_EQ(CellAt(ed, 3, 4).attr, editor.Attr(AttrStatus));
+  EXPECT_EQ(CellAt(ed, 3, 6).attr, editor.Attr(AttrStatus));
+  EXPECT_EQ(CellAt(ed, 3, 5).attr, editor.Attr(AttrBlock));
+  EXPECT_EQ(CellAt(ed, 3, 9).attr, editor.Attr(AttrText));
+}
+
+TEST_F(ScreenTest, MarkersShowOnlyOnLinesWithTheMarkerFlag) {
+  editor.SetText(window, {"abcdefghij"});
+  ed.MarkerTable[1] = {window->topLine, 2};
+  DrawTextRow(ed, window->topLine, 3, 1);
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("abcdefghij"));
+  window->topLine->SetFlags(MarkerFlag);
+  DrawTextRow(ed, window->topLine, 3, 2);
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("1cdefghij"));
+}
+
+TEST_F(ScreenTest, ControlCharactersShowAsLetters) {
+  editor.SetText(window, {std::string("a\x01"
+                                      "b\x1a\x09"
+                                      "c")});
+  DrawTextRow(ed, window->topLine, 3, 1);
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("aAbZIc"));
+  for (int col : {2, 4, 5}) EXPECT_EQ(CellAt(ed, 3, col).attr, ed.video.ControlCharAttr);
+  for (int col : {1, 3, 6, 7}) EXPECT_EQ(CellAt(ed, 3, col).attr, editor.Attr(AttrText));
+}
+
+TEST_F(ScreenTest, WindowTextShowsTheLinesFromTheTopLine) {
+  editor.SetNumberedText(window, 30);
+  window->topLine = ScreenEditor::LineAt(window, 5);
+  ScreenEditor::PutCursorOn(window, 9, 1);
+  EXPECT_TRUE(DrawWindowText(ed, window));
+  for (int row = 3; row <= 22; ++row) {
+    EXPECT_EQ(editor.Row(row), ScreenEditor::Padded("line " + std::to_string(row + 2)));
+  }
+  editor.SetNumberedText(window, 3);
+  DrawWindowText(ed, window);
+  EXPECT_EQ(editor.Row(5), ScreenEditor::Padded("line 3"));
+  for (int row = 6; row <= 22; ++row) EXPECT_EQ(editor.Row(row), std::string(80, ' '));
+}
+
+TEST_F(ScreenTest, RowsBelowTheCursorAreDrawnFirst) {
+  editor.SetNumberedText(window, 30);
+  ScreenEditor::PutCursorOn(window, 11, 1);
+  editor.Smudge(3, 22);
+  ed.RedisplayInterruptible = true;
+  editor.console.Feed("k");  // waiting from the start: the first checkpoint stops
+  EXPECT_FALSE(DrawWindowText(ed, window));
+  for (int row = 3; row <= 22; ++row) {
+    bool drawn = CellAt(ed, row, 1).ch != '#';
+    EXPECT_EQ(drawn, row >= 14 && row <= 17) << "row " << row;
+  }
+}
+
+// A key arrives once `after` rows of the 20-row window have been drawn.
+class YieldingRedraw : public ScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(YieldingRedraw, StopsWithinFourRowsOfAKey) {
+  const int after = GetParam();
+  editor.SetNumberedText(window, 40);
+  ASSERT_EQ(window->TextRows(), 20);
+  editor.Smudge(3, 23);
+  editor.console.keyArrivesWhen = [&] { return editor.RowsDrawn(3, 22) >= after; };
+  RedrawAllWindows(ed);
+  int drawn = editor.RowsDrawn(3, 22);
+  EXPECT_GE(drawn, after);
+  EXPECT_LE(drawn, after + 4);
+  EXPECT_LT(drawn, 20);
+  EXPECT_EQ(editor.RowsDrawn(23, 23), 0) << "the status line waits";
+  EXPECT_TRUE(ed.RedrawNeeded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, YieldingRedraw, ::testing::Values(1, 2, 5, 8, 10, 15));
+
+TEST_F(ScreenTest, RedrawRunsToItsEndWhenNotInterruptible) {
+  editor.SetNumberedText(window, 40);
+  editor.Smudge(3, 23);
+  editor.console.Feed("abc");
+  ed.RedisplayInterruptible = false;
+  ed.ScrollPending = 3;
+  RedrawAllWindows(ed);
+  EXPECT_EQ(editor.RowsDrawn(3, 23), 21);
+  EXPECT_EQ(editor.Row(22), ScreenEditor::Padded("line 20"));
+  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_TRUE(ed.RedisplayInterruptible);
+  EXPECT_EQ(ed.ScrollPending, 0);
+  EXPECT_EQ(editor.console.PendingKeys(), 3u) << "no key is taken";
+}
+
+TEST_F(ScreenTest, RedrawShowsEveryWindowAndThePromptLine) {
+  editor.SetNumberedText(window, 5);
+  EditWindow* second = editor.OpenSecondWindow(false);
+  editor.SetText(second, {"other text"});
+  ed.CurrentWindow = second;
+  ed.PromptText.fill('?');
+  RedrawAllWindows(ed);
+  EXPECT_EQ(editor.Row(2), std::string(80, '?'));
+  EXPECT_TRUE(editor.RowAllIn(2, editor.Attr(AttrPrompt)));
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 1"));
+  EXPECT_EQ(editor.Row(13).substr(0, 9), "  NONAME ");
+  EXPECT_EQ(editor.Row(14), ScreenEditor::Padded("other text"));
+  EXPECT_EQ(editor.Row(23).substr(0, 9), "  SECOND ");
+  EXPECT_FALSE(ed.RedrawNeeded);
+}
+
+TEST_F(ScreenTest, ScrollOneLineMovesTheRowsAndDrawsTheNewLine) {
+  editor.SetNumberedText(window, 30);
+  RedrawAllWindows(ed);
+  CellAt(ed, 10, 80).ch = '#';  // moves with its row
+  // The text moved up: line 2 is now on top, line 21 comes in at the bottom.
+  window->topLine = ScreenEditor::LineAt(window, 2);
+  window->curLine = window->topLine;
+  ed.ScrollPending = -1;
+  ScrollOneLine(ed);
+  EXPECT_EQ(ed.ScrollPending, 0);
+  EXPECT_EQ(CellAt(ed, 9, 80).ch, '#');
+  for (int row = 3; row <= 22; ++row) {
+    EXPECT_EQ(editor.Row(row).substr(0, 79),
+              ScreenEditor::Padded("line " + std::to_string(row - 1)).substr(0, 79));
+  }
+  EXPECT_EQ(editor.Row(23).substr(63, 4), "Line") << "the status line stays";
+  // And down again, twice pending: one step shows line 1 on top.
+  window->topLine = window->curLine = ScreenEditor::LineAt(window, 1);
+  ed.ScrollPending = 2;
+  ScrollOneLine(ed);
+  EXPECT_EQ(ed.ScrollPending, 1);
+  EXPECT_EQ(CellAt(ed, 10, 80).ch, '#');
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 1"));
+  EXPECT_EQ(editor.Row(22), ScreenEditor::Padded("line 20"));
+}
+
+TEST_F(ScreenTest, ScrollUpAtTheEndOfTheTextExposesABlankRow) {
+  editor.SetNumberedText(window, 10);
+  RedrawAllWindows(ed);
+  window->topLine = window->curLine = ScreenEditor::LineAt(window, 2);
+  ed.ScrollPending = -1;
+  ed.CursorPending = true;
+  ScrollOneLine(ed);
+  EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 2"));
+  EXPECT_EQ(editor.Row(22), std::string(80, ' '));
+  EXPECT_TRUE(editor.RowAllIn(22, editor.Attr(AttrText)));
+  EXPECT_FALSE(ed.CursorPending);
+}
+
+struct SpanCase {
+  const char* name;
+  int firstCol, first, last;
+  int newFirstCol, paintFrom, paintTo;
+};
+
+class Spans : public ScreenTest, public ::testing::WithParamInterface<SpanCase> {};
+
+TEST_P(Spans, ShowTheSpanWithRoomAroundIt) {
+  const SpanCase& c = GetParam();
+  editor.SetText(window, {std::string(300, 'x')});
+  window->firstCol = c.firstCol;
+  ShowSpan(ed, c.first, c.last, 0x4A, false);
+  EXPECT_EQ(window->firstCol, c.newFirstCol);
+  for (int col = 1; col <= 80; ++col) {
+    bool inside = col >= c.paintFrom && col <= c.paintTo;
+    EXPECT_EQ(CellAt(ed, 3, col).attr, inside ? 0x4A : editor.Attr(AttrText)) << col;
+  }
+  EXPECT_FALSE(ed.RedrawNeeded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, Spans,
+    ::testing::Values(SpanCase{"Visible", 1, 10, 14, 1, 10, 14},
+                      SpanCase{"AtTheLeftEdge", 10, 10, 12, 9, 2, 4},
+                      SpanCase{"LeftOfTheWindow", 50, 5, 7, 4, 2, 4},
+                      SpanCase{"ColumnOne", 5, 1, 3, 1, 1, 3},
+                      SpanCase{"RightOfTheWindow", 1, 100, 105, 27, 74, 79},
+                      SpanCase{"LongerThanTheScreenKeepsItsEnd", 1, 60, 200, 122, 1, 79},
+                      SpanCase{"EightyColumnsCutAtColumnOne", 3, 5, 84, 6, 1, 79}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, ShowSpanWaitsForAKeyWithoutTakingIt) {
+  editor.console.Feed("y");
+  ShowSpan(ed, 1, 2, 0x4A, true);
+  EXPECT_EQ(ed.typeahead.Count(), 1);
+  EXPECT_EQ(NextKey(ed), 'y');
+}
+
+TEST_F(ScreenTest, PauseWaitsInFiveMillisecondStepsUntilAKey) {
+  uint64_t start = editor.console.Millis();
+  Pause(ed, 100);
+  EXPECT_EQ(editor.console.Millis() - start, 100u);
+  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_GE(editor.console.Presents(), 1) << "the screen is shown while waiting";
+
+  start = editor.console.Millis();
+  editor.console.Feed("q");
+  Pause(ed, 100);
+  EXPECT_EQ(editor.console.Millis() - start, 0u);
+  EXPECT_EQ(ed.typeahead.Count(), 1) << "the key is left for the caller";
+
+  DiscardTypeahead(ed);
+  ed.AbortRequested = true;
+  start = editor.console.Millis();
+  Pause(ed, 100);
+  EXPECT_EQ(editor.console.Millis() - start, 0u);
+}
+
+}  // namespace
+}  // namespace pellomar

@@ -1,0 +1,187 @@
+// A small editor for the tests of the editing commands: one window on a text
+// written as lines, with "|" for the cursor, "{" for the block's begin and "}"
+// for its end, and the same notation to read the text back (marks at one
+// column read back as "|{}").
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/EditorState.h"
+#include "input/Keyboard.h"
+#include "platform/MemoryConsole.h"
+#include "screen/Video.h"
+#include "text/Invariants.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+
+using Text = std::vector<std::string>;
+
+// The in-memory console, with keys that arrive only once the editor waits
+// for a key with none left (say, the Esc for an error box that drops the keys
+// typed ahead).
+class LaterKeysConsole : public MemoryConsole {
+ public:
+  std::string later;
+  void WaitForKey() override {
+    if (PendingKeys() == 0 && !later.empty()) {
+      Feed(later);
+      later.clear();
+    }
+    MemoryConsole::WaitForKey();
+  }
+};
+
+struct EditingFixture : ::testing::Test {
+  LaterKeysConsole console;
+  EditorState ed{console, nullptr, Options()};
+
+  static EditorOptions Options() {
+    EditorOptions options;
+    options.heapBudget = 1 << 22;
+    return options;
+  }
+
+  EditingFixture() {
+    VideoStartUp(ed);
+    KeyboardStartUp(ed);
+    LineStorageStartUp(ed);
+    EditWindow* w =
+        OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+    w->next = w;
+    w->prev = w;
+    ed.FirstWindow = w;
+    ed.CurrentWindow = w;
+    ed.PreviousPosition = TextPosition{w->topLine, 1};
+  }
+
+  EditWindow* W() { return ed.CurrentWindow; }
+
+  // Fills line with the characters of s from column 1.
+  void Fill(TextLine* line, const std::string& s) {
+    if (!s.empty()) {
+      ASSERT_TRUE(GrowLine(ed, line, static_cast<int>(s.size())));
+    }
+    for (std::size_t i = 0; i < s.size(); ++i) line->text()[i + 1] = static_cast<uint8_t>(s[i]);
+  }
+
+  // Replaces the current window's one-line text by the given lines. The
+  // cursor goes where "|" stands (column 1 of the first line without one), the
+  // window's top line is the first line, and the snapshot of the cursor line
+  // is taken as after a command that arrived there.
+  void Load(const Text& lines, int topIndex = 0) {
+    EditWindow* w = W();
+    FreeText(ed, w);
+    ASSERT_TRUE(NewText(ed, w));
+    ed.Block = BlockMarks{};
+    TextLine* line = w->topLine;
+    TextLine* cursorLine = line;
+    int cursorCol = 1;
+    TextLine* top = line;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) {
+        TextLine* added = NewLine(ed, 1);
+        ASSERT_NE(added, nullptr);
+        InsertLineAfter(line, added);
+        line = added;
+      }
+      if (static_cast<int>(i) == topIndex) top = line;
+      std::string plain;
+      for (char c : lines[i]) {
+        int col = static_cast<int>(plain.size()) + 1;
+        if (c == '|') {
+          cursorLine = line;
+          cursorCol = col;
+        } else if (c == '{') {
+          ed.Block.begin = TextPosition{line, col};
+        } else if (c == '}') {
+          ed.Block.end = TextPosition{line, col};
+        } else {
+          plain.push_back(c);
+        }
+      }
+      Fill(line, plain);
+    }
+    if (ed.Block.begin.line != nullptr || ed.Block.end.line != nullptr) ed.BlockHidden = false;
+    w->topLine = top;
+    w->curLine = cursorLine;
+    w->cursorCol = cursorCol;
+    FitCursorRows(ed);
+    MarkBlock();
+    TakeSnapshot(ed);
+  }
+
+  // Sets BlockFlag from begin to end, as the redisplay does.
+  void MarkBlock() {
+    if (!BlockDisplayable(ed)) return;
+    for (TextLine* p = ed.Block.begin.line; p != nullptr; p = p->next()) {
+      p->SetFlags(BlockFlag);
+      if (p == ed.Block.end.line) break;
+    }
+  }
+
+  // Sets marker n, as the marker command does.
+  void SetMarker(int n, TextLine* line, int col) {
+    TextPosition& marker = ed.MarkerTable[static_cast<std::size_t>(n)];
+    TextLine* old = marker.line;
+    marker = TextPosition{line, col};
+    if (old != nullptr && old != line) {
+      bool kept = std::any_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+                              [old](const TextPosition& m) { return m.line == old; });
+      if (!kept) old->ClearFlags(MarkerFlag);
+    }
+    if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
+  }
+
+  TextLine* LineAt(int index) {
+    TextLine* p = FirstLineOf(W()->topLine);
+    for (int i = 0; i < index && p != nullptr; ++i) p = p->next();
+    return p;
+  }
+
+  static std::string Cells(const TextLine* line) {
+    std::string s;
+    int len = LineLength(line);
+    for (int c = 1; c <= len; ++c) s.push_back(static_cast<char>(line->text()[c]));
+    return s;
+  }
+
+  // The text of the current window in the notation of Load.
+  Text Dump() {
+    Text out;
+    EditWindow* w = W();
+    for (TextLine* p = FirstLineOf(w->topLine); p != nullptr; p = p->next()) {
+      std::string s = Cells(p);
+      std::vector<std::pair<int, char>> marks;
+      // Inserted from the right; at one column the last inserted comes first.
+      if (ed.Block.end.line == p) marks.push_back({ed.Block.end.col, '}'});
+      if (ed.Block.begin.line == p) marks.push_back({ed.Block.begin.col, '{'});
+      if (w->curLine == p) marks.push_back({w->cursorCol, '|'});
+      std::stable_sort(marks.begin(), marks.end(),
+                       [](const auto& a, const auto& b) { return a.first > b.first; });
+      for (const auto& [col, ch] : marks) {
+        if (static_cast<int>(s.size()) < col - 1) s.resize(static_cast<std::size_t>(col - 1), ' ');
+        s.insert(static_cast<std::size_t>(col - 1), 1, ch);
+      }
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  std::string Row(int row) {
+    std::string s;
+    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellAt(ed, row, c).ch));
+    return s;
+  }
+  std::string PromptRow() { return Row(ed.video.PromptRow); }
+
+  void ExpectConsistent() { EXPECT_EQ(CheckTextStore(ed), ""); }
+};
+
+}  // namespace pellomar

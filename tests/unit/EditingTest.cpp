@@ -1,0 +1,399 @@
+// The character and line editing commands, as tables of text before, the
+// commands, and text after.
+#include "commands/Editing.h"
+
+#include "EditingFixture.h"
+#include "commands/Typing.h"
+#include "text/Undo.h"
+
+namespace pellomar {
+namespace {
+
+using Step = void (*)(EditorState&);
+
+enum Mode { Insert, Indent, Overwrite };
+
+struct EditCase {
+  const char* name;
+  Text before;
+  std::vector<Step> steps;
+  Text after;
+  Mode mode = Insert;
+};
+
+class EditingCases : public EditingFixture, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditingCases, GivesTheText) {
+  const EditCase& c = GetParam();
+  Load(c.before);
+  W()->insertMode = c.mode != Overwrite;
+  W()->autoIndent = c.mode == Indent;
+  for (Step step : c.steps) {
+    step(ed);
+    ExpectConsistent();
+  }
+  EXPECT_EQ(Dump(), c.after);
+}
+
+std::string Name(const ::testing::TestParamInfo<EditCase>& info) {
+  return info.param.name;
+}
+
+void TypeX(EditorState& ed) {
+  TypeCharacter(ed, 'X');
+}
+void TypeY(EditorState& ed) {
+  TypeCharacter(ed, 'Y');
+}
+void ToColumn1(EditorState& ed) {
+  ed.CurrentWindow->cursorCol = 1;
+}
+void Snapshot(EditorState& ed) {
+  TakeSnapshot(ed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tab, EditingCases,
+    ::testing::Values(
+        EditCase{"ToTheNextWordAbove", {"x y", "|"}, {Tab}, {"x y", "  |"}},
+        EditCase{"InsertsBlanksBeforeText", {"x y", "|ab"}, {Tab}, {"x y", "  |ab"}},
+        EditCase{"OnlyMovesInOverwriteMode", {"x y", "|ab"}, {Tab}, {"x y", "ab|"}, Overwrite},
+        EditCase{"FromInsideAWordAbove", {"hello world", "ab|"}, {Tab}, {"hello world", "ab    |"}},
+        EditCase{"PastTheLastWordAbove", {"abc", "|"}, {Tab}, {"abc", "   |"}},
+        EditCase{
+            "ThenTheNextWordAbove", {"ab cd ef", "|"}, {Tab, Tab, Tab}, {"ab cd ef", "        |"}},
+        EditCase{"FromTheIndentBelowPastTheLineAbove",
+                 {"ab", "xyz|", "      q"},
+                 {Tab},
+                 {"ab", "xyz   |", "      q"}},
+        EditCase{"FromBelowWithoutALineAbove", {"|", "", "   z"}, {Tab}, {"   |", "", "   z"}},
+        EditCase{"FromTheSecondWordBelow", {"|", "foo bar"}, {Tab}, {"    |", "foo bar"}},
+        EditCase{
+            "NotWhenTextIsAtTheCursorAndNoStopAbove", {"ab", "abc|def"}, {Tab}, {"ab", "abc|def"}},
+        EditCase{"NothingAboveOrBelow", {"|"}, {Tab}, {"|"}},
+        EditCase{"MovesTheBlockWithTheText", {"x y", "|a{b}"}, {Tab}, {"x y", "  |a{b}"}}),
+    Name);
+
+INSTANTIATE_TEST_SUITE_P(
+    NewLine, EditingCases,
+    ::testing::Values(
+        EditCase{"SplitsInInsertMode", {"ab|cd"}, {NewLine}, {"ab", "|cd"}},
+        EditCase{
+            "IndentsAfterAnIndentedLine", {"    abcd|"}, {NewLine}, {"    abcd", "    |"}, Indent},
+        EditCase{"IndentsTheRest", {"    ab|cd"}, {NewLine}, {"    ab", "    |cd"}, Indent},
+        EditCase{"AtColumn1AddsNoIndent", {"|    abcd"}, {NewLine}, {"", "|    abcd"}, Indent},
+        EditCase{
+            "OverwriteMovesToTheNextLine", {"ab|cd", "ef"}, {NewLine}, {"abcd", "|ef"}, Overwrite},
+        EditCase{"OverwriteOnTheLastLineSplits", {"ab|cd"}, {NewLine}, {"ab", "|cd"}, Overwrite},
+        EditCase{"BlockEndMovesWithItsText", {"a{bc|d}e"}, {NewLine}, {"a{bc", "|d}e"}},
+        EditCase{"BlockBeginMovesWithItsText", {"a|bc{d", "e}f"}, {NewLine}, {"a", "|bc{d", "e}f"}},
+        EditCase{"SplitStaysAtTheCursor", {"ab|cd"}, {SplitLineCursorStays}, {"ab|", "cd"}},
+        EditCase{"SplitStaysWithIndent",
+                 {"  ab|cd", "x"},
+                 {SplitLineCursorStays},
+                 {"  ab|", "  cd", "x"},
+                 Indent}),
+    Name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Delete, EditingCases,
+    ::testing::Values(
+        EditCase{"TheCharacterAtTheCursor", {"a|bc"}, {DeleteCharacter}, {"a|c"}},
+        EditCase{"NeverJoins", {"ab|", "cd"}, {DeleteCharacter}, {"ab|", "cd"}},
+        EditCase{"BlockMarksBehindMoveLeft", {"a|b{cd}e"}, {DeleteCharacter}, {"a|{cd}e"}},
+        EditCase{"AnEmptiedBlockIsDropped", {"a|{b}c"}, {DeleteCharacter}, {"a|c"}},
+        EditCase{"BackspaceDeletesToTheLeft", {"ab|c"}, {DeleteCharacterLeft}, {"a|c"}},
+        EditCase{"BackspaceBeyondTheTextOnlyMoves", {"ab    |"}, {DeleteCharacterLeft}, {"ab   |"}},
+        EditCase{"BackspaceAtColumn1Joins", {"ab", "|cd"}, {DeleteCharacterLeft}, {"ab|cd"}},
+        EditCase{
+            "BackspaceJoinsAfterTheTextAbove", {"ab   ", "|cd"}, {DeleteCharacterLeft}, {"ab|cd"}},
+        EditCase{"BackspaceJoinsToAnEmptyLine", {"", "|cd"}, {DeleteCharacterLeft}, {"|cd"}},
+        EditCase{
+            "BackspaceJoinCarriesTheBlock", {"ab", "|c{d}e"}, {DeleteCharacterLeft}, {"ab|c{d}e"}},
+        EditCase{
+            "BackspaceOnTheFirstLineAtColumn1", {"|ab", "c"}, {DeleteCharacterLeft}, {"|ab", "c"}},
+        EditCase{"WordWithTheBlanksAfterIt", {"|abc  def"}, {DeleteWord}, {"|def"}},
+        EditCase{"WordFromTheBlankOnlyBlanks", {"abc|  def"}, {DeleteWord}, {"abc|def"}},
+        EditCase{"WordFromItsMiddle", {"ab|cd ef"}, {DeleteWord}, {"ab|ef"}},
+        EditCase{"WordOfOtherCharacters", {"|+=- x"}, {DeleteWord}, {"|x"}},
+        EditCase{"WordStopsAtOtherCharacters", {"|ab,cd"}, {DeleteWord}, {"|,cd"}},
+        EditCase{"OtherCharactersStopAtAWord", {"|,,cd"}, {DeleteWord}, {"|cd"}},
+        EditCase{"SemicolonIsAWordCharacter", {"|a;b c"}, {DeleteWord}, {"|c"}},
+        EditCase{"HighCharactersAreWordCharacters", {"|a\xe9\x80 c"}, {DeleteWord}, {"|c"}},
+        EditCase{"LastWordOfTheLine", {"ab |cd"}, {DeleteWord}, {"ab |"}},
+        EditCase{"WordBeyondTheTextJoinsAtTheCursor",
+                 {"ab   |", "cd", "e"},
+                 {DeleteWord},
+                 {"ab   |cd", "e"}},
+        EditCase{"WordBeyondTheLastLineChangesNothing", {"ab  |"}, {DeleteWord}, {"ab  |"}},
+        EditCase{"ToEndOfLine", {"ab|cd", "ef"}, {DeleteToEndOfLine}, {"ab|", "ef"}},
+        EditCase{"ToEndOfLineMovesTheBlockBeginDown",
+                 {"ab|c{d", "ef}g"},
+                 {DeleteToEndOfLine},
+                 {"ab|", "{ef}g"}},
+        EditCase{
+            "ToEndOfLineClearsABlockBehindTheCursor", {"a|b{c}d"}, {DeleteToEndOfLine}, {"a|"}},
+        EditCase{"ToEndOfLinePullsTheBlockEndBack",
+                 {"{ab", "c|d}e"},
+                 {DeleteToEndOfLine},
+                 {"{ab", "c|}"}},
+        EditCase{"ToEndOfLineKeepsABlockBeforeTheCursor",
+                 {"{a}bc|de"},
+                 {DeleteToEndOfLine},
+                 {"{a}bc|"}}),
+    Name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EditingCases,
+    ::testing::Values(
+        EditCase{"DeleteAMiddleLine", {"a", "b|b", "c"}, {DeleteLine}, {"a", "|c"}},
+        EditCase{"DeleteTheFirstLine", {"|a", "b"}, {DeleteLine}, {"|b"}},
+        EditCase{"DeleteTheLastLine", {"a", "b|"}, {DeleteLine}, {"a", "|"}},
+        EditCase{"DeleteTheOnlyLine", {"ab|c"}, {DeleteLine}, {"|"}},
+        EditCase{"DeleteTheBlockBeginLine", {"a{b|", "c}d"}, {DeleteLine}, {"|{c}d"}},
+        EditCase{"DeleteTheBlockEndLine", {"a{b", "c|}d", "e"}, {DeleteLine}, {"a{b", "|}e"}},
+        EditCase{"DeleteTheBlockEndOnTheLastLine", {"a{b", "c|}d"}, {DeleteLine}, {"a{b}", "|"}},
+        EditCase{"DeleteAOneLineBlock", {"a", "{b|}", "c"}, {DeleteLine}, {"a", "|c"}},
+        EditCase{"UndeleteTheLine", {"a", "|b", "c"}, {DeleteLine, UndeleteLine}, {"a", "|b", "c"}},
+        EditCase{"UndeleteKeepsTheColumn",
+                 {"a", "|b", "cde"},
+                 {DeleteLine, TypeX, UndeleteLine},
+                 {"a", "b|", "Xcde"}},
+        EditCase{"UndeleteIntoTheEmptyText", {"x|yz"}, {DeleteLine, UndeleteLine}, {"|xyz"}},
+        EditCase{"UndeleteNewestFirst",
+                 {"a", "|b", "c"},
+                 {DeleteLine, DeleteLine, UndeleteLine, UndeleteLine},
+                 {"a", "|b", "c", ""}},
+        EditCase{"UndeleteWithNothingDeleted", {"a", "|b"}, {UndeleteLine}, {"a", "|b"}},
+        EditCase{"RestoreTheLine",
+                 {"ab|cd"},
+                 {TypeX, TypeY, DeleteCharacter, ToColumn1, RestoreLine},
+                 {"ab|cd"}},
+        EditCase{"RestoreTheBlockMarks",
+                 {"a{bc|d}e"},
+                 {TypeX, DeleteToEndOfLine, ToColumn1, RestoreLine},
+                 {"a{bc|d}e"}},
+        EditCase{"RestoreAfterDeleteWord",
+                 {"|one two"},
+                 {DeleteWord, DeleteWord, RestoreLine},
+                 {"|one two"}},
+        EditCase{"RestoreAfterSnapshotOfALongerLine",
+                 {"abc|"},
+                 {TypeX, TypeY, Snapshot, DeleteCharacterLeft, DeleteCharacterLeft,
+                  DeleteCharacterLeft, RestoreLine},
+                 {"abcXY|"}}),
+    Name);
+
+TEST_F(EditingFixture, EnterOnTheLastRowScrollsTheWindow) {
+  Text lines;
+  for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
+  lines[19] += "|";
+  Load(lines);
+  ASSERT_EQ(W()->cursorRow, 20);
+  TextLine* second = LineAt(1);
+  NewLine(ed);
+  EXPECT_EQ(W()->cursorRow, 20);
+  EXPECT_EQ(W()->topLine, second);
+  EXPECT_EQ(W()->firstCol, 1);
+  EXPECT_FALSE(ed.RedisplayInterruptible);
+  EXPECT_TRUE(W()->modified);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, BackspaceAtColumn1OfTheTopRowScrollsUp) {
+  Load({"one", "two", "|three"}, 2);
+  ASSERT_EQ(W()->cursorRow, 1);
+  DeleteCharacterLeft(ed);
+  EXPECT_EQ(Dump(), (Text{"one", "two|three"}));
+  EXPECT_EQ(W()->topLine, W()->curLine);
+  EXPECT_EQ(W()->cursorRow, 1);
+  EXPECT_FALSE(ed.RedisplayInterruptible);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, BackspaceOntoALineOfFullWidthIsRefused) {
+  std::string full(999, 'a');
+  Load({full, "|b"});
+  console.Feed("\x1b");
+  DeleteCharacterLeft(ed);
+  EXPECT_EQ(Dump(), (Text{full, "|b"}));
+  EXPECT_TRUE(ed.ErrorShown);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, MarkersFollowTheirCharactersOnDelete) {
+  Load({"ab|cde"});
+  TextLine* line = W()->curLine;
+  SetMarker(0, line, 2);  // before the deleted character
+  SetMarker(1, line, 3);  // on it
+  SetMarker(2, line, 4);  // on the character after it
+  DeleteCharacter(ed);
+  EXPECT_EQ(ed.MarkerTable[0].col, 2);
+  EXPECT_EQ(ed.MarkerTable[1].col, 3);
+  EXPECT_EQ(ed.MarkerTable[2].col, 3);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, DeleteToEndOfLinePullsMarkersToTheCursor) {
+  Load({"ab|cde"});
+  TextLine* line = W()->curLine;
+  SetMarker(0, line, 2);
+  SetMarker(5, line, 5);
+  DeleteToEndOfLine(ed);
+  EXPECT_EQ(ed.MarkerTable[0].col, 2);
+  EXPECT_EQ(ed.MarkerTable[5].col, 3);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, DeleteWordBeyondTheTextAsksForANewSnapshot) {
+  Load({"ab   |", "cd"});
+  W()->modified = false;
+  DeleteWord(ed);
+  EXPECT_TRUE(ed.SnapshotPending);
+  EXPECT_TRUE(W()->modified);
+  EXPECT_FALSE(ed.RedisplayInterruptible);
+}
+
+TEST_F(EditingFixture, DeleteWordOnTheLastLineBeyondTheTextOnlyMarksModified) {
+  Load({"ab  |"});
+  W()->modified = false;
+  DeleteWord(ed);
+  EXPECT_EQ(Dump(), Text{"ab  |"});
+  EXPECT_TRUE(W()->modified);
+}
+
+TEST_F(EditingFixture, AnEmptyLineIsKeptForUndeleteUnlessItIsTheLast) {
+  Load({"a", "|", "b"});
+  DeleteLine(ed);
+  EXPECT_EQ(ed.undo.count, 1);
+  EXPECT_EQ(Dump(), (Text{"a", "|b"}));
+  DeleteLine(ed);  // "b", the last line, goes too
+  EXPECT_EQ(ed.undo.count, 2);
+  EXPECT_EQ(Dump(), (Text{"a", "|"}));
+  DeleteLine(ed);  // the empty last line is released
+  EXPECT_EQ(ed.undo.count, 2);
+  EXPECT_EQ(Dump(), (Text{"a", "|"}));
+  UndeleteLine(ed);
+  EXPECT_EQ(Dump(), (Text{"a", "|b", ""}));
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, DeletingTheOnlyLineThenUndeleteFillsTheEmptyText) {
+  Load({"some |text"});
+  DeleteLine(ed);
+  EXPECT_EQ(Dump(), Text{"|"});
+  EXPECT_EQ(W()->topLine, W()->curLine);
+  ExpectConsistent();
+  UndeleteLine(ed);
+  EXPECT_EQ(Dump(), Text{"|some text"});
+  EXPECT_EQ(W()->topLine->next(), nullptr);
+  EXPECT_EQ(ed.undo.count, 0);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, UndeleteOfAFullWidthLineIntoTheEmptyTextKeepsIt) {
+  std::string wide(995, 'w');  // its buffer has 999 cells
+  Load({wide + "|"});
+  DeleteLine(ed);
+  UndeleteLine(ed);
+  EXPECT_EQ(Dump(), Text{"|" + wide});
+  EXPECT_FALSE(ed.ErrorShown);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, UndoLimit0KeepsNothing) {
+  ed.undo.limit = 0;
+  Load({"a", "|b", "c"});
+  DeleteLine(ed);
+  EXPECT_EQ(ed.undo.count, 0);
+  UndeleteLine(ed);
+  EXPECT_EQ(Dump(), (Text{"a", "|c"}));
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, DeleteLineMovesAnotherWindowOffTheLine) {
+  Load({"a", "|b", "c"});
+  EditWindow* first = W();
+  ed.WindowCount = 1;
+  SplitWindow(ed, 1);
+  EditWindow* second = first->next;
+  ASSERT_NE(second, first);
+  // Show the same text in the second window, cursor on the same line.
+  FreeText(ed, second);
+  second->topLine = first->topLine;
+  second->curLine = first->curLine;
+  second->cursorRow = 2;
+  second->textId = first->textId;
+  DeleteLine(ed);
+  EXPECT_EQ(Cells(second->curLine), "c");
+  EXPECT_EQ(second->cursorRow, 2);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, InsertLiteralTypesControlCharacters) {
+  Load({"a|b"});
+  ed.AbortArmed = true;
+  console.Feed({21});
+  InsertLiteral(ed);
+  EXPECT_EQ(Dump(), Text{"a\x15|b"});
+  EXPECT_FALSE(ed.AbortRequested);
+  EXPECT_FALSE(ed.AbortArmed);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, InsertLiteralTypesTheByteZero) {
+  Load({"|b"});
+  console.Feed({0});
+  InsertLiteral(ed);
+  EXPECT_EQ(W()->curLine->text()[1], 0);
+  EXPECT_EQ(W()->cursorCol, 2);
+}
+
+TEST_F(EditingFixture, RestoreLineBringsBackTheCursorColumnAndFlags) {
+  Load({"a", "ab|cd", "e"});
+  TextLine* line = W()->curLine;
+  SetMarker(3, line, 4);
+  TakeSnapshot(ed);  // as after setting the marker
+  TypeCharacter(ed, 'X');
+  DeleteCharacter(ed);
+  W()->cursorCol = 40;
+  W()->firstCol = 30;
+  RestoreLine(ed);
+  EXPECT_EQ(Dump(), (Text{"a", "ab|cd", "e"}));
+  EXPECT_EQ(W()->firstCol, 1);
+  EXPECT_TRUE(line->HasFlags(MarkerFlag));
+  EXPECT_TRUE(W()->modified);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, TabUnderALineOfFullWidthStopsAtColumn999) {
+  std::string full(999, 'a');
+  Load({full, "|"});
+  W()->cursorCol = 2;
+  Tab(ed);
+  EXPECT_EQ(W()->cursorCol, 999);
+  ExpectConsistent();
+}
+
+TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
+  Load({"a|", std::string(20, 'b'), "c", "d"});
+  EditWindow* first = W();
+  SplitWindow(ed, 1);
+  EditWindow* second = first->next;
+  FreeText(ed, second);
+  second->topLine = first->topLine;
+  second->curLine = LineAt(3);
+  second->textId = first->textId;
+  FitCursorRows(ed);
+  ASSERT_EQ(second->cursorRow, 4);
+  first->cursorCol = 990;  // 989 + 20 characters would pass the limit
+  console.later = "\x1b";
+  DeleteWord(ed);
+  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_EQ(LineAt(1)->next(), LineAt(2));
+  EXPECT_EQ(Cells(LineAt(1)), std::string(20, 'b'));
+  ExpectConsistent();
+}
+
+}  // namespace
+}  // namespace pellomar

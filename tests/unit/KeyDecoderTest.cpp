@@ -1,0 +1,294 @@
+// The key decoder: terminal byte sequences and the PC keys they give.
+#include "platform/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pellomar {
+namespace {
+
+using Keys = std::vector<uint8_t>;
+
+Keys Ext(uint8_t scanCode) {
+  return {0, scanCode};
+}
+Keys Bytes(std::initializer_list<uint8_t> b) {
+  return b;
+}
+
+Keys Drain(KeyDecoder& decoder) {
+  Keys keys;
+  while (decoder.HasKey()) keys.push_back(decoder.ReadKey());
+  return keys;
+}
+
+// The bytes arrive together at time 0; the decoder then sees a long quiet.
+Keys Decode(const std::string& bytes) {
+  KeyDecoder decoder;
+  decoder.SetUtf8Input(true);
+  decoder.Feed(bytes, 0);
+  decoder.Tick(1000);
+  return Drain(decoder);
+}
+
+struct SequenceCase {
+  const char* name;
+  std::string bytes;
+  Keys keys;
+};
+
+class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(SequenceTest, GivesKey) {
+  const SequenceCase& c = GetParam();
+  EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+}
+
+const SequenceCase kSequences[] = {
+    // Plain bytes.
+    {"letter", "a", Bytes({'a'})},
+    {"CtrlC", "\x03", Bytes({3})},
+    {"CtrlS_CtrlQ_CtrlZ", "\x13\x11\x1a", Bytes({19, 17, 26})},
+    {"Enter", "\r", Bytes({13})},
+    {"Tab", "\t", Bytes({9})},
+    {"DEL_is_Backspace", "\x7f", Bytes({8})},
+    {"CtrlH_is_CtrlBackspace", "\x08", Bytes({127})},
+    {"NUL_is_CtrlAt", std::string(1, '\0'), Ext(3)},
+    // xterm, normal cursor mode (CSI) and application mode (SS3).
+    {"CSI_A_Up", "\x1b[A", Ext(72)},
+    {"CSI_B_Down", "\x1b[B", Ext(80)},
+    {"CSI_C_Right", "\x1b[C", Ext(77)},
+    {"CSI_D_Left", "\x1b[D", Ext(75)},
+    {"CSI_H_Home", "\x1b[H", Ext(71)},
+    {"CSI_F_End", "\x1b[F", Ext(79)},
+    {"SS3_A_Up", "\x1bOA", Ext(72)},
+    {"SS3_D_Left", "\x1bOD", Ext(75)},
+    {"SS3_H_Home", "\x1bOH", Ext(71)},
+    {"SS3_F_End", "\x1bOF", Ext(79)},
+    {"SS3_P_F1", "\x1bOP", Ext(59)},
+    {"SS3_Q_F2", "\x1bOQ", Ext(60)},
+    {"SS3_R_F3", "\x1bOR", Ext(61)},
+    {"SS3_S_F4", "\x1bOS", Ext(62)},
+    {"CSI15_F5", "\x1b[15~", Ext(63)},
+    {"CSI17_F6", "\x1b[17~", Ext(64)},
+    {"CSI18_F7", "\x1b[18~", Ext(65)},
+    {"CSI19_F8", "\x1b[19~", Ext(66)},
+    {"CSI20_F9", "\x1b[20~", Ext(67)},
+    {"CSI21_F10", "\x1b[21~", Ext(68)},
+    {"CSI23_F11", "\x1b[23~", Ext(133)},
+    {"CSI24_F12", "\x1b[24~", Ext(134)},
+    {"CSI2_Ins", "\x1b[2~", Ext(82)},
+    {"CSI3_Del", "\x1b[3~", Ext(83)},
+    {"CSI5_PgUp", "\x1b[5~", Ext(73)},
+    {"CSI6_PgDn", "\x1b[6~", Ext(81)},
+    // xterm modifiers: ;2 Shift, ;3 Alt, ;5 Ctrl.
+    {"CtrlLeft", "\x1b[1;5D", Ext(115)},
+    {"CtrlRight", "\x1b[1;5C", Ext(116)},
+    {"CtrlHome", "\x1b[1;5H", Ext(119)},
+    {"CtrlEnd", "\x1b[1;5F", Ext(117)},
+    {"CtrlPgUp", "\x1b[5;5~", Ext(132)},
+    {"CtrlPgDn", "\x1b[6;5~", Ext(118)},
+    {"ShiftUp_is_Up", "\x1b[1;2A", Ext(72)},
+    {"AltLeft", "\x1b[1;3D", Ext(155)},
+    {"ShiftF1", "\x1b[1;2P", Ext(84)},
+    {"CtrlF1", "\x1b[1;5P", Ext(94)},
+    {"AltF1", "\x1b[1;3P", Ext(104)},
+    {"ShiftF4", "\x1b[1;2S", Ext(87)},
+    {"ShiftF5", "\x1b[15;2~", Ext(88)},
+    {"CtrlF6", "\x1b[17;5~", Ext(99)},
+    {"AltF5", "\x1b[15;3~", Ext(108)},
+    {"AltF6", "\x1b[17;3~", Ext(109)},
+    {"AltF9", "\x1b[20;3~", Ext(112)},
+    {"AltF10", "\x1b[21;3~", Ext(113)},
+    {"ShiftF10", "\x1b[21;2~", Ext(93)},
+    {"CtrlF10", "\x1b[21;5~", Ext(103)},
+    {"SS3_modified_F1", "\x1bO5P", Ext(94)},
+    {"ShiftTab", "\x1b[Z", Ext(15)},
+    // tmux and screen.
+    {"tmux_Home", "\x1b[1~", Ext(71)},
+    {"tmux_End", "\x1b[4~", Ext(79)},
+    // rxvt.
+    {"rxvt_F1", "\x1b[11~", Ext(59)},
+    {"rxvt_F2", "\x1b[12~", Ext(60)},
+    {"rxvt_F3", "\x1b[13~", Ext(61)},
+    {"rxvt_F4", "\x1b[14~", Ext(62)},
+    {"rxvt_Home", "\x1b[7~", Ext(71)},
+    {"rxvt_End", "\x1b[8~", Ext(79)},
+    {"rxvt_CtrlHome", "\x1b[7^", Ext(119)},
+    {"rxvt_CtrlEnd", "\x1b[8^", Ext(117)},
+    {"rxvt_CtrlPgUp", "\x1b[5^", Ext(132)},
+    {"rxvt_CtrlF1", "\x1b[11^", Ext(94)},
+    {"rxvt_ShiftF3", "\x1b[25~", Ext(86)},
+    {"rxvt_ShiftF10", "\x1b[34~", Ext(93)},
+    {"rxvt_ShiftIns", "\x1b[2$", Ext(82)},
+    {"rxvt_ShiftUp", "\x1b[a", Ext(72)},
+    {"rxvt_ShiftLeft", "\x1b[d", Ext(75)},
+    {"rxvt_CtrlLeft", "\x1bOd", Ext(115)},
+    {"rxvt_CtrlRight", "\x1bOc", Ext(116)},
+    // Linux console.
+    {"linux_F1", "\x1b[[A", Ext(59)},
+    {"linux_F3", "\x1b[[C", Ext(61)},
+    {"linux_F5", "\x1b[[E", Ext(63)},
+    // Keypad in application mode.
+    {"keypad_Enter", "\x1bOM", Bytes({13})},
+    {"keypad_7", "\x1bOw", Bytes({'7'})},
+    {"keypad_minus", "\x1bOm", Bytes({'-'})},
+    // Alt with a letter or digit.
+    {"AltX", "\x1bx", Ext(45)},
+    {"AltX_upper", "\x1bX", Ext(45)},
+    {"AltQ", "\x1bq", Ext(16)},
+    {"AltP", "\x1bp", Ext(25)},
+    {"AltA",
+     "\x1b"
+     "a",
+     Ext(30)},
+    {"AltL", "\x1bl", Ext(38)},
+    {"AltZ", "\x1bz", Ext(44)},
+    {"AltM", "\x1bm", Ext(50)},
+    {"Alt1",
+     "\x1b"
+     "1",
+     Ext(120)},
+    {"Alt9",
+     "\x1b"
+     "9",
+     Ext(128)},
+    {"Alt0",
+     "\x1b"
+     "0",
+     Ext(129)},
+    {"AltO_alone", "\x1bO", Ext(24)},
+    // Unknown sequences are dropped whole, never typed.
+    {"unknown_tilde", "\x1b[99~", Keys{}},
+    {"unknown_final", "\x1b[1;5x", Keys{}},
+    {"private_parameters", "\x1b[?1;2c", Keys{}},
+    {"mouse_report", "\x1b[<0;12;5M", Keys{}},
+    {"focus_in", "\x1b[I", Keys{}},
+    {"unknown_then_text", "\x1b[200~ab", Bytes({'a', 'b'})},
+    {"overlong", "\x1b[" + std::string(100, '1') + "~z", Bytes({'z'})},
+    {"cut_off_sequence", "\x1b[1;5", Keys{}},
+    // A control byte ends an unfinished sequence and counts as typed.
+    {"control_inside", "\x1b[1\x03", Bytes({3})},
+    {"esc_inside_restarts", "\x1b[1\x1b[A", Ext(72)},
+    // Esc with something other than a letter or digit.
+    {"lone_Esc", "\x1b", Bytes({27})},
+    {"Esc_Esc", "\x1b\x1b", Bytes({27, 27})},
+    {"Esc_then_control", "\x1b\x0f", Bytes({27, 15})},
+    {"Esc_then_punctuation", "\x1b/", Bytes({27, '/'})},
+    // Sequences in a row.
+    {"several", "\x1b[A\x1bOBx\x1b[3~", Keys{0, 72, 0, 80, 'x', 0, 83}},
+    // UTF-8 input becomes the PC character with that glyph.
+    {"utf8_e_acute", "\xc3\xa9", Bytes({0x82})},
+    {"utf8_box", "\xe2\x94\x80", Bytes({0xC4})},
+    {"utf8_unknown_dropped", "\xe2\x82\xac", Keys{}},
+    {"utf8_control_glyph_dropped", "\xe2\x86\x91", Keys{}},
+    {"utf8_broken",
+     "\xc3"
+     "a",
+     Bytes({'a'})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SequenceTest, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoderTimeout, LoneEscWaitsForTheQuietGap) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 100);
+  EXPECT_FALSE(decoder.HasKey());
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_EQ(decoder.Deadline(), 125u);
+  decoder.Tick(124);
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Tick(125);
+  EXPECT_EQ(Drain(decoder), Bytes({27}));
+  EXPECT_FALSE(decoder.Pending());
+}
+
+TEST(KeyDecoderTimeout, SequenceBytesWithinTheGapFormOneKey) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 100);
+  decoder.Feed('[', 110);
+  decoder.Tick(130);  // 20 ms after the last byte
+  decoder.Feed('A', 134);
+  EXPECT_EQ(Drain(decoder), Ext(72));
+}
+
+TEST(KeyDecoderTimeout, EscThenLetterAfterTheGapIsEscAndTheLetter) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 100);
+  decoder.Feed('x', 200);  // no Tick in between: the late byte still tells
+  EXPECT_EQ(Drain(decoder), Bytes({27, 'x'}));
+}
+
+TEST(KeyDecoderTimeout, EscThenLetterWithinTheGapIsAlt) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 100);
+  decoder.Feed('x', 110);
+  EXPECT_EQ(Drain(decoder), Ext(45));
+}
+
+TEST(KeyDecoderTimeout, SequenceCutOffByTheGapIsDropped) {
+  KeyDecoder decoder(25);
+  decoder.Feed("\x1b[1;", 100);
+  decoder.Tick(200);
+  decoder.Feed('5', 300);
+  decoder.Feed('D', 300);
+  EXPECT_EQ(Drain(decoder), Bytes({'5', 'D'}));
+}
+
+TEST(KeyDecoderTimeout, TimeoutIsAParameter) {
+  KeyDecoder decoder(100);
+  decoder.Feed(27, 0);
+  decoder.Tick(99);
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Feed('[', 99);
+  decoder.Feed('B', 190);
+  EXPECT_EQ(Drain(decoder), Ext(80));
+}
+
+TEST(KeyDecoderAdded, TerminalStringsTakePrecedence) {
+  KeyDecoder decoder;
+  decoder.AddSequence("\x1b[11~", scan::F1 + 9);  // a terminal sending F10 this way
+  decoder.AddSequence("\x1bOz", scan::F12);       // and one outside the built-in table
+  decoder.AddSequence("\x1bq", scan::Ins);        // even of two bytes
+  decoder.Feed("\x1b[11~\x1bOz\x1bq", 0);
+  EXPECT_EQ(Drain(decoder), (Keys{0, 68, 0, 134, 0, 82}));
+}
+
+TEST(KeyDecoderAdded, StringsNotStartingWithEscAreIgnored) {
+  KeyDecoder decoder;
+  decoder.AddSequence("\x7f", scan::Del);
+  decoder.AddSequence("k", scan::Up);
+  decoder.Feed("\x7fk", 0);
+  EXPECT_EQ(Drain(decoder), Bytes({8, 'k'}));
+}
+
+TEST(KeyDecoderBackspace, TerminalSendingCtrlHForBackspace) {
+  KeyDecoder decoder;
+  decoder.SetBackspaceIsDel(false);
+  decoder.Feed("\x08\x7f", 0);
+  EXPECT_EQ(Drain(decoder), Bytes({8, 127}));
+}
+
+TEST(KeyDecoderBytes, HighBytesPassWithoutUtf8) {
+  KeyDecoder decoder;
+  decoder.Feed("\x82\xff", 0);
+  EXPECT_EQ(Drain(decoder), Bytes({0x82, 0xFF}));
+}
+
+TEST(AltScanCodes, EveryLetterAndDigit) {
+  const std::string rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM", "1234567890"};
+  const int starts[] = {16, 30, 44, 120};
+  for (int r = 0; r < 4; ++r) {
+    for (std::size_t i = 0; i < rows[r].size(); ++i) {
+      EXPECT_EQ(AltScanCode(static_cast<uint8_t>(rows[r][i])), starts[r] + static_cast<int>(i))
+          << rows[r][i];
+    }
+  }
+  EXPECT_EQ(AltScanCode('!'), 0);
+}
+
+}  // namespace
+}  // namespace pellomar

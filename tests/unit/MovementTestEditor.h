@@ -1,0 +1,168 @@
+// An editor with one or more windows on texts built from strings, for the
+// tests of the movement, go-to and marker commands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/EditorState.h"
+#include "input/Keyboard.h"
+#include "platform/MemoryConsole.h"
+#include "screen/Video.h"
+#include "text/Invariants.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar::testing {
+
+// A console whose keys arrive in batches: the next batch only once the editor
+// waits with nothing left to read, as a user answering an error box would.
+class BatchedConsole : public MemoryConsole {
+ public:
+  void Later(const std::string& keys) { batches_.push_back(keys); }
+  // Row 2 of the screen as shown each time the editor waited for keys.
+  std::vector<std::string> promptsSeen;
+
+  void WaitForKey() override {
+    if (PendingKeys() == 0 && !batches_.empty()) {
+      std::string row;
+      const std::vector<Cell>& cells = ShownCells();
+      for (std::size_t c = 80; c < 160 && c < cells.size(); ++c) {
+        row.push_back(static_cast<char>(cells[c].ch));
+      }
+      promptsSeen.push_back(row);
+      Feed(batches_.front());
+      batches_.pop_front();
+    }
+    MemoryConsole::WaitForKey();
+  }
+
+ private:
+  std::deque<std::string> batches_;
+};
+
+class MovementTestEditor {
+ public:
+  BatchedConsole console;
+  EditorState ed{console, nullptr, Options()};
+
+  MovementTestEditor() {
+    VideoStartUp(ed);
+    KeyboardStartUp(ed);
+    LineStorageStartUp(ed);
+    EditWindow* w = OpenWindow(ed, 2, 21, 1, 1, "NONAME");
+    w->next = w;
+    w->prev = w;
+    ed.FirstWindow = w;
+    ed.CurrentWindow = w;
+    ed.WindowCount = 1;
+  }
+
+  static EditorOptions Options() {
+    EditorOptions options;
+    options.heapBudget = 8u << 20;
+    return options;
+  }
+
+  EditWindow* Window() { return ed.CurrentWindow; }
+
+  // Makes the window show a new text of these lines, with text rows rows, the
+  // cursor at column col of line `line` and line `top` shown first (lines
+  // counted from 1).
+  void Show(EditWindow* w, const std::vector<std::string>& lines, int rows, int top, int line,
+            int col) {
+    TextLine* first = nullptr;
+    TextLine* last = nullptr;
+    for (const std::string& s : lines) {
+      TextLine* added = NewLine(ed, std::max<int>(1, static_cast<int>(s.size())));
+      for (std::size_t i = 0; i < s.size(); ++i) added->text()[i + 1] = static_cast<uint8_t>(s[i]);
+      if (first == nullptr) {
+        first = added;
+      } else {
+        InsertLineAfter(last, added);
+      }
+      last = added;
+    }
+    SetTextRows(w, rows);
+    w->topLine = LineAt(first, top);
+    w->curLine = LineAt(first, line);
+    w->cursorRow = line - top + 1;
+    w->cursorCol = col;
+    w->lineNumber = line;
+    w->firstCol = 1;
+  }
+  void Show(const std::vector<std::string>& lines, int rows, int top, int line, int col) {
+    Show(Window(), lines, rows, top, line, col);
+  }
+
+  // Gives the window this many text rows by moving its bottom edge; the
+  // window below (split off first when there is none) takes or gives the rows.
+  void SetTextRows(EditWindow* w, int rows) {
+    if (w->TextRows() == rows) return;
+    if (w->next == ed.FirstWindow) SplitWindow(ed, WindowCountOnScreen());
+    EditWindow* below = w->next;
+    w->bottomRow = w->topRow + rows;
+    below->topRow = w->bottomRow + 1;
+    below->firstTextRow = below->topRow + 1;
+    ASSERT_GE(below->TextRows(), 1) << "no room left for the window below";
+    ASSERT_LE(below->cursorRow, below->TextRows());
+  }
+
+  int WindowCountOnScreen() {
+    int n = 1;
+    for (EditWindow* w = ed.FirstWindow->next; w != ed.FirstWindow; w = w->next) ++n;
+    return n;
+  }
+
+  // Line n (from 1) of the text holding `any`.
+  static TextLine* LineAt(TextLine* any, int n) {
+    TextLine* p = FirstLineOf(any);
+    for (int i = 1; i < n && p != nullptr; ++i) p = p->next();
+    return p;
+  }
+  TextLine* LineAt(int n) { return LineAt(Window()->topLine, n); }
+
+  // The number (from 1) of the line in its text.
+  static int NumberOf(const TextLine* line) {
+    int n = 1;
+    for (const TextLine* p = line->prev(); p != nullptr; p = p->prev()) ++n;
+    return n;
+  }
+
+  static std::string LineText(const TextLine* line) {
+    std::string s;
+    for (int c = 1; c <= LineLength(line); ++c) s.push_back(static_cast<char>(line->text()[c]));
+    return s;
+  }
+
+  // Splits window n as a file open would, and gives the new window (below it)
+  // these lines.
+  EditWindow* SplitAndShow(int n, const std::vector<std::string>& lines, int top, int line,
+                           int col) {
+    SplitWindow(ed, n);
+    EditWindow* added = WindowAt(ed, n)->next;
+    Show(added, lines, added->TextRows(), top, line, col);
+    return added;
+  }
+
+  // Puts marker n at the position, as setting it there would.
+  void PutMarker(int n, TextLine* line, int col) {
+    ed.MarkerTable[static_cast<std::size_t>(n)] = {line, col};
+    if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
+  }
+
+  std::string Row(int row) {
+    std::string s;
+    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellAt(ed, row, c).ch));
+    return s;
+  }
+
+  void ExpectStoreValid() { EXPECT_EQ(CheckTextStore(ed), ""); }
+};
+
+}  // namespace pellomar::testing
