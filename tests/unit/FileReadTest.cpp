@@ -138,6 +138,15 @@ TEST_F(ReadTest, LinesReadGetBuffersOfExactlyTheirSize) {
   EXPECT_EQ(ed.MemoryReserve, 4000);
 }
 
+TEST_F(ReadTest, BigFilesAreReadInChunks) {
+  std::string bytes = Repeat(Chars('c', 40) + "\r\n", 2000);  // 84000 bytes
+  dir.Put("f.txt", bytes);
+  Start({"f.txt"});
+  EXPECT_EQ(Text().size(), 2001u);
+  EXPECT_GE(static_cast<std::size_t>(files.Calls(FaultyFiles::Op::Read)),
+            bytes.size() / FileChunkSize);
+}
+
 struct InsertCase {
   const char* name;
   Lines before;
