@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +130,18 @@ TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
   Keys(kOpenKeys + kEsc);
   EXPECT_EQ(Windows(), 1);
   EXPECT_FALSE(ed.QuitRequested);
+}
+
+TEST_F(CommandTest, AFileThatCannotBeReadIsRefusedAndNeverMadeAnew) {
+  dir.Put("a.txt", "alpha\r\n");
+  dir.Put("locked.txt", "keep me\r\n");
+  Start({"a.txt"});
+  files.Fail(FaultyFiles::Op::OpenForReading, EACCES);
+  Keys(kOpenKeys + "locked.txt\r", {kEsc});
+  EXPECT_TRUE(Showed(" File access denied -"));
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(dir.Get("locked.txt"), "keep me\r\n");
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::Create), 0);
 }
 
 TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
