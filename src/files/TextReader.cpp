@@ -236,7 +236,9 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (ed.AbortRequested || name.empty() || ed.files == nullptr) return;
   EditWindow* w = ed.CurrentWindow;
   PromptMessage(ed, MessageText(ReadingMessage));
-  FileHandle file = ed.files->OpenForReading(name);
+  // Opened for reading and writing, as every file a text comes from: a
+  // read-only file is refused.
+  FileHandle file = ed.files->Open(name);
   if (ReportIoStatus(ed)) return;
 
   ed.MemoryReserve = ReadingReserve;
@@ -245,6 +247,13 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   int startCol = w->cursorCol;
   SplitAtCursor(ed);
   if (ed.ErrorShown) {
+    // A split whose indentation found no room was made all the same: it is
+    // undone, so that the text is as it was.
+    if (w->curLine != startLine) {
+      w->curLine = startLine;
+      w->cursorCol = startCol;
+      JoinAtCursor(ed);
+    }
     ed.files->Close(file);
     IoStatus(ed);
     ed.MemoryReserve = NormalReserve;

@@ -136,12 +136,47 @@ TEST_F(CommandTest, AFileThatCannotBeReadIsRefusedAndNeverMadeAnew) {
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("locked.txt", "keep me\r\n");
   Start({"a.txt"});
-  files.Fail(FaultyFiles::Op::OpenForReading, EACCES);
+  files.Fail(FaultyFiles::Op::Open, EACCES);
   Keys(kOpenKeys + "locked.txt\r", {kEsc});
   EXPECT_TRUE(Showed(" File access denied -"));
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(dir.Get("locked.txt"), "keep me\r\n");
   EXPECT_EQ(files.Calls(FaultyFiles::Op::Create), 0);
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::CreateTemporary), 0);
+}
+
+// A text is opened to be written back: a file that may only be read is
+// refused by the open and the read-file command alike, and nothing changes.
+TEST_F(CommandTest, AReadOnlyFileIsRefused) {
+  dir.Put("a.txt", "alpha\r\n");
+  dir.Put("ro.txt", "keep\r\n");
+  ::chmod((dir / "ro.txt").c_str(), 0444);
+  bool root = ::geteuid() == 0;  // root may write it: the refusal is made as a user meets it
+  Start({"a.txt"});
+  for (const std::string& keys : {kOpenKeys + "ro.txt\r", kF7 + "ro.txt\r"}) {
+    SCOPED_TRACE(keys);
+    console.shownPrompts.clear();
+    if (root) files.Fail(FaultyFiles::Op::Open, EACCES);
+    Keys(keys, {kEsc});
+    EXPECT_TRUE(Showed(" File access denied -"));
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(ed.WindowCount, 1);
+    EXPECT_EQ(Text(), (Lines{"alpha", ""}));
+    EXPECT_FALSE(ed.CurrentWindow->modified);
+    EXPECT_FALSE(ed.QuitRequested);
+  }
+  EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::CreateTemporary), 0);
+}
+
+TEST_F(CommandTest, AReadOnlyFirstFileEndsTheEditor) {
+  dir.Put("ro.txt", "keep\r\n");
+  ::chmod((dir / "ro.txt").c_str(), 0444);
+  if (::geteuid() == 0) files.Fail(FaultyFiles::Op::Open, EACCES);
+  Start({"ro.txt"}, {kEsc});
+  EXPECT_TRUE(Showed(" File access denied -"));
+  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
 }
 
 TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
@@ -244,6 +279,45 @@ TEST_P(CloseCases, AskAboutAModifiedText) {
 
 INSTANTIATE_TEST_SUITE_P(Close, CloseCases, ::testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The question is a blank, the name part and " File modified. Save it?
+// (Y/N) "; a name part too long for the prompt line shows its end.
+TEST_F(CommandTest, TheSaveQuestionIsAlwaysSeenWhole) {
+  struct Case {
+    std::string name, shown;
+  };
+  const std::string tail = "-end-of-a-long-name.txt";
+  const std::string longName = std::string(60, 'n') + tail;
+  const Case cases[] = {
+      {"a.txt", "a.txt"},
+      {longName, longName.substr(longName.size() - 48)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Put(c.name, "old\r\n");
+    dir.Put("b.txt", "other\r\n");
+    console.shownPrompts.clear();
+    FaultyFiles own;
+    StagedConsole keys;
+    EditorState editor(keys, &own, Options(1 << 20));
+    ASSERT_TRUE(StartUp(editor, {"b.txt", c.name}));
+    keys.Feed("x" + kF10);
+    keys.Stage(kEsc);
+    try {
+      while (!editor.QuitRequested) {
+        if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
+      }
+    } catch (const InputExhausted&) {
+    }
+    std::string question = " " + c.shown + " File modified. Save it? (Y/N) ";
+    ASSERT_LE(question.size(), 80u);
+    bool shown = false;
+    for (const std::string& row : keys.shownPrompts) shown = shown || row.starts_with(question);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(editor.CurrentWindow->modified);  // Esc kept the window
+    EXPECT_EQ(editor.WindowCount, 2);
+  }
+}
 
 TEST_F(CommandTest, ClosingOneOfTwoWindowsOfATextAsksNothing) {
   dir.Put("a.txt", "old\r\n");

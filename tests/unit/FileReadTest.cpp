@@ -273,14 +273,6 @@ TEST_F(ReadTest, AnUnreadableFileIsRefused) {
   EXPECT_EQ(dir.Get("secret.txt"), "hidden\r\n");
 }
 
-TEST_F(ReadTest, AReadOnlyFileOpensForReading) {
-  dir.Put("ro.txt", "keep\r\n");
-  ::chmod((dir / "ro.txt").c_str(), 0444);
-  Start({"ro.txt"});
-  EXPECT_FALSE(ed.QuitRequested);
-  EXPECT_EQ(Text(), (Lines{"keep", ""}));
-}
-
 TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("in.txt", "one\r\ntwo\r\n");
