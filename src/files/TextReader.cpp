@@ -245,18 +245,20 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   TextLine* startLine = w->curLine;
   TextLine* startTop = w->topLine;
   int startCol = w->cursorCol;
+  bool wasModified = w->modified;
   SplitAtCursor(ed);
   if (ed.ErrorShown) {
+    ed.MemoryReserve = NormalReserve;
     // A split whose indentation found no room was made all the same: it is
-    // undone, so that the text is as it was.
-    if (w->curLine != startLine) {
+    // undone (within the normal reserve), so that the text is as it was.
+    if (TextLine* added = w->curLine; added != startLine) {
       w->curLine = startLine;
       w->cursorCol = startCol;
       JoinAtCursor(ed);
+      if (startLine->next() != added) w->modified = wasModified;
     }
     ed.files->Close(file);
     IoStatus(ed);
-    ed.MemoryReserve = NormalReserve;
     return;
   }
   w->curLine = startLine;

@@ -9,6 +9,7 @@
 #include "FileFixture.h"
 #include "files/TextReader.h"
 #include "files/WorkBuffer.h"
+#include "text/LineStorage.h"
 #include "text/Primitives.h"
 
 namespace pellomar::test {
@@ -271,6 +272,38 @@ TEST_F(ReadTest, AnUnreadableFileIsRefused) {
   EXPECT_EQ(dir.Get("secret.txt"), "");  // unreadable to the test too, but still there
   ::chmod((dir / "secret.txt").c_str(), 0600);
   EXPECT_EQ(dir.Get("secret.txt"), "hidden\r\n");
+}
+
+// The split at the cursor makes a new line and then indents it; when only
+// the line finds room, the split is undone and the text is as it was.
+TEST_F(ReadTest, ASplitWithoutRoomForItsIndentationLeavesTheText) {
+  const std::string indented = Chars(' ', 900) + "abc";
+  dir.Put("text.txt", indented + "\r\n");
+  dir.Put("in.txt", "12\r\n");
+  Start({"text.txt"});
+  EditWindow* w = ed.CurrentWindow;
+  w->autoIndent = true;
+  w->cursorCol = 902;  // on the b
+  TextLine* cursorLine = w->curLine;
+  // Room for a short line while reading, not for 900 blanks more.
+  std::vector<std::pair<void*, std::size_t>> holes;
+  for (std::size_t size; (size = ed.heap.LargestHole()) > 0;) {
+    holes.emplace_back(ed.heap.Allocate(size), size);
+  }
+  std::vector<TextLine*> filler;
+  while (ed.heap.FreeBytes() > 8000) filler.push_back(NewLine(ed, 999));
+  while (ed.heap.FreeBytes() > 6400) filler.push_back(NewLine(ed, 8));
+  ASSERT_TRUE(MemoryCheck(ed, 64, 5998));
+  ASSERT_FALSE(MemoryCheck(ed, 910, 5998));
+  Keys(kF7 + "in.txt\r", {kEsc});
+  EXPECT_TRUE(Showed("  Insufficient memory -"));
+  EXPECT_EQ(Text(), (Lines{indented, ""}));
+  EXPECT_EQ(w->curLine, cursorLine);
+  EXPECT_EQ(w->cursorCol, 902);
+  EXPECT_FALSE(w->modified);
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  for (TextLine* line : filler) FreeLine(ed, line);
+  for (auto [block, size] : holes) ed.heap.Release(block, size);
 }
 
 TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
