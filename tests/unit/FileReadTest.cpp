@@ -318,6 +318,60 @@ TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
   EXPECT_FALSE(ed.ExactLineBuffers);
 }
 
+TEST_F(ReadTest, TheAbortKeyStopsReadingAndTheTextStaysAsItWas) {
+  dir.Put("text.txt", "abc\r\n");
+  dir.Put("in.txt", "one\r\ntwo\r\n");
+  Start({"text.txt"});
+  ed.AbortArmed = true;  // as the name prompt leaves it
+  console.Feed(std::string(1, static_cast<char>(ed.AbortKey)));
+  console.Stage(kEsc);
+  ReadFileIntoText(ed, dir / "in.txt", true);
+  EXPECT_TRUE(Showed("  Command aborted -"));
+  EXPECT_EQ(Text(), (Lines{"abc", ""}));
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.ExactLineBuffers);
+  EXPECT_FALSE(BlockDisplayable(ed));
+}
+
+// File services on which the abort key is pressed while the first piece of
+// a file is read.
+class AbortWhileReading : public FaultyFiles {
+ public:
+  explicit AbortWhileReading(MemoryConsole& console) : console_(console) {}
+  uint8_t abortKey = 0;
+  std::size_t Read(FileHandle file, void* buffer, std::size_t n) override {
+    if (abortKey != 0) console_.Feed(std::string(1, static_cast<char>(abortKey)));
+    abortKey = 0;
+    return FaultyFiles::Read(file, buffer, n);
+  }
+
+ private:
+  MemoryConsole& console_;
+};
+
+TEST_F(ReadTest, TheAbortKeyWhileTheFirstFileIsReadEndsTheEditor) {
+  dir.Put("in.txt", "one\r\ntwo\r\n");
+  StagedConsole keys;
+  AbortWhileReading aborting(keys);
+  EditorState editor(keys, &aborting, Options(1 << 20));
+  ASSERT_TRUE(StartUp(editor, {"in.txt"}));
+  aborting.abortKey = editor.AbortKey;
+  keys.Stage(kEsc);
+  try {
+    while (!editor.QuitRequested) {
+      if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
+    }
+  } catch (const InputExhausted&) {
+  }
+  bool shown = false;
+  for (const std::string& row : keys.shownPrompts) {
+    shown = shown || row.find("  Command aborted -") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(editor.QuitRequested);
+  EXPECT_EQ(dir.Get("in.txt"), "one\r\ntwo\r\n");
+}
+
 TEST_F(ReadTest, AFailedReadOfTheFirstFileEndsTheEditor) {
   dir.Put("in.txt", "one\r\ntwo\r\n");
   files.Fail(FaultyFiles::Op::Read, EIO);
