@@ -95,8 +95,10 @@ TEST_F(CommandTest, AFirstFileThatCannotBeOpenedEndsTheEditor) {
       {"missing directory", "nodir/x.txt", " File access denied -"},
       {"directory", "sub", " File access denied -"},
       {"device", "/dev/null", "  Cannot read from a device -"},
+      {"fifo", "fifo", "  Cannot read from a device -"},
   };
   ::mkdir((dir / "sub").c_str(), 0755);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StagedConsole keys;
@@ -336,6 +338,26 @@ TEST_F(CommandTest, SaveAndCloseOnTheOnlyWindowEnds) {
   Keys("x" + kAltF6);
   EXPECT_TRUE(ed.QuitRequested);
   EXPECT_EQ(dir.Get("a.txt"), "xold\r\n\x1a");
+}
+
+// A text without a file answered Y at the save question is written under
+// its own name in the current directory.
+TEST_F(CommandTest, ANonameTextSavedAtTheQuestionIsWrittenAsNoname) {
+  Start({});
+  Keys("abc" + kF10, {"y"});
+  EXPECT_TRUE(Showed(" NONAME File modified. Save it? (Y/N) "));
+  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_EQ(dir.Get("NONAME"), "abc\x1a");
+}
+
+TEST_F(CommandTest, SaveAndCloseOnANonameTextAsksForAName) {
+  Start({});
+  Keys("abc" + kAltF6 + kEsc);
+  EXPECT_FALSE(ed.QuitRequested);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  Keys(kAltF6 + "named.txt\r");
+  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_EQ(dir.Get("named.txt"), "abc\x1a");
 }
 
 TEST_F(CommandTest, SaveAndCloseKeepsTheWindowWhenTheSaveFails) {
