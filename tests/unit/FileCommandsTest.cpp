@@ -85,6 +85,20 @@ TEST_F(CommandTest, ANewFileIsNamedButNotMade) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+TEST_F(CommandTest, AnEmptyAnswerOpensAnEmptyNonameWindow) {
+  dir.Put("a.txt", "alpha\r\n");
+  Start({"a.txt"});
+  Keys(kOpenKeys + "\x18\r");  // Ctrl-X empties the field, which held a.txt
+  EXPECT_TRUE(Showed(" New File "));
+  EXPECT_EQ(ed.WindowCount, 2);
+  EXPECT_EQ(Windows(), 2);
+  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_EQ(Text(), (Lines{""}));
+  EXPECT_NE(ed.CurrentWindow->textId, ed.CurrentWindow->prev->textId);
+  EXPECT_EQ(ed.LastOpenName, dir / "a.txt");  // an empty answer is not remembered
+  EXPECT_EQ(dir.Get("a.txt"), "alpha\r\n");
+}
+
 TEST_F(CommandTest, AFirstFileThatCannotBeOpenedEndsTheEditor) {
   struct Case {
     const char* name;
