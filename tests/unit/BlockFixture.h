@@ -89,7 +89,9 @@ struct BlockFixture : ::testing::Test {
     PutText(ed, window, ParseText(notation));
     ed.ExactLineBuffers = false;
   }
-  void Put(const std::string& notation) { Put(W(), notation); }
+  void Put(const std::string& notation, bool exactBuffers = false) {
+    Put(W(), notation, exactBuffers);
+  }
 
   std::string Text(EditWindow* window) { return FormatText(TakeText(ed, window)); }
   std::string Text() { return Text(W()); }
@@ -107,7 +109,7 @@ struct BlockFixture : ::testing::Test {
   }
 
   // Takes every hole and then all of the heap above its pointer but the
-  // given number of bytes.
+  // given number of bytes (give or take a few: blocks are whole granules).
   void LeaveFree(std::size_t bytes) {
     LineHeap& heap = ed.heap;
     while (heap.LargestHole() > 0) {
@@ -120,7 +122,7 @@ struct BlockFixture : ::testing::Test {
     if (rest > 0) {
       ASSERT_NE(heap.Allocate(rest), nullptr);
     }
-    ASSERT_EQ(heap.FreeBytes(), bytes);
+    ASSERT_LT(heap.FreeBytes() - bytes, LineHeap::Granule);
   }
 };
 
