@@ -60,12 +60,15 @@ struct BlockFixture : ::testing::Test {
 
   EditWindow* W() { return ed.CurrentWindow; }
 
-  // Splits the last window; the new window below shows a text of its own.
-  EditWindow* AddWindow() {
-    EditWindow* last = ed.FirstWindow->prev;
-    SplitWindow(ed, ed.WindowCount);
-    EditWindow* added = last->next;
-    EXPECT_NE(added, ed.FirstWindow) << "the window did not split";
+  // Splits window n (the last when 0); the new window below it shows a text
+  // of its own.
+  EditWindow* AddWindow(int n = 0) {
+    if (n == 0) n = ed.WindowCount;
+    EditWindow* split = WindowAt(ed, n);
+    EditWindow* below = split->next;
+    SplitWindow(ed, n);
+    EditWindow* added = split->next;
+    EXPECT_NE(added, below) << "window " << n << " did not split";
     ++ed.WindowCount;
     return added;
   }
