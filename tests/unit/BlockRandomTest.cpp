@@ -5,6 +5,7 @@
 // heap must hold exactly the lines of the texts, the undo stack and the
 // saved line (none lost, none twice), and a move must keep every character.
 #include <random>
+#include <tuple>
 #include <unordered_set>
 
 #include "BlockFixture.h"
@@ -15,11 +16,12 @@
 namespace pellomar {
 namespace {
 
-struct BlockRandomTest : BlockFixture, ::testing::WithParamInterface<std::size_t> {
-  std::mt19937 random{20261221};
+struct BlockRandomTest : BlockFixture,
+                         ::testing::WithParamInterface<std::tuple<std::size_t, unsigned>> {
+  std::mt19937 random{std::get<1>(GetParam())};
   std::string lastCommand;
 
-  BlockRandomTest() : BlockFixture(GetParam()) {}
+  BlockRandomTest() : BlockFixture(std::get<0>(GetParam())) {}
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
@@ -88,6 +90,25 @@ struct BlockRandomTest : BlockFixture, ::testing::WithParamInterface<std::size_t
     return n;
   }
 
+  // The text of the block, line by line, without blanks at the ends.
+  std::string BlockString() {
+    const BlockMarks& b = ed.Block;
+    std::string text;
+    for (const TextLine* p = b.begin.line; p != nullptr; p = p->next()) {
+      int from = p == b.begin.line ? b.begin.col : 1;
+      int to = p == b.end.line ? b.end.col - 1 : p->capacity;
+      std::string piece;
+      for (int c = std::max(1, from); c <= to; ++c) {
+        piece.push_back(static_cast<char>(c <= p->capacity ? p->text()[c] : BlankChar));
+      }
+      piece.erase(piece.find_last_not_of(' ') + 1);
+      text += piece;
+      if (p == b.end.line) break;
+      text += '\n';
+    }
+    return text;
+  }
+
   void Dispatch(uint8_t code) {
     lastCommand = "code " + std::to_string(code);
     DispatchCommand(ed, code);
@@ -132,10 +153,18 @@ struct BlockRandomTest : BlockFixture, ::testing::WithParamInterface<std::size_t
       const bool inside = PositionInBlock(ed, w->curLine, w->cursorCol, code == 56);
       const long blockChars = shown ? BlockCharacters() : 0;
       const long before = Characters();
+      const std::string block = shown ? BlockString() : "";
       const int boxes = console.boxes;
       Dispatch(code);
       const long after = Characters();
       const bool failed = console.boxes != boxes;
+      if ((code == 56 || code == 57) && shown && !inside && !failed) {
+        // The copy, or the moved text, is the block now.
+        ASSERT_TRUE(BlockDisplayable(ed) && !BlockInvalid(ed));
+        ASSERT_EQ(BlockString(), block) << "code " << int{code};
+        ASSERT_EQ(ed.Block.begin.line, W()->curLine);
+        ASSERT_EQ(ed.Block.begin.col, W()->cursorCol);
+      }
       if (code == 57) {
         ASSERT_EQ(after, before) << "a move lost or made characters";
       } else if (code == 56 && shown && !inside) {
@@ -169,11 +198,15 @@ TEST_P(BlockRandomTest, KeepsEveryLineInOnePlace) {
   }
 }
 
-// A roomy heap, and one so small that copies and splits keep running short.
-INSTANTIATE_TEST_SUITE_P(Heaps, BlockRandomTest, ::testing::Values(1 << 22, 12 << 10),
+// A roomy heap, and one so small that copies and splits keep running short;
+// a few seeds for each.
+INSTANTIATE_TEST_SUITE_P(Heaps, BlockRandomTest,
+                         ::testing::Combine(::testing::Values(1 << 22, 12 << 10),
+                                            ::testing::Values(20261221u, 7u, 99991u)),
                          [](const auto& info) {
-                           return info.param > (1 << 20) ? std::string("Roomy")
-                                                         : std::string("Tight");
+                           std::size_t heap = std::get<0>(info.param);
+                           return std::string(heap > (1 << 20) ? "Roomy" : "Tight") + "Seed" +
+                                  std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace
