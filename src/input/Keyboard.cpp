@@ -18,7 +18,9 @@ bool PollKeyboard(EditorState& ed) {
   while (moved < 6 && !buffer.Full() && ed.console.KeyPressed()) {
     ++moved;
     uint8_t key = ed.console.ReadKey();
-    if (key == ed.AbortKey && (ed.AbortArmed || ed.StuffedKeyCount != 0)) {
+    // While the abort box shows, the abort key is an ordinary key: the box
+    // ignores it, unless it is the Esc that the box waits for.
+    if (key == ed.AbortKey && !ed.AbortBoxBusy && (ed.AbortArmed || ed.StuffedKeyCount != 0)) {
       AbortCommand(ed);
       continue;
     }
@@ -28,7 +30,9 @@ bool PollKeyboard(EditorState& ed) {
   return !buffer.Empty();
 }
 
-void PollOnly(EditorState& ed) { (void)PollKeyboard(ed); }
+void PollOnly(EditorState& ed) {
+  (void)PollKeyboard(ed);
+}
 
 bool KeyWaiting(EditorState& ed) {
   if (!ed.RedisplayInterruptible) return false;
@@ -81,6 +85,8 @@ void AbortCommand(EditorState& ed) {
   ed.AbortBoxBusy = false;
 }
 
-void DiscardTypeahead(EditorState& ed) { ed.typeahead.writeIndex = ed.typeahead.readIndex; }
+void DiscardTypeahead(EditorState& ed) {
+  ed.typeahead.writeIndex = ed.typeahead.readIndex;
+}
 
 }  // namespace pellomar
