@@ -106,6 +106,7 @@ void HandleKey(EditorState& ed) {
     if (ed.StuffedKeyCount == 0 && ed.CurrentWindow->curLine != ed.PreviousPosition.line) {
       TakeSnapshot(ed);
     }
+    if (ed.afterCommand) ed.afterCommand(ed);
     return;
   }
   if (ed.KeySequenceLength == 4) {
