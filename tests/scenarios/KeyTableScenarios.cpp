@@ -25,11 +25,6 @@ std::string Lines(int n) {
   return text;
 }
 
-// Keys typed ahead of a prompt that reach it before the abort key does: the
-// keyboard hands over six keys a poll, so behind these the abort key is still
-// with the keyboard when the prompt starts and honours it.
-const std::string kAnswer = "abcdefghijkl";
-
 void WindowCountIs(TestEditor& t, int n) {
   EXPECT_EQ(t.ed.WindowCount, n);
 }
@@ -134,7 +129,7 @@ const ScenarioCase kKeyTable[] = {
     // The shipped abort key: aborts a prompt, is a plain key elsewhere.
     {.name = "CtrlUAbortsAPrompt",
      .before = "{|}",
-     .keys = "<Ctrl-O><Ctrl-A>" + kAnswer + "<Ctrl-U>",
+     .keys = "<Ctrl-O><Ctrl-A>ab<Wait><Ctrl-U>",
      .prompt = kAbortBox},
     // Typed ahead of the prompt, the abort key is a key of the answer, which
     // ignores it.
@@ -156,12 +151,12 @@ const ScenarioCase kKeyTable[] = {
     // A table binding Esc to the abort code makes Esc the abort key.
     {.name = "EscFromTheTableAbortsAPrompt",
      .before = "{|}",
-     .keys = "<Ctrl-O><Ctrl-A>" + kAnswer + "<Esc>",
+     .keys = "<Ctrl-O><Ctrl-A>ab<Wait><Esc>",
      .prompt = kAbortBox,
      .setup = EscAborts()},
     {.name = "EscFromTheTableClosesItsOwnBox",
      .before = "{|}",
-     .keys = "<Ctrl-O><Ctrl-A>" + kAnswer + "<Esc><Esc>",
+     .keys = "<Ctrl-O><Ctrl-A>ab<Wait><Esc><Wait><Esc>",
      .after = "{|}",
      .prompt = "",
      .setup = EscAborts(),
@@ -178,7 +173,7 @@ const ScenarioCase kKeyTable[] = {
      .setup = EscAborts()},
     {.name = "CtrlUIsNoLongerTheAbortKey",
      .before = "{|}",
-     .keys = "<Ctrl-O><Ctrl-A>a<Ctrl-U>",
+     .keys = "<Ctrl-O><Ctrl-A>a<Wait><Ctrl-U>",
      .prompt = " Pathname of file:  a",
      .setup = EscAborts()},
 };
