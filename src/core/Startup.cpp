@@ -17,8 +17,7 @@ bool OpenStartUpWindow(EditorState& ed) {
   ClearPrompt(ed);
   DrawTitleLine(ed);
   DrawLabelLines(ed);
-  EditWindow* w =
-      OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
   if (w == nullptr) return false;
   ed.CurrentWindow = w;
   ed.FirstWindow = w;
@@ -51,6 +50,17 @@ void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
   StuffKeys(ed, keys);
 }
 
+// The abort key taken between two commands (while stuffed keys are pending)
+// has dropped the keys still to come. A sequence begun with those keys goes
+// too, and nothing of the abort is left for the next command.
+void EndAbortBetweenCommands(EditorState& ed) {
+  if (!ed.AbortRequested) return;
+  ResetKeySequence(ed);  // also shows the prompt line blank after the box
+  ed.AbortRequested = false;
+  ed.ErrorShown = false;
+  ed.AbortArmed = false;
+}
+
 }  // namespace
 
 bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
@@ -69,7 +79,9 @@ bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
 }
 
 bool MainLoopStep(EditorState& ed) {
-  if (PollKeyboard(ed)) {
+  bool keyWaiting = PollKeyboard(ed);
+  EndAbortBetweenCommands(ed);
+  if (keyWaiting) {
     HandleKey(ed);
     return true;
   }
@@ -88,6 +100,8 @@ void MainLoop(EditorState& ed) {
   }
 }
 
-void ShutDown(EditorState& ed) { VideoShutDown(ed); }
+void ShutDown(EditorState& ed) {
+  VideoShutDown(ed);
+}
 
 }  // namespace pellomar
