@@ -6,13 +6,8 @@
 namespace pellomar {
 namespace {
 
-const std::string kVersionBox = " Tavrino Version 4.00A- Press <Esc> to continue";
+const std::string kNoBlockBox = "  No block is defined - Press <Esc> to continue";
 const std::string kAbortBox = "  Command aborted - Press <Esc> to continue";
-
-// The write-block binding made visible: its keys show the version notice.
-TestEditorSetup BlockWriteShowsVersion() {
-  return {.options = KeyTableOptions(KeyTableRebinding(44, 104))};
-}
 
 // Esc as the abort key: the first binding of the abort code.
 TestEditorSetup EscAborts() {
@@ -30,35 +25,35 @@ void WindowCountIs(TestEditor& t, int n) {
 }
 
 const ScenarioCase kKeyTable[] = {
-    // The second key of a sequence is folded: w, W and Ctrl-W are one key.
+    // The second key of a sequence is folded: w, W and Ctrl-W are one key,
+    // and all three write the block (here refused: there is none).
     {.name = "CtrlKLowerWReachesBlockWrite",
      .before = "{|}",
      .keys = "<Ctrl-K>w",
-     .prompt = kVersionBox,
-     .setup = BlockWriteShowsVersion()},
+     .prompt = kNoBlockBox},
     {.name = "CtrlKUpperWReachesBlockWrite",
      .before = "{|}",
      .keys = "<Ctrl-K>W",
-     .prompt = kVersionBox,
-     .setup = BlockWriteShowsVersion()},
+     .prompt = kNoBlockBox},
     {.name = "CtrlKCtrlWReachesBlockWrite",
      .before = "{|}",
      .keys = "<Ctrl-K><Ctrl-W>",
-     .prompt = kVersionBox,
-     .setup = BlockWriteShowsVersion()},
-    {.name = "CtrlKOtherLetterReachesNothing",
-     .before = "ab{|}",
-     .keys = "<Ctrl-K>q",
-     .after = "ab{|}",
-     .prompt = "",
-     .setup = BlockWriteShowsVersion()},
+     .prompt = kNoBlockBox},
+    {
+        .name = "CtrlKOtherLetterReachesNothing",
+        .before = "ab{|}",
+        .keys = "<Ctrl-K>q",
+        .after = "ab{|}",
+        .prompt = "",
+    },
     // A folded first key is not the same key: Ctrl-W alone is no prefix.
-    {.name = "FirstKeyIsNotFolded",
-     .before = "ab{|}",
-     .keys = "kw",
-     .after = "abkw{|}",
-     .prompt = "",
-     .setup = BlockWriteShowsVersion()},
+    {
+        .name = "FirstKeyIsNotFolded",
+        .before = "ab{|}",
+        .keys = "kw",
+        .after = "abkw{|}",
+        .prompt = "",
+    },
 
     // Ctrl-Q is a whole entry, so Ctrl-Q Ctrl-Y never deletes to the end of
     // the line: the literal command takes Ctrl-Y as a character.

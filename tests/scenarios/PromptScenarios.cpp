@@ -163,6 +163,12 @@ const ScenarioCase kPrompt[] = {
      .prompt = "",
      .setup = Bound(),
      .check = UndoLimitIs(20)},
+    // A field takes two characters less than its width.
+    {.name = "SettingFieldTakesEightCharacters",
+     .before = "{|}",
+     .keys = "<F4>123456789012",
+     .prompt = " Undo limit:  12345678",
+     .setup = Bound()},
     {.name = "SettingKeepsItsValueWhenEmpty",
      .before = "{|}",
      .keys = "<F4><Ctrl-X><Enter>",
@@ -175,8 +181,7 @@ const ScenarioCase kPrompt[] = {
      .setup = Bound(),
      .check = UndoLimitIs(0)},
 
-    // The file name field: Ctrl-P enters a control code, shown as its letter;
-    // the field holds as much as the row leaves it.
+    // The file name field: Ctrl-P enters a control code, shown as its letter.
     {.name = "CtrlPEntersAControlCode",
      .before = "{|}",
      .keys = "<Ctrl-O><Ctrl-A>x<Ctrl-P>a",
@@ -187,10 +192,6 @@ const ScenarioCase kPrompt[] = {
            EXPECT_EQ(t.Attr(2, 22), t.ed.video.ControlCharAttr);
            EXPECT_NE(t.Attr(2, 22), t.Attr(2, 2));
          }},
-    {.name = "FieldStopsAtTheEndOfTheRow",
-     .before = "{|}",
-     .keys = "<Ctrl-O><Ctrl-A>" + std::string(70, 'b'),
-     .prompt = " Pathname of file:  " + std::string(59, 'b')},
     {.name = "LineEditorModeCarriesOverToTheNextPrompt",
      .before = "{|}",
      .keys = "<Ctrl-O><Ctrl-A>abc<Home><Ins>x<Esc><Ctrl-O><Ctrl-A>abc<Home>y",

@@ -121,6 +121,9 @@ class StartupNames : public ::testing::TestWithParam<NamesCase> {};
 
 TEST_P(StartupNames, OpenOneWindowPerName) {
   ScratchDirectory dir;
+  for (const std::string& name : GetParam().args) {
+    if (name.find_first_of("*?") == std::string::npos) dir.Put(name, "text of " + name);
+  }
   TestEditor t({.workDir = dir.path(), .args = GetParam().args});
   ASSERT_FALSE(t.Waiting());
   const std::vector<std::string>& want = GetParam().windows;
@@ -130,8 +133,11 @@ TEST_P(StartupNames, OpenOneWindowPerName) {
   for (std::size_t i = 0; i < want.size(); ++i) {
     if (want[i].empty()) {
       EXPECT_EQ(names[i], "NONAME");
+      ExpectText(t, "", static_cast<int>(i) + 1);
     } else {
       EXPECT_TRUE(NamesFile(names[i], want[i])) << names[i] << " for " << want[i];
+      // An opened file is followed by one empty line.
+      ExpectText(t, "text of " + want[i] + "\n", static_cast<int>(i) + 1);
     }
   }
   // Each file after the first split the window above it.

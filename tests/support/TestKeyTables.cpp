@@ -48,14 +48,6 @@ std::vector<uint8_t> KeyTableWithFirst(const std::vector<KeyEntry>& entries) {
   return Area(all);
 }
 
-std::vector<uint8_t> KeyTableRebinding(uint8_t from, uint8_t to) {
-  std::vector<std::vector<uint8_t>> entries = ShippedEntries();
-  for (std::vector<uint8_t>& entry : entries) {
-    if (entry.back() == from) entry.back() = to;
-  }
-  return Area(entries);
-}
-
 std::vector<uint8_t> KeyTableWithout(uint8_t code) {
   std::vector<std::vector<uint8_t>> entries = ShippedEntries();
   std::erase_if(entries,

@@ -1,6 +1,5 @@
 // Key tables for tests: the shipped table with entries added in front of its
-// own or with a command moved to other keys, as an installation tool would
-// patch it.
+// own or without a command, as an installation tool would patch it.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +20,6 @@ struct KeyEntry {
 // shipped entries with the same keys, and over shipped bindings of the same
 // code when the first binding of a code is looked up.
 std::vector<uint8_t> KeyTableWithFirst(const std::vector<KeyEntry>& entries);
-
-// The shipped table with every entry for the code `from` bound to `to`.
-std::vector<uint8_t> KeyTableRebinding(uint8_t from, uint8_t to);
 
 // The shipped table without its entries for the code.
 std::vector<uint8_t> KeyTableWithout(uint8_t code);
