@@ -15,11 +15,27 @@ namespace {
 
 const std::string kAbortBox = "  Command aborted - Press <Esc> to continue";
 
+// File services on which a key can be pressed while a file is read.
+class KeysWhileReading : public PosixFileServices {
+ public:
+  explicit KeysWhileReading(MemoryConsole& console) : console_(console) {}
+  void PressDuringNextRead(const std::string& keys) { keys_ = keys; }
+  std::size_t Read(FileHandle file, void* buffer, std::size_t n) override {
+    console_.Feed(keys_);
+    keys_.clear();
+    return PosixFileServices::Read(file, buffer, n);
+  }
+
+ private:
+  MemoryConsole& console_;
+  std::string keys_;
+};
+
 // An editor before its first key: start-up and each step of the main loop in
 // the test's hands.
 struct Booting {
   MemoryConsole console;
-  PosixFileServices files;
+  KeysWhileReading files{console};
   EditorState ed;
   bool waiting = false;
 
@@ -261,6 +277,21 @@ TEST(StartupScenario, AbortKeyInsideAReplayedSequenceDropsIt) {
   EXPECT_EQ(b.ed.KeySequenceLength, 0);
   EXPECT_EQ(b.ed.CurrentWindow->cursorCol, 2);
   EXPECT_EQ(b.Prompt(), "");
+}
+
+// The abort key while the first file is read: the open fails, and with no
+// file open yet the editor ends.
+TEST(StartupScenario, AbortKeyWhileTheFirstFileIsReadEnds) {
+  ScratchDirectory dir;
+  dir.Put("a.txt", std::string(10000, 'a'));
+  Booting b;
+  ASSERT_TRUE(StartUp(b.ed, {dir / "a.txt", dir / "b.txt"}));
+  b.files.PressDuringNextRead(KeyBytes("<Ctrl-U>"));
+  b.console.FeedWhenWaiting(KeyBytes("<Esc>"));
+  b.Run();
+  EXPECT_FALSE(b.waiting);
+  EXPECT_TRUE(b.ed.QuitRequested);
+  EXPECT_EQ(b.ed.WindowCount, 0);
 }
 
 }  // namespace
