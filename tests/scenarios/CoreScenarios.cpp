@@ -4,6 +4,8 @@
 #include "screen/Background.h"
 #include "support/KeyNotation.h"
 #include "support/Scenario.h"
+#include "support/ScratchDirectory.h"
+#include "support/TestKeyTables.h"
 
 namespace pellomar {
 namespace {
@@ -50,6 +52,12 @@ const ScenarioCase kCore[] = {
      .after = "{|}" + kFull,
      .prompt = kTooLong,
      .check = IsWaiting},
+    // A key without a character is two keys, which may come in two polls
+    // of the keyboard (six keys each).
+    {.name = "ExtendedKeyAcrossTwoPolls",
+     .before = "{|}",
+     .keys = "abcde<Left>x",
+     .after = "abcdx{|}e"},
     // Column 999 takes no character, in either mode, and says nothing.
     {.name = "NothingIsTypedAtColumn999",
      .before = kFull + "{|}",
@@ -103,6 +111,101 @@ const ScenarioCase kCore[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Core, ScenarioTest, ::testing::ValuesIn(kCore), ScenarioName);
+
+// The main settings as an installation tool patches them: the undo limit,
+// the default extension and the modes of new windows.
+struct Settings {
+  int undoLimit = 20;
+  std::string extension = {};
+  bool insert = true;
+  bool autoIndent = true;
+};
+
+// F1 deletes the line, F4 brings it back, F8 goes to the next window.
+TestEditorSetup Installed(const Settings& settings) {
+  std::array<uint8_t, MainAreaSize> image = ImageMainArea();
+  std::vector<uint8_t> area(image.begin(), image.end());
+  area[23] = static_cast<uint8_t>(settings.undoLimit & 0xFF);
+  area[24] = static_cast<uint8_t>(settings.undoLimit >> 8);
+  area[25] = static_cast<uint8_t>(settings.extension.size());
+  for (std::size_t i = 0; i < settings.extension.size(); ++i) {
+    area[26 + i] = static_cast<uint8_t>(settings.extension[i]);
+  }
+  area[29] = settings.insert ? 1 : 0;
+  area[30] = settings.autoIndent ? 1 : 0;
+  TestEditorSetup setup{
+      .options = KeyTableOptions(KeyTableWithFirst({{{0, 59}, 32}, {{0, 62}, 22}, {{0, 66}, 49}}))};
+  setup.options.mainArea = area;
+  return setup;
+}
+
+const ScenarioCase kSettings[] = {
+    {.name = "ShippedUndoKeepsADeletedLine",
+     .before = "one\n{|}two\nthree",
+     .keys = "<F1><F4>",
+     .after = "one\n{|}two\nthree",
+     .setup = Installed({})},
+    {.name = "UndoLimitZeroKeepsNothing",
+     .before = "one\n{|}two\nthree",
+     .keys = "<F1><F4>",
+     .after = "one\n{|}three",
+     .setup = Installed({.undoLimit = 0})},
+    {.name = "ShippedWindowsInsert",
+     .before = "{|}abc",
+     .keys = "x",
+     .after = "x{|}abc",
+     .setup = Installed({})},
+    {.name = "InsertDefaultZeroOverwrites",
+     .before = "{|}abc",
+     .keys = "x",
+     .after = "x{|}bc",
+     .setup = Installed({.insert = false})},
+    {.name = "InsertDefaultZeroInsKeepsToItsWindow",
+     .before = "{|}abc",
+     .keys = "<Ins>x<Ctrl-O><Ctrl-A><Enter>ab<Home>c",
+     .after = "c{|}b",
+     .setup = Installed({.insert = false}),
+     .check = [](TestEditor& t) { ExpectText(t, "x{|}abc", 1); }},
+    {.name = "ShippedAutoIndentIndents",
+     .before = "  ab{|}",
+     .keys = "<Enter>c",
+     .after = "  ab\n  c{|}",
+     .setup = Installed({})},
+    {.name = "AutoIndentDefaultZeroStartsAtColumnOne",
+     .before = "  ab{|}",
+     .keys = "<Enter>c",
+     .after = "  ab\nc{|}",
+     .setup = Installed({.autoIndent = false})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, ScenarioTest, ::testing::ValuesIn(kSettings), ScenarioName);
+
+// A name typed without an extension gets the default one.
+TEST(CoreScenario, DefaultExtensionIsAddedToATypedName) {
+  ScratchDirectory dir;
+  TestEditorSetup setup = Installed({.extension = "TXT"});
+  setup.workDir = dir.path();
+  TestEditor t(setup);
+  t.Type("<Ctrl-O><Ctrl-A>notes<Enter>");
+  ASSERT_EQ(t.ed.WindowCount, 2);
+  EXPECT_TRUE(t.ed.CurrentWindow->fileName.ends_with("/notes.TXT")) << t.ed.CurrentWindow->fileName;
+}
+
+// The window scrolls sideways so that the cursor is always on screen.
+TEST(CoreScenario, CursorBeyondColumn80ScrollsTheWindow) {
+  TestEditor t;
+  std::string line;
+  for (int i = 0; i < 13; ++i) line += std::to_string(i) + ".........";
+  line.resize(119);
+  t.SetText("{|}" + line);
+  t.Type("<End>");
+  EXPECT_EQ(t.ed.CurrentWindow->firstCol, 41);
+  EXPECT_EQ(t.ed.video.cursorCol, 80);
+  ExpectRow(t, 3, line.substr(40));
+  t.Type("<Home>");
+  EXPECT_EQ(t.ed.CurrentWindow->firstCol, 1);
+  ExpectRow(t, 3, line.substr(0, 80));
+}
 
 // After the box, the next keys and commands run as usual.
 TEST(CoreScenario, CommandsRunAsUsualAfterTheLineTooLongBox) {
