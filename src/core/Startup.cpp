@@ -17,7 +17,8 @@ bool OpenStartUpWindow(EditorState& ed) {
   ClearPrompt(ed);
   DrawTitleLine(ed);
   DrawLabelLines(ed);
-  EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  EditWindow* w =
+      OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
   if (w == nullptr) return false;
   ed.CurrentWindow = w;
   ed.FirstWindow = w;
@@ -100,8 +101,6 @@ void MainLoop(EditorState& ed) {
   }
 }
 
-void ShutDown(EditorState& ed) {
-  VideoShutDown(ed);
-}
+void ShutDown(EditorState& ed) { VideoShutDown(ed); }
 
 }  // namespace pellomar

@@ -30,9 +30,7 @@ bool PollKeyboard(EditorState& ed) {
   return !buffer.Empty();
 }
 
-void PollOnly(EditorState& ed) {
-  (void)PollKeyboard(ed);
-}
+void PollOnly(EditorState& ed) { (void)PollKeyboard(ed); }
 
 bool KeyWaiting(EditorState& ed) {
   if (!ed.RedisplayInterruptible) return false;
@@ -85,8 +83,6 @@ void AbortCommand(EditorState& ed) {
   ed.AbortBoxBusy = false;
 }
 
-void DiscardTypeahead(EditorState& ed) {
-  ed.typeahead.writeIndex = ed.typeahead.readIndex;
-}
+void DiscardTypeahead(EditorState& ed) { ed.typeahead.writeIndex = ed.typeahead.readIndex; }
 
 }  // namespace pellomar

@@ -126,6 +126,16 @@ const ScenarioCase kKeyTable[] = {
      .before = "{|}",
      .keys = "<Ctrl-O><Ctrl-A>ab<Wait><Ctrl-U>",
      .prompt = kAbortBox},
+    {.name = "AbortBoxEndsWithEscAndThePromptWithIt",
+     .before = "{|}",
+     .keys = "<Ctrl-O><Ctrl-A>ab<Wait><Ctrl-U><Wait><Ctrl-U>x<Esc>",
+     .after = "{|}",
+     .prompt = "",
+     .check =
+         [](TestEditor& t) {
+           EXPECT_FALSE(t.Waiting());
+           WindowCountIs(t, 1);
+         }},
     // Typed ahead of the prompt, the abort key is a key of the answer, which
     // ignores it.
     {.name = "CtrlUTypedAheadOfAPromptIsAKey",
