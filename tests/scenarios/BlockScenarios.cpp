@@ -2,28 +2,18 @@
 // keys: F5 and Alt-F5 mark, F2 copies, Ctrl-K Ctrl-V moves, F3 deletes; the
 // test table adds Alt-H (hide or show), Alt-W (mark word) and Alt-U
 // (undelete).
-#include <algorithm>
-
-#include "core/InstallAreas.h"
 #include "support/Scenario.h"
+#include "support/TestKeyTables.h"
 
 namespace pellomar {
 namespace {
 
 EditorOptions BlockKeys() {
-  std::array<uint8_t, KeyboardAreaSize> area = ImageKeyboardArea();
-  std::size_t at = KeyEntriesOffset;
-  while (area[at] != 0) at += area[at] + 2u;
-  const uint8_t extra[] = {
-      2, 0, 35, 59,  // Alt-H: hide or show the block
-      2, 0, 17, 60,  // Alt-W: mark the word
-      2, 0, 22, 22,  // Alt-U: undelete a line
-      0,
-  };
-  std::copy(std::begin(extra), std::end(extra), area.begin() + static_cast<std::ptrdiff_t>(at));
-  EditorOptions options;
-  options.keyboardArea.assign(area.begin(), area.end());
-  return options;
+  return KeyTableOptions(KeyTableWithFirst({
+      {{0, 35}, 59},  // Alt-H: hide or show the block
+      {{0, 17}, 60},  // Alt-W: mark the word
+      {{0, 22}, 22},  // Alt-U: undelete a line
+  }));
 }
 
 const TestEditorSetup kKeys{.options = BlockKeys()};
