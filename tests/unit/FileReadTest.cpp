@@ -156,6 +156,7 @@ struct InsertCase {
   bool lfText;  // of the text read into
   Lines after;
   int beginLine, beginCol, endLine, endCol;
+  bool autoIndent = false;
 };
 
 const InsertCase kInsertCases[] = {
@@ -184,6 +185,31 @@ const InsertCase kInsertCases[] = {
      3},
     {"LfFileIntoCrLfText", {"ab"}, 1, 2, "1\n2\n", false, {"a1", "2", "b"}, 1, 2, 3, 1},
     {"CrLfFileIntoLfText", {"ab"}, 1, 2, "1\r\n2", true, {"a1", "2b"}, 1, 2, 2, 2},
+    // The split at the cursor indents the text it moves, and the indentation stays.
+    {"AutoIndentWithFinalLineEnd",
+     {"  abcdef"},
+     1,
+     5,
+     "12\r\n",
+     false,
+     {"  ab12", "  cdef"},
+     1,
+     5,
+     2,
+     1,
+     true},
+    {"AutoIndentWithoutFinalLineEnd",
+     {"  abcdef"},
+     1,
+     5,
+     "12",
+     false,
+     {"  ab12  cdef"},
+     1,
+     5,
+     1,
+     7,
+     true},
 };
 
 class InsertCases : public FileEditorTest, public ::testing::WithParamInterface<InsertCase> {};
@@ -197,6 +223,7 @@ TEST_P(InsertCases, BecomeTheBlock) {
   Start({"text.txt"});
   EditWindow* w = ed.CurrentWindow;
   w->lfLineEnds = c.lfText;
+  w->autoIndent = c.autoIndent;
   for (int i = 1; i < c.line; ++i) w->curLine = w->curLine->next();
   w->cursorCol = c.col;
   TextLine* cursorLine = w->curLine;
@@ -224,6 +251,20 @@ TEST_P(InsertCases, BecomeTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(AtTheCursor, InsertCases, ::testing::ValuesIn(kInsertCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadTest, AJoinThatWouldBeTooLongLeavesTheLinesApart) {
+  dir.Put("text.txt", Chars('a', 600) + "\r\n");
+  dir.Put("in.txt", Chars('b', 500));
+  Start({"text.txt"});
+  ed.CurrentWindow->cursorCol = 601;
+  Keys(kF7 + "in.txt\r", {kEsc});
+  EXPECT_TRUE(Showed("  Line too long -"));
+  EXPECT_EQ(Text(), (Lines{Chars('a', 600), Chars('b', 500), ""}));
+  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_EQ(ed.CurrentWindow->cursorCol, 601);
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.ExactLineBuffers);
+}
 
 TEST_F(ReadTest, ReadingAnEmptyFileChangesNothingAndDefinesNoBlock) {
   dir.Put("text.txt", "abc\r\n");
