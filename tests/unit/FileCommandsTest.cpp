@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileFixture.h"
+#include "core/Dispatch.h"
 #include "files/FileCommands.h"
 
 namespace pellomar::test {
@@ -214,6 +215,57 @@ TEST_F(CommandTest, ASeventhWindowIsRefused) {
   Keys(kOpenKeys, {kEsc});
   EXPECT_TRUE(Showed("  Cannot create another window now -"));
   EXPECT_EQ(ed.WindowCount, 6);
+}
+
+// Each command's prompts in their order, as shown: the question text, and
+// what the field starts with.
+TEST_F(CommandTest, PromptsComeInTheirOrderWithTheirTexts) {
+  struct Case {
+    const char* name;
+    uint8_t code;
+    std::vector<std::string> answers;  // one group of keys per prompt
+    std::vector<std::string> prompts;  // how each prompt row begins
+  };
+  dir.Put("a.txt", "abcdef\r\n");
+  dir.Put("b.txt", "b\r\n");
+  const std::string here = dir.path();
+  const Case cases[] = {
+      {"open", 46, {kEsc}, {" Pathname of file:  " + here + "/a.txt"}},
+      {"read file", 42, {kEsc}, {" Read file:  "}},
+      {"write to",
+       151,
+       {"b.txt\r", kEsc},
+       {" File Name to Write to:  ", " Overwrite file? (Y/N) "}},
+      {"write block",
+       44,
+       {"b.txt\r", "n"},
+       {" Filename to Write to:  ", " Overwrite file? (Y/N) "}},
+      {"change directory", 127, {kEsc}, {" New Drive or Pathname:  " + here}},
+      {"default extension", 135, {kEsc}, {" 3 Character Extension:  "}},
+  };
+  Start({"a.txt"});
+  ed.Block.begin = TextPosition{ed.CurrentWindow->curLine, 2};
+  ed.Block.end = TextPosition{ed.CurrentWindow->curLine, 4};
+  ed.BlockHidden = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.shownPrompts.clear();
+    for (const std::string& group : c.answers) console.Stage(group);
+    try {
+      DispatchCommand(ed, c.code);
+    } catch (const InputExhausted&) {
+      ADD_FAILURE() << "the command asked more than the answers";
+    }
+    Run();
+    std::size_t at = 0;
+    for (const std::string& prompt : c.prompts) {
+      while (at < console.shownPrompts.size() && !console.shownPrompts[at].starts_with(prompt))
+        ++at;
+      EXPECT_LT(at, console.shownPrompts.size()) << prompt;
+    }
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(dir.Get("b.txt"), "b\r\n");
+  }
 }
 
 TEST_F(CommandTest, SaveWritesTheBackupOnTheSecondSave) {
