@@ -144,6 +144,10 @@ TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
   EXPECT_EQ(ed.WindowCount, 1);
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(Text(), (Lines{"alpha", ""}));
+  // The window has its rows back.
+  EXPECT_EQ(ed.CurrentWindow, ed.FirstWindow);
+  EXPECT_EQ(ed.CurrentWindow->topRow, 2);
+  EXPECT_EQ(ed.CurrentWindow->bottomRow, 22);
   Keys(kOpenKeys + kEsc);
   EXPECT_EQ(Windows(), 1);
   EXPECT_FALSE(ed.QuitRequested);
