@@ -104,6 +104,15 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     error = "the terminal type \"" + term + "\" is not known to the terminfo database";
     return nullptr;
   }
+  // The screen is drawn cell by cell at given places: a terminal that cannot
+  // move its cursor (a printing terminal, "dumb") would show a jumble.
+  const bool addressable = !Capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0 &&
+                           tigetflag(const_cast<char*>("gn")) <= 0;
+  if (!addressable) {
+    del_curterm(cur_term);
+    error = "the terminal type \"" + term + "\" cannot place the cursor on the screen";
+    return nullptr;
+  }
   int rows = 0, columns = 0;
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
