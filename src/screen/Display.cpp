@@ -151,9 +151,11 @@ void RedrawAllWindows(EditorState& ed) {
     do {
       if (!DrawWindowText(ed, w) || KeyWaiting(ed)) return;
       DrawStatusLine(ed, w);
-      // A key that came while the status line was due left it undrawn: the
-      // redraw is not complete.
-      if (KeyWaiting(ed)) return;
+      // A key that came at the status line's own look at the keyboard left
+      // the line undrawn: the redraw is not complete, even after the last
+      // window. The look left the key in the typeahead buffer, so no further
+      // poll is needed to know.
+      if (ed.RedisplayInterruptible && !ed.typeahead.Empty()) return;
       w = w->next;
     } while (w != nullptr && w != current);
   }
