@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -324,14 +325,26 @@ uint8_t TerminalConsole::ReadKey() {
 }
 
 void TerminalConsole::WaitForKey() {
+  WaitUntil(false, 0);
+}
+
+void TerminalConsole::WaitForKeyFor(int milliseconds) {
+  WaitUntil(true, Millis() + static_cast<uint64_t>(std::max(milliseconds, 0)));
+}
+
+void TerminalConsole::WaitUntil(bool limited, uint64_t untilMs) {
+  // Blocks in poll: no key and no time limit means no wake-up at all. The
+  // bytes of an Esc sequence begun wake it when their quiet gap is over.
   while (!decoder_.HasKey()) {
-    int timeout = -1;
+    const uint64_t now = Millis();
+    if (limited && now >= untilMs) return;
+    int64_t timeout = limited ? static_cast<int64_t>(untilMs - now) : -1;
     if (decoder_.Pending()) {
-      const uint64_t now = Millis();
       const uint64_t deadline = decoder_.Deadline();
-      timeout = deadline > now ? static_cast<int>(deadline - now) : 0;
+      const int64_t gap = deadline > now ? static_cast<int64_t>(deadline - now) : 0;
+      timeout = timeout < 0 ? gap : std::min(timeout, gap);
     }
-    ReadInput(timeout);
+    ReadInput(static_cast<int>(std::min<int64_t>(timeout, 1 << 30)));
   }
 }
 

@@ -40,6 +40,7 @@ class TerminalConsole : public Console {
   bool KeyPressed() override;
   uint8_t ReadKey() override;
   void WaitForKey() override;
+  void WaitForKeyFor(int milliseconds) override;
   void Present(const Frame& frame) override;
   uint64_t Millis() override;
   void Delay(int milliseconds) override;
@@ -48,6 +49,9 @@ class TerminalConsole : public Console {
   TerminalConsole() = default;
   bool Start(const std::string& term, int rows, std::string& error);
   void ReadInput(int timeoutMs);  // one poll of standard input, then what came
+  // Reads until a key is decoded or, when limited, until the time untilMs
+  // (on Millis' clock) has come.
+  void WaitUntil(bool limited, uint64_t untilMs);
   void AddTerminfoKeys();
   void SetCursorStyle(bool block);
   short PairFor(int foreground, int background);

@@ -211,9 +211,15 @@ void ShowSpan(EditorState& ed, int first, int last, uint8_t attr, bool wait) {
 void Pause(EditorState& ed, int milliseconds) {
   RedrawAllWindows(ed);
   PresentScreen(ed);
-  for (int waited = 0; waited < milliseconds; waited += 5) {
-    if (PollKeyboard(ed) || ed.AbortRequested) return;
-    ed.console.Delay(5);
+  if (milliseconds <= 0) return;
+  // The wait is counted in steps of 5 milliseconds; it blocks in the console
+  // until a key comes or the steps are over, instead of waking every step.
+  const int steps = (milliseconds + 4) / 5;
+  const uint64_t until = ed.console.Millis() + static_cast<uint64_t>(steps) * 5;
+  while (!PollKeyboard(ed) && !ed.AbortRequested) {
+    const uint64_t now = ed.console.Millis();
+    if (now >= until) return;
+    ed.console.WaitForKeyFor(static_cast<int>(until - now));
   }
 }
 

@@ -437,5 +437,44 @@ TEST_F(ScreenTest, PauseWaitsInFiveMillisecondStepsUntilAKey) {
   EXPECT_EQ(editor.console.Millis() - start, 0u);
 }
 
+// A console that can block on its keyboard with a time limit, as the
+// terminal does: it records each wait and each plain delay.
+class TimedWaitConsole : public MemoryConsole {
+ public:
+  std::vector<int> waits;
+  int delays = 0;
+  void WaitForKeyFor(int milliseconds) override {
+    waits.push_back(milliseconds);
+    if (PendingKeys() == 0) MemoryConsole::Delay(milliseconds);
+  }
+  void Delay(int milliseconds) override {
+    ++delays;
+    MemoryConsole::Delay(milliseconds);
+  }
+};
+
+TEST(PauseWait, BlocksInTheConsoleForTheWholeStepsInsteadOfWakingEveryStep) {
+  TimedWaitConsole console;
+  EditorOptions options;
+  options.heapBudget = 4 << 20;
+  EditorState ed(console, nullptr, options);
+  VideoStartUp(ed);
+  KeyboardStartUp(ed);
+  Pause(ed, 1500);
+  EXPECT_EQ(console.waits, std::vector<int>{1500});
+  EXPECT_EQ(console.delays, 0);
+  console.waits.clear();
+  Pause(ed, 7);  // two steps of 5 milliseconds
+  EXPECT_EQ(console.waits, std::vector<int>{10});
+}
+
+TEST_F(ScreenTest, PauseEndsWhenAKeyArrives) {
+  const uint64_t start = editor.console.Millis();
+  editor.console.keyArrivesWhen = [&] { return editor.console.Millis() - start >= 40; };
+  Pause(ed, 1000);
+  EXPECT_EQ(editor.console.Millis() - start, 40u);
+  EXPECT_EQ(ed.typeahead.Count(), 1);
+}
+
 }  // namespace
 }  // namespace pellomar
