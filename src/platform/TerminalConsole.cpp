@@ -38,6 +38,15 @@ FatalRestore g_restore;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
 
+// Set when the terminal changed its size; the console then shows its frame
+// again on the terminal as it now is.
+volatile sig_atomic_t g_resized = 0;
+struct sigaction g_previousWinch;
+
+void OnResize(int) {
+  g_resized = 1;
+}
+
 void OnFatalSignal(int signal) {
   if (g_restore.active) {
     g_restore.active = 0;
@@ -144,8 +153,17 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   const char* codeset = nl_langinfo(CODESET);
   unicode_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 
+  // Ours before ncurses starts, so that ncurses leaves the signal to us: the
+  // console follows a new size itself (and a wait on the keyboard wakes).
+  struct sigaction winch {};
+  winch.sa_handler = OnResize;
+  sigemptyset(&winch.sa_mask);
+  sigaction(SIGWINCH, &winch, &g_previousWinch);
+  g_resized = 0;
+
   screen_ = newterm(term.c_str(), stdout, stdin);
   if (screen_ == nullptr) {
+    sigaction(SIGWINCH, &g_previousWinch, nullptr);
     error = "cannot start the terminal \"" + term + "\"";
     return false;
   }
@@ -283,6 +301,7 @@ void TerminalConsole::Close() {
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
     sigaction(kFatalSignals[i], &g_previous[i], nullptr);
   }
+  sigaction(SIGWINCH, &g_previousWinch, nullptr);
   delscreen(screen_);
   screen_ = nullptr;
 }
@@ -292,6 +311,7 @@ void TerminalConsole::ReadInput(int timeoutMs) {
   input.fd = STDIN_FILENO;
   input.events = POLLIN;
   int ready = poll(&input, 1, timeoutMs);
+  if (g_resized) FollowResize();
   if (ready > 0) {
     if ((input.revents & POLLIN) == 0) {
       raise(SIGHUP);  // the terminal has gone
@@ -380,11 +400,15 @@ void TerminalConsole::DrawCell(int row, int col, Cell cell) {
 
 void TerminalConsole::Present(const Frame& frame) {
   if (!open_) return;
+  if (g_resized) FollowResize();
   const int rows = std::min(frame.rows, rows_);
-  const int columns = std::min(frame.columns, COLS);
+  const int columns = std::min(frame.columns, 80);
   const std::size_t count = static_cast<std::size_t>(frame.rows * frame.columns);
-  const bool full = shown_.size() != count;
-  if (full) shown_.assign(count, Cell{});
+  const bool full = shown_.size() != count || shownColumns_ != frame.columns;
+  if (full) {
+    shown_.assign(count, Cell{});
+    shownColumns_ = frame.columns;
+  }
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const std::size_t i = static_cast<std::size_t>(r * frame.columns + c);
@@ -393,15 +417,42 @@ void TerminalConsole::Present(const Frame& frame) {
       DrawCell(r, c, frame.cells[i]);
     }
   }
-  if (frame.cursorRow >= 1 && frame.cursorRow <= rows && frame.cursorCol >= 1 &&
-      frame.cursorCol <= columns) {
-    move(frame.cursorRow - 1, frame.cursorCol - 1);
+  cursorRow_ = frame.cursorRow;
+  cursorCol_ = frame.cursorCol;
+  PlaceTerminalCursor();
+  refresh();
+  SetCursorStyle(frame.insertCursor);
+}
+
+void TerminalConsole::PlaceTerminalCursor() {
+  const int rows = std::min(rows_, LINES);
+  const int columns = std::min(80, COLS);
+  if (cursorRow_ >= 1 && cursorRow_ <= rows && cursorCol_ >= 1 && cursorCol_ <= columns) {
+    move(cursorRow_ - 1, cursorCol_ - 1);
     curs_set(1);
   } else {
     curs_set(0);
   }
+}
+
+void TerminalConsole::FollowResize() {
+  g_resized = 0;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  // The editor keeps its own rows and columns; the terminal shows what fits
+  // of them. What the terminal showed may be gone: every cell is drawn again.
+  if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  if (shownColumns_ > 0) {
+    const int rows = static_cast<int>(shown_.size()) / shownColumns_;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < std::min(shownColumns_, 80); ++c) {
+        DrawCell(r, c, shown_[static_cast<std::size_t>(r * shownColumns_ + c)]);
+      }
+    }
+  }
+  PlaceTerminalCursor();
   refresh();
-  SetCursorStyle(frame.insertCursor);
 }
 
 void TerminalConsole::SetCursorStyle(bool block) {

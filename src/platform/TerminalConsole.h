@@ -56,6 +56,8 @@ class TerminalConsole : public Console {
   void SetCursorStyle(bool block);
   short PairFor(int foreground, int background);
   void DrawCell(int row, int col, Cell cell);
+  void PlaceTerminalCursor();  // the cursor of the last frame, hidden where it cannot show
+  void FollowResize();         // the terminal changed its size: show the frame again
 
   struct screen* screen_ = nullptr;
   bool open_ = false;
@@ -71,7 +73,9 @@ class TerminalConsole : public Console {
   int cursorStyle_ = -1;                                     // 1 block, 0 underline, -1 not set yet
   std::array<std::array<short, 16>, 16> pairs_{};  // colour pair of (foreground, background)
   short nextPair_ = 1;
-  std::vector<Cell> shown_;  // cells as last drawn
+  std::vector<Cell> shown_;            // cells as last drawn
+  int shownColumns_ = 0;               // columns of a row of shown_
+  int cursorRow_ = 0, cursorCol_ = 0;  // the cursor of the last frame, 1-based
 };
 
 }  // namespace pellomar

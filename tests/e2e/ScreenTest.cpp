@@ -195,6 +195,24 @@ TEST(Screen, WithoutUtf8CharactersShowAsAsciiStandIns) {
   ASSERT_TRUE(s.WaitForRowText(3, 1, "e-z ")) << s.Dump();
 }
 
+// The editor keeps its layout when the terminal is resized, and shows all of
+// it again once the terminal is large enough, without waiting for a key.
+TEST(Screen, ResizedTerminalIsShownWholeAgain) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("abc");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  s.Resize(60, 15);
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  s.Resize(80, 25);
+  EXPECT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  EXPECT_TRUE(s.WaitForRowText(24, 1, kLabels1)) << s.Dump();
+  EXPECT_TRUE(s.WaitForRowText(1, 76, "EDIT")) << s.Dump();
+  EXPECT_TRUE(s.WaitUntil([&](const auto&) { return s.Cursor() == std::make_pair(4, 3); }));
+  s.SendText("d");
+  EXPECT_TRUE(s.WaitForRowText(3, 1, "abcd ")) << s.Dump();
+}
+
 // Escape sequences held in a text: if any byte reached the terminal as a
 // control code, the screen would be cleared, recoloured or retitled.
 const std::string kEscapes =

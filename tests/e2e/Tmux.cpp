@@ -206,6 +206,12 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keyNames) {
   Tmux(args);
 }
 
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  columns_ = columns;
+  rows_ = rows;
+}
+
 void TmuxSession::SendText(const std::string& text) {
   Tmux({"send-keys", "-t", "e2e", "-l", text});
 }
