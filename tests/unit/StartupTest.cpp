@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,52 @@ TEST(CommandLineNames, AnEscInANameDoesNotEndTheEditor) {
   EXPECT_FALSE(t.ed.QuitRequested);
   EXPECT_EQ(t.ed.WindowCount, 2);
   EXPECT_EQ(t.Text(1).substr(0, 8), "{|}first") << t.Text(1);
+}
+
+TEST(MainLoopStep, KeysWaitingAreTakenBeforeAnyRedraw) {
+  TestEditor t;
+  t.Settle();
+  t.ed.RedrawNeeded = true;  // a full redraw is due
+  const int presents = t.console.Presents();
+  t.console.Feed("abc");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(MainLoopStep(t.ed)) << "key " << i;
+  EXPECT_EQ(t.console.PendingKeys(), 0u);
+  EXPECT_EQ(t.console.Presents(), presents) << "nothing was drawn while keys waited";
+  EXPECT_EQ(t.Text(), "abc{|}");
+  // Then the redisplay catches up, and the loop has nothing left to do.
+  while (MainLoopStep(t.ed)) {
+  }
+  EXPECT_EQ(t.Row(3).substr(0, 4), "abc ");
+  EXPECT_FALSE(t.ed.RedrawNeeded);
+  EXPECT_FALSE(MainLoopStep(t.ed));
+}
+
+// The in-memory console, failing a test that polls the keyboard without end.
+class PollLimitConsole : public MemoryConsole {
+ public:
+  int pollsLeft = 100000;
+  bool KeyPressed() override {
+    if (--pollsLeft < 0) throw std::runtime_error("the loop polls without waiting");
+    return MemoryConsole::KeyPressed();
+  }
+};
+
+TEST(MainLoop, BlocksOnTheKeyboardOnceTheScreenIsUpToDate) {
+  PollLimitConsole console;
+  EditorState ed(console, nullptr, SmallHeap());
+  ASSERT_TRUE(StartUp(ed, {}));
+  console.Feed("hello");
+  // The in-memory console throws when the loop waits with no key left: the
+  // loop must get there, once, with every key taken and the screen shown.
+  EXPECT_THROW(MainLoop(ed), InputExhausted);
+  EXPECT_EQ(console.Waits(), 1);
+  EXPECT_EQ(console.PendingKeys(), 0u);
+  ASSERT_FALSE(console.ShownCells().empty());
+  std::string row3;
+  for (int c = 0; c < 6; ++c) row3.push_back(static_cast<char>(console.ShownCells()[160 + c].ch));
+  EXPECT_EQ(row3, "hello ");
+  EXPECT_EQ(console.ShownFrame().cursorCol, 6);
+  EXPECT_EQ(console.ShownFrame().cursorRow, 3);
 }
 
 }  // namespace
