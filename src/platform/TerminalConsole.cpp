@@ -215,12 +215,19 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   if (!styleSet.empty()) {
     cursorBlock_ = tiparm(styleSet.c_str(), 2);
     cursorUnderline_ = tiparm(styleSet.c_str(), 4);
-    cursorReset_ = Capability("Se");
-    if (cursorReset_.empty()) cursorReset_ = "\x1b[0 q";
+    // Where the styles are the usual ones, style 0 gives the terminal back
+    // the cursor its user chose; a reset string names one style of its own.
+    cursorReset_ = styleSet.find(" q") != std::string::npos ? "\x1b[0 q" : Capability("Se");
   } else if (TakesCursorStyles(term)) {
     cursorBlock_ = "\x1b[2 q";
     cursorUnderline_ = "\x1b[4 q";
     cursorReset_ = "\x1b[0 q";
+  } else if (StartsWith(term, "linux")) {
+    // The Linux console sizes its cursor instead: 6 a full block, 2 an
+    // underline, 0 its default.
+    cursorBlock_ = "\x1b[?6c";
+    cursorUnderline_ = "\x1b[?2c";
+    cursorReset_ = "\x1b[?0c";
   }
 
   const std::string keypadOn = Capability("smkx");
@@ -419,20 +426,23 @@ void TerminalConsole::Present(const Frame& frame) {
   }
   cursorRow_ = frame.cursorRow;
   cursorCol_ = frame.cursorCol;
+  insertCursor_ = frame.insertCursor;
   PlaceTerminalCursor();
   refresh();
-  SetCursorStyle(frame.insertCursor);
+  SetCursorStyle(insertCursor_);
 }
 
 void TerminalConsole::PlaceTerminalCursor() {
   const int rows = std::min(rows_, LINES);
   const int columns = std::min(80, COLS);
-  if (cursorRow_ >= 1 && cursorRow_ <= rows && cursorCol_ >= 1 && cursorCol_ <= columns) {
-    move(cursorRow_ - 1, cursorCol_ - 1);
-    curs_set(1);
-  } else {
-    curs_set(0);
-  }
+  const bool visible =
+      cursorRow_ >= 1 && cursorRow_ <= rows && cursorCol_ >= 1 && cursorCol_ <= columns;
+  if (visible) move(cursorRow_ - 1, cursorCol_ - 1);
+  // Showing the cursor again may reset its shape (the Linux console's does):
+  // the shape is then sent again.
+  if (visible != cursorVisible_) cursorStyle_ = -1;
+  cursorVisible_ = visible;
+  curs_set(visible ? 1 : 0);
 }
 
 void TerminalConsole::FollowResize() {
@@ -453,6 +463,7 @@ void TerminalConsole::FollowResize() {
   }
   PlaceTerminalCursor();
   refresh();
+  SetCursorStyle(insertCursor_);
 }
 
 void TerminalConsole::SetCursorStyle(bool block) {

@@ -76,6 +76,8 @@ class TerminalConsole : public Console {
   std::vector<Cell> shown_;            // cells as last drawn
   int shownColumns_ = 0;               // columns of a row of shown_
   int cursorRow_ = 0, cursorCol_ = 0;  // the cursor of the last frame, 1-based
+  bool cursorVisible_ = true;          // as ncurses starts
+  bool insertCursor_ = false;          // the last frame asked for the insert shape
 };
 
 }  // namespace pellomar

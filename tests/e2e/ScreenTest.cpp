@@ -145,6 +145,42 @@ TEST(Screen, InsTogglesOverwrite) {
   ASSERT_TRUE(s.WaitForRowText(3, 1, "1YZbc ")) << s.Dump();  // and back to insert
 }
 
+// The cursor styles the editor asked for, in order ("block", "underline",
+// "default").
+std::vector<std::string> CursorStyles(const std::string& output) {
+  std::vector<std::string> styles;
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    const std::string code = output.substr(at + 2, 3);
+    if (code == "2 q") styles.push_back("block");
+    if (code == "4 q") styles.push_back("underline");
+    if (code == "0 q") styles.push_back("default");
+  }
+  return styles;
+}
+
+TEST(Screen, CursorIsABlockForInsertAndAnUnderlineForOverwriteAndComesBackAtTheEnd) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  ASSERT_TRUE(s.WaitForRowText(2, 1, Blank())) << s.Dump();  // the New File notice is over
+  s.RecordOutput();
+  s.SendKeys({"IC"});
+  ASSERT_TRUE(s.WaitUntil([&](const auto&) {
+    return CursorStyles(s.Output()) == std::vector<std::string>{"underline"};
+  })) << s.Output();
+  s.SendKeys({"IC"});
+  ASSERT_TRUE(s.WaitUntil([&](const auto&) {
+    return CursorStyles(s.Output()) == std::vector<std::string>{"underline", "block"};
+  })) << s.Output();
+  s.SendKeys({"F10"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  // Shut-down sets the overwrite shape, then gives the terminal its own.
+  EXPECT_TRUE(s.WaitUntil([&](const auto&) {
+    return CursorStyles(s.Output()) ==
+           std::vector<std::string>{"underline", "block", "underline", "default"};
+  })) << s.Output();
+}
+
 TEST(Screen, PendingKeysShowOnThePromptLine) {
   TmuxSession s({});
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();

@@ -212,6 +212,15 @@ void TmuxSession::Resize(int columns, int rows) {
   rows_ = rows;
 }
 
+void TmuxSession::RecordOutput() {
+  Tmux({"pipe-pane", "-t", "e2e", "cat >> " + ShellQuote(controlDir_ + "/output")});
+}
+
+std::string TmuxSession::Output() {
+  std::vector<uint8_t> bytes = ReadFileBytes(controlDir_ + "/output");
+  return std::string(bytes.begin(), bytes.end());
+}
+
 void TmuxSession::SendText(const std::string& text) {
   Tmux({"send-keys", "-t", "e2e", "-l", text});
 }
