@@ -35,7 +35,10 @@ struct FatalRestore {
 };
 FatalRestore g_restore;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGBUS, SIGFPE, SIGILL};
+// No key raises SIGINT or SIGQUIT in raw mode, but another process may send
+// them.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGINT,
+                                 SIGQUIT, SIGBUS,  SIGFPE,  SIGILL};
 struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
 
 // Set when the terminal changed its size; the console then shows its frame

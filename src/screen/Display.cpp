@@ -144,7 +144,9 @@ void DrawStatusLine(EditorState& ed, EditWindow* w) {
 void RedrawAllWindows(EditorState& ed) {
   EditWindow* current = ed.CurrentWindow;
   if (current != nullptr) {
-    DrawTextRow(ed, current->curLine, current->firstTextRow + current->cursorRow - 1,
+    // On its cursor row, which never leaves the window's rows.
+    DrawTextRow(ed, current->curLine,
+                std::min(current->firstTextRow + current->cursorRow - 1, current->bottomRow),
                 current->firstCol);
     if (KeyWaiting(ed)) return;
     EditWindow* w = current;

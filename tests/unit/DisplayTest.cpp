@@ -308,6 +308,16 @@ TEST_F(TwoWindowRedraw, AStatusLineLeftOutForAKeyLeavesTheRedrawToDo) {
   EXPECT_EQ(editor.Row(2).substr(0, 1), "#") << "nor is the prompt line drawn";
 }
 
+TEST_F(ScreenTest, CurrentLineNeverLandsOutsideItsWindow) {
+  editor.SetNumberedText(window, 40);
+  window->cursorRow = 30;  // past the window's 20 rows, as a shrunk window may leave it
+  editor.Smudge(3, 25);
+  editor.console.Feed("k");  // only the current line is drawn
+  RedrawAllWindows(ed);
+  EXPECT_EQ(editor.Row(22), ScreenEditor::Padded("line 1"));
+  EXPECT_EQ(editor.RowsDrawn(23, 25), 0) << "status and label rows untouched";
+}
+
 TEST_F(ScreenTest, RedrawRunsToItsEndWhenNotInterruptible) {
   editor.SetNumberedText(window, 40);
   editor.Smudge(3, 23);
