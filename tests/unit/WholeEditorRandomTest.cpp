@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -31,6 +32,7 @@
 #include "support/ScratchDirectory.h"
 #include "support/TestEditor.h"
 #include "support/TestKeyTables.h"
+#include "support/TextNotation.h"
 #include "text/Invariants.h"
 #include "text/LineHeap.h"
 #include "text/Primitives.h"
@@ -160,7 +162,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   EditorState& ed() { return t->ed; }
 
   void SetUp() override {
-    dir.Put("a.txt", "alpha beta gamma\r\n  delta, epsilon;\r\n\r\nzeta eta theta iota\r\nkappa\x1a");
+    dir.Put("a.txt",
+            "alpha beta gamma\r\n  delta, epsilon;\r\n\r\nzeta eta theta iota\r\nkappa\x1a");
     dir.Put("lf.txt", "one two\nthree a four\n\tfive\n\nsix seven\n");
     dir.Put("empty.txt", "");
     dir.Put("bytes.txt", "\x80\x81 \xe9t\xe9 a\r\n\x01\x02\x1b ctl\r\nab\rcd\nef\r\n");
@@ -169,9 +172,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     dir.Put("sub/c.txt", "in sub, a line\r\nand another\r\n");
     std::vector<std::string> args{"a.txt"};
     if (GetParam().seed % 2 == 0) args.push_back("lf.txt");
-    TestEditorSetup setup{.options = KeyTableOptions(WholeKeyTable()),
-                          .workDir = dir.path(),
-                          .args = args};
+    TestEditorSetup setup{
+        .options = KeyTableOptions(WholeKeyTable()), .workDir = dir.path(), .args = args};
     setup.options.heapBudget = GetParam().heap;
     t = std::make_unique<TestEditor>(setup);
   }
@@ -192,14 +194,18 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
 
   std::string FileAnswer() {
     const std::vector<std::string> names{
-        "a.txt",     "lf.txt",       "empty.txt", "bytes.txt", "long.txt", "new1.txt",
-        "new2",      "sub/c.txt",    "sub/d.txt", "sub",       "A.TXT",    "nosuch/x.txt",
+        "a.txt",       "lf.txt",
+        "empty.txt",   "bytes.txt",
+        "long.txt",    "new1.txt",
+        "new2",        "sub/c.txt",
+        "sub/d.txt",   "sub",
+        "A.TXT",       "nosuch/x.txt",
         "  new1.txt ", "../" + fs::path(dir.path()).filename().string() + "/a.txt"};
     return Answer(names);
   }
 
   std::string NumberAnswer() {
-    static const std::vector<std::string> numbers{"1",  "2",  "3",     "5",   "0",  "-1",
+    static const std::vector<std::string> numbers{"1",  "2",  "3",   "5",     "0", "-1",
                                                   "+2", "12", "999", "99999", "x", "20"};
     return Answer(numbers);
   }
@@ -213,8 +219,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   }
 
   std::string SearchAnswer() {
-    static const std::vector<std::string> texts{"a", "e", "ta", "alpha", "\xe9", "xyz", " ",
-                                                "in", "A", "a b"};
+    static const std::vector<std::string> texts{"a",   "e", "ta", "alpha", "\xe9",
+                                                "xyz", " ", "in", "A",     "a b"};
     return Answer(texts);
   }
 
@@ -278,13 +284,23 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   // A key or command that needs no answer: movement, editing, markers,
   // blocks, window changes and toggles.
   std::string Plain() {
-    static const std::vector<std::string> realKeys{
-        "\t", "\r", "\b", "\x7f", "\x14", std::string{'\0', 75}, std::string{'\0', 77},
-        std::string{'\0', 72}, std::string{'\0', 80}, std::string{'\0', 83},
-        std::string{'\0', 71}, std::string{'\0', 79}, std::string{'\0', 81},
-        std::string{'\0', 73}, std::string{'\0', 82}};
-    static const std::vector<uint8_t> moves{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                            21, 54, 55};
+    static const std::vector<std::string> realKeys{"\t",
+                                                   "\r",
+                                                   "\b",
+                                                   "\x7f",
+                                                   "\x14",
+                                                   std::string{'\0', 75},
+                                                   std::string{'\0', 77},
+                                                   std::string{'\0', 72},
+                                                   std::string{'\0', 80},
+                                                   std::string{'\0', 83},
+                                                   std::string{'\0', 71},
+                                                   std::string{'\0', 79},
+                                                   std::string{'\0', 81},
+                                                   std::string{'\0', 73},
+                                                   std::string{'\0', 82}};
+    static const std::vector<uint8_t> moves{0,  1,  2,  3,  4,  5,  6,  7,  8, 9,
+                                            10, 11, 12, 13, 14, 15, 21, 54, 55};
     static const std::vector<uint8_t> edits{22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 22, 32, 23};
     static const std::vector<uint8_t> blocks{52, 53, 52, 53, 56, 57, 58, 59, 60, 60, 56, 57};
     static const std::vector<uint8_t> others{49, 153, 106, 107, 61};
@@ -311,7 +327,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     if (p < 58) return Cmd(37) + ReplaceAnswers();
     if (p < 64) {
       std::string keys = Cmd(47);
-      for (int n = Pick(6); n > 0; --n) keys += std::string{'\0', static_cast<char>(Chance(50) ? 72 : 80)};
+      for (int n = Pick(6); n > 0; --n)
+        keys += std::string{'\0', static_cast<char>(Chance(50) ? 72 : 80)};
       return keys + (Chance(50) ? kEnter : kEsc);
     }
     if (p < 68) return Cmd(Chance(50) ? 104 : 105) + kEsc;
@@ -455,7 +472,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     std::size_t held = LineHeap::Granule + sizeof(TextLine) + MaxLineCells + 1;
     for (const TextLine* p : TextLines()) held += Bytes(p);
     int undone = 0;
-    for (const TextLine* p = ed().undo.head; p != nullptr; p = p->next(), ++undone) held += Bytes(p);
+    for (const TextLine* p = ed().undo.head; p != nullptr; p = p->next(), ++undone)
+      held += Bytes(p);
     if (undone != ed().undo.count) {
       return "the undo stack holds " + std::to_string(undone) + " lines, counted " +
              std::to_string(ed().undo.count);
@@ -470,10 +488,22 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   std::string Replay(std::size_t upTo) {
     std::string text = "replay (" + Name(GetParam()) + ", files as SetUp makes them):\n";
     for (std::size_t i = 0; i < upTo && i < history.size(); ++i) {
-      text += "  t.Type(\"" + KeyNotation(history[i]) + "<Wait><Esc><Wait><Ctrl-U>...\");  // step " +
-              std::to_string(i) + ", codes" + Commands(history[i]) + "\n";
+      text += "  t.Type(\"" + KeyNotation(history[i]) +
+              "<Wait><Esc><Wait><Ctrl-U>...\");  // step " + std::to_string(i) + ", codes" +
+              Commands(history[i]) + "\n";
     }
     return text;
+  }
+
+  std::string Windows() {
+    std::string text;
+    for (int n = 1; n <= ed().WindowCount; ++n) {
+      EditWindow* w = t->Window(n);
+      text += "window " + std::to_string(n) + (w == ed().CurrentWindow ? " (current)" : "") + " " +
+              w->fileName + " text " + std::to_string(w->textId) + ":\n" +
+              FormatText(TakeText(ed(), w)) + "\n";
+    }
+    return text + "block hidden " + std::to_string(ed().BlockHidden) + "\n";
   }
 
   // Types the step, with Esc and the abort key held back for every prompt or
@@ -486,8 +516,7 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     t->Settle();
     if (::testing::Test::HasFailure()) return "the text store broke";
     if (t->Waiting()) {
-      return "the editor still waits inside a command; the prompt line: \"" + t->PromptRow() +
-             "\"";
+      return "the editor still waits inside a command; the prompt line: \"" + t->PromptRow() + "\"";
     }
     if (ed().QuitRequested) return "the editor ended";
     if (ed().MemoryReserve != 4000) {
@@ -533,10 +562,15 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
 
 TEST_P(WholeEditorRandomTest, KeepsTextsFilesAndMemorySound) {
   ASSERT_TRUE(t->Started());
+  // PELLOMAR_RANDOM_TRACE=n shows the windows before and after step n.
+  const char* trace = std::getenv("PELLOMAR_RANDOM_TRACE");
+  const int traced = trace != nullptr ? std::atoi(trace) : -1;
   for (int step = 0; step < GetParam().steps; ++step) {
     Step next = NextStep();
     Files before = Snapshot();
+    if (step == traced) std::cout << "before step " << step << ":\n" << Windows();
     std::string problem = Run(next);
+    if (step == traced) std::cout << "after step " << step << ":\n" << Windows();
     if (problem.empty()) problem = CompareFiles(before, Snapshot(), next);
     DropUnusedKeys();
     if (!problem.empty()) {
