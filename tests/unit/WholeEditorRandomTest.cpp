@@ -540,7 +540,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     return lines;
   }
 
-  // Written and read back by a fresh editor, a text of plain lines is itself.
+  // Written and read back by a fresh editor, a text of plain lines is itself
+  // (and the empty line that follows a file's last line end).
   void ExpectReadBack() {
     std::vector<std::string> lines = Lines(ed().CurrentWindow);
     for (const std::string& line : lines) {
@@ -556,6 +557,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     ASSERT_EQ(problem, "") << Replay(history.size());
     ASSERT_EQ(CompareFiles(before, Snapshot(), write), "") << Replay(history.size());
     TestEditor fresh({.workDir = dir.path(), .args = {path}});
+    // An opened file ends with the empty line after its last line end.
+    if (!lines.back().empty()) lines.emplace_back();
     ASSERT_EQ(Lines(fresh.ed.CurrentWindow), lines) << Replay(history.size());
   }
 };
