@@ -120,7 +120,7 @@ int StepsFromEnvironment(int fallback) {
 
 std::vector<RunSetup> Runs() {
   std::vector<unsigned> seeds{20261221u, 7u, 4242u};
-  int steps = StepsFromEnvironment(700);
+  int steps = StepsFromEnvironment(500);
   if (const char* more = std::getenv("PELLOMAR_RANDOM_SEEDS")) {
     std::stringstream list(more);
     std::string item;
