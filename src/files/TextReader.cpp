@@ -306,6 +306,8 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     if (insertAtCursor) {
       ed.Block.begin = TextPosition{w->curLine, w->cursorCol};
       ed.Block.end = ed.Block.begin;
+      // The lines of the block there was are shown as block no more.
+      ClearBlockFlags(ed);
       ed.BlockHidden = false;
     }
   }
