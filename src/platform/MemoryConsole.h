@@ -24,7 +24,10 @@ class MemoryConsole : public Console {
   int Rows() const override { return rows_; }
   bool ColourDisplay() const override { return colour_; }
 
-  bool KeyPressed() override { return !keys_.empty(); }
+  bool KeyPressed() override {
+    if (keys_.empty() && !lateKeys_.empty() && --looksLeft_ <= 0) ArriveLate();
+    return !keys_.empty();
+  }
   uint8_t ReadKey() override {
     uint8_t key = keys_.front();
     keys_.pop_front();
@@ -32,6 +35,7 @@ class MemoryConsole : public Console {
   }
   void WaitForKey() override {
     ++waits_;
+    if (keys_.empty() && !lateKeys_.empty()) ArriveLate();
     if (keys_.empty()) throw InputExhausted();
   }
   void Present(const Frame& frame) override;
@@ -44,7 +48,14 @@ class MemoryConsole : public Console {
     for (char c : bytes) keys_.push_back(static_cast<uint8_t>(c));
   }
   void Feed(std::initializer_list<uint8_t> bytes) { keys_.insert(keys_.end(), bytes); }
-  std::size_t PendingKeys() const { return keys_.size(); }
+  // Keys pressed while the editor is busy: once every key fed before is read,
+  // they arrive at the given count of further looks at the keyboard, or as
+  // soon as the editor waits for a key.
+  void FeedLater(const std::string& bytes, int looks) {
+    lateKeys_ = bytes;
+    looksLeft_ = looks;
+  }
+  std::size_t PendingKeys() const { return keys_.size() + lateKeys_.size(); }
   int Waits() const { return waits_; }
   int Presents() const { return presents_; }
 
@@ -55,7 +66,14 @@ class MemoryConsole : public Console {
  private:
   int rows_;
   bool colour_;
+  void ArriveLate() {
+    Feed(lateKeys_);
+    lateKeys_.clear();
+  }
+
   std::deque<uint8_t> keys_;
+  std::string lateKeys_;
+  int looksLeft_ = 0;
   uint64_t now_ = 0;
   int waits_ = 0;
   int presents_ = 0;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/InstallAreas.h"
+#include "support/KeyNotation.h"
 #include "support/Scenario.h"
+#include "text/Primitives.h"
 
 namespace pellomar {
 namespace {
@@ -176,6 +178,182 @@ std::vector<ScenarioCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, ScenarioTest, ::testing::ValuesIn(Cases()), ScenarioName);
+
+// The editor of the cases above, for the checks a table does not make.
+TestEditorSetup SearchSetup() {
+  TestEditorSetup setup;
+  setup.options.keyboardArea = SearchKeyTable();
+  setup.options.heapBudget = std::size_t{32} << 20;
+  return setup;
+}
+
+// The attribute of the cells first..last (screen columns) of a screen row.
+std::string AttrsOf(const TestEditor& t, int row, int first, int last) {
+  std::string attrs;
+  for (int c = first; c <= last; ++c) attrs += std::to_string(t.Attr(row, c)) + " ";
+  return attrs;
+}
+
+std::string Repeated(uint8_t attr, int n) {
+  std::string attrs;
+  for (int i = 0; i < n; ++i) attrs += std::to_string(attr) + " ";
+  return attrs;
+}
+
+TEST(SearchScreen, PaintsTheMatchInTheStatusColourUntilTheNextKey) {
+  TestEditor t(SearchSetup());
+  const uint8_t status = t.ed.video.Attributes[AttrStatus];
+  const uint8_t text = t.ed.video.Attributes[AttrText];
+  ASSERT_NE(status, text);
+  t.SetText("first\n{|}x cat y");
+  t.Type(Find("cat"));
+  ASSERT_TRUE(t.Waiting()) << "the match stays painted until a key comes";
+  ExpectRow(t, 4, "x cat y");
+  EXPECT_EQ(AttrsOf(t, 4, 3, 5), Repeated(status, 3));
+  EXPECT_EQ(AttrsOf(t, 4, 1, 2), Repeated(text, 2));
+  EXPECT_EQ(AttrsOf(t, 4, 6, 7), Repeated(text, 2));
+  EXPECT_EQ(AttrsOf(t, 3, 1, 5), Repeated(text, 5));
+  // The hardware cursor stands after the match.
+  EXPECT_EQ(t.ed.video.cursorRow, 4);
+  EXPECT_EQ(t.ed.video.cursorCol, 6);
+}
+
+TEST(SearchScreen, TheKeyThatEndsThePaintIsTheNextCommand) {
+  TestEditor t(SearchSetup());
+  const uint8_t text = t.ed.video.Attributes[AttrText];
+  t.SetText("{|}x cat y");
+  t.Type(Find("cat") + "z");
+  ASSERT_FALSE(t.Waiting());
+  ExpectText(t, "x catz{|} y");
+  EXPECT_EQ(AttrsOf(t, 3, 1, 8), Repeated(text, 8));
+}
+
+TEST(SearchScreen, PaintsAMatchBeyondTheScreenAfterScrollingSideways) {
+  TestEditor t(SearchSetup());
+  const uint8_t status = t.ed.video.Attributes[AttrStatus];
+  t.SetText("{|}" + std::string(96, 'x') + " cat");  // cat in columns 98 to 100
+  t.Type(Find("cat"));
+  ASSERT_TRUE(t.Waiting());
+  const EditWindow* w = t.Window();
+  ASSERT_GT(w->firstCol, 1);
+  const int first = 98 - w->firstCol + 1;
+  ASSERT_GE(first, 2);
+  ASSERT_LE(first + 2, 79) << "a column to spare after the match";
+  EXPECT_EQ(t.Row(3).substr(static_cast<std::size_t>(first - 1), 3), "cat");
+  EXPECT_EQ(AttrsOf(t, 3, first, first + 2), Repeated(status, 3));
+  EXPECT_EQ(t.ed.video.cursorCol, first + 3);
+}
+
+TEST(SearchScreen, PaintsTheOccurrenceWhileAskingToReplace) {
+  TestEditor t(SearchSetup());
+  const uint8_t status = t.ed.video.Attributes[AttrStatus];
+  const uint8_t text = t.ed.video.Attributes[AttrText];
+  t.SetText("{|}ab ab");
+  t.Type(Replace("ab", "x", "g", "n"));
+  ASSERT_TRUE(t.Waiting());
+  ExpectRow(t, 2, " Replace?  <Y/N/A/Q>:");
+  EXPECT_EQ(AttrsOf(t, 3, 1, 3), Repeated(text, 3)) << "the declined one is no longer painted";
+  EXPECT_EQ(AttrsOf(t, 3, 4, 5), Repeated(status, 2));
+  ExpectText(t, "ab ab{|}");
+}
+
+TEST(SearchScreen, SearchesOnlyTheTextOfTheCurrentWindow) {
+  TestEditor t(SearchSetup());
+  t.SetText("{|}cat");
+  t.Type("<Ctrl-O><Ctrl-A>other<Enter>");
+  ASSERT_EQ(t.ed.WindowCount, 2);
+  t.SetText("{|}dog\ncat");
+  t.Type(Find("cat", "g"));
+  EXPECT_EQ(t.Window(), t.Window(2));
+  ExpectText(t, "dog\ncat{|}");
+  ExpectText(t, "{|}cat", 1);
+}
+
+// Lines of one word each, the word "cat" only in the last.
+std::string LongText(int lines, const std::string& word, const std::string& last) {
+  std::string text = "{|}";
+  for (int i = 1; i < lines; ++i) text += word + "\n";
+  return text + last;
+}
+
+const std::string kAbort = "<Ctrl-U><Esc>";
+
+TEST(SearchAbort, StopsALongSearchAtOnce) {
+  TestEditor t(SearchSetup());
+  t.SetText(LongText(20000, "x", "cat"));
+  t.console.FeedLater(KeyBytes(kAbort), 2000);
+  t.Type(Find("cat"));
+  ASSERT_FALSE(t.Waiting());
+  EXPECT_EQ(t.ed.SearchText, "cat") << "the abort came after the prompts";
+  EXPECT_EQ(t.Window()->lineNumber, 1) << "the search stopped before the match";
+  EXPECT_FALSE(t.Window()->modified);
+  ExpectRow(t, 2, "");
+  // The editor goes on as before: the same search runs to the match.
+  t.Type("<Alt-F9><Right>");
+  EXPECT_EQ(t.Window()->lineNumber, 20000);
+}
+
+TEST(SearchAbort, ShowsCommandAbortedUntilEsc) {
+  TestEditor t(SearchSetup());
+  t.SetText(LongText(20000, "x", "cat"));
+  t.console.FeedLater(KeyBytes("<Ctrl-U>"), 2000);
+  t.Type(Find("cat"));
+  ASSERT_TRUE(t.Waiting());
+  ExpectRow(t, 2, "  Command aborted - Press <Esc> to continue");
+  EXPECT_EQ(t.Window()->lineNumber, 1);
+}
+
+// The lines of a text after a replace of "a" by "b" on every line: how many
+// lines begin with b, and whether they all come before the others.
+struct Replaced {
+  int count = 0;
+  bool prefix = true;
+};
+
+Replaced CountReplaced(const TestEditor& t) {
+  Replaced r;
+  bool seenA = false;
+  for (const TextLine* line = FirstLineOf(t.Window()->curLine); line != nullptr;
+       line = line->next()) {
+    const uint8_t ch = line->text()[1];
+    if (ch == 'b') {
+      ++r.count;
+      if (seenA) r.prefix = false;
+    } else {
+      seenA = true;
+    }
+  }
+  return r;
+}
+
+TEST(SearchAbort, StopsALongReplaceKeepingTheReplacementsMade) {
+  const int lines = 20000;
+  TestEditor t(SearchSetup());
+  t.SetText(LongText(lines, "a", "a"));
+  t.console.FeedLater(KeyBytes(kAbort), 5000);
+  t.Type(Replace("a", "b", "gn"));
+  ASSERT_FALSE(t.Waiting());
+  const Replaced r = CountReplaced(t);
+  EXPECT_GT(r.count, 0);
+  EXPECT_LT(r.count, lines);
+  EXPECT_TRUE(r.prefix) << "the first lines replaced, none after the abort";
+  EXPECT_TRUE(t.Window()->modified);
+  EXPECT_EQ(t.Window()->lineNumber, r.count) << "the cursor stays on the last replacement";
+  ExpectRow(t, 2, "");
+  // Repeating it replaces the rest.
+  t.Type("<Alt-F9>");
+  EXPECT_EQ(CountReplaced(t).count, lines);
+}
+
+TEST(SearchAbort, AtTheQuestionKeepsTheReplacementsMade) {
+  TestEditor t(SearchSetup());
+  t.SetText("{|}a a a");
+  t.console.FeedLater(KeyBytes(kAbort), 1 << 30);  // when the editor waits
+  t.Type(Replace("a", "b", "g", "y"));
+  ASSERT_FALSE(t.Waiting());
+  ExpectText(t, "b a{|} a");
+  ExpectRow(t, 2, "");
+}
 
 }  // namespace
 }  // namespace pellomar
