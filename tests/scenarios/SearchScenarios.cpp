@@ -48,6 +48,8 @@ std::vector<ScenarioCase> Cases() {
       {"BackwardOnTheLastCharacterFindsTheOneBefore", "cat ca{|}t", Find("cat", "B"), "{|}cat cat"},
       {"BackwardLandsOnTheFirstCharacterOfTheText", "cat\nx{|}", Find("cat", "B"), "{|}cat\nx"},
       {"BackwardOnThePreviousLine", "a cat b\n{|}x", Find("cat", "b"), "a {|}cat b\nx"},
+      {"BackwardFromBeyondTheLineEndSearchesTheWholeLine", "cat\nthe cat          {|}",
+       Find("cat", "b"), "cat\nthe {|}cat"},
       {"RepeatGoesOnToTheNext", "{|}cat cat cat", Find("cat") + "<Alt-F9>", "cat cat{|} cat"},
       {"RepeatBackwardGoesOnToTheOneBefore", "cat cat cat{|}", Find("cat", "b") + "<Alt-F9>",
        "cat {|}cat cat"},
@@ -135,6 +137,14 @@ std::vector<ScenarioCase> Cases() {
       {"ReplaceWithNOnlyTheNext", "a {|}a a", Replace("a", "b", "n"), "a b{|} a"},
       {"ReplaceByNothingDeletes", "{|}a,a,\na", Replace("a", "", "GN"), ",,\n{|}"},
       {"ReplaceByNothingWithoutG", "x{|}aa", Replace("a", "", "N"), "x{|}a"},
+      // A match in the line end (the two blanks after the last line, or a
+      // line's carriage return and line feed) is replaced once per line.
+      {"ReplaceBlanksByNothing", "{|}a b\nc d", Replace(" ", "", "gn"), "ab\ncd"},
+      {"ReplaceBlanksByNothingAsking", "{|}a b", Replace(" ", "", "g", "yy"), "ab"},
+      {"ReplaceBlanksOnTheLastLine", "{|}a b\nc d", Replace(" ", "_", "gn"), "a_b\nc_d_"},
+      {"ReplaceLineEndsOncePerLine", "{|}ab\ncd\nef", Replace("<Ctrl-P>M<Ctrl-P>J", "Z", "gn"),
+       "abZ\ncdZ\nef"},
+      {"ReplaceALineEndByNothing", "{|}ab\ncd", Replace("b<Ctrl-P>M<Ctrl-P>J", "", "gn"), "a\ncd"},
       {"ReplaceBackward", "a a a{|}", Replace("a", "bb", "bgn"), "{|}bb bb bb"},
       {"ReplaceBackwardOverLines", "a\nb a\na{|}", Replace("a", "c", "BGN"), "{|}c\nb c\nc"},
       {"ReplaceBackwardWithoutGLeavesTheCursorOnIt", "a a{|} a", Replace("a", "xy", "b", "y"),
