@@ -325,6 +325,11 @@ void DeleteLine(EditorState& ed) {
       ClearBlock(ed);
     }
   }
+  // Marks moved onto one place leave a block with nothing in it: none of its
+  // lines is shown in the block's colour any more.
+  if (b.begin.line != nullptr && b.begin.line == b.end.line && b.begin.col >= b.end.col) {
+    ClearBlockFlags(ed);
+  }
 
   DetachFromWindows(ed, old);
   if (after != nullptr || LineLength(old) != 0) {
