@@ -279,6 +279,32 @@ TEST(SearchScreen, SearchesOnlyTheTextOfTheCurrentWindow) {
   ExpectText(t, "{|}cat", 1);
 }
 
+// With L the search goes to the block, in whichever window shows it.
+TEST(SearchScreen, WithinTheBlockGoesToTheWindowOfTheBlock) {
+  TestEditor t(SearchSetup());
+  t.SetText("{|}cat {[}a cat{]}");
+  t.Type("<Ctrl-O><Ctrl-A>other<Enter>");
+  ASSERT_EQ(t.ed.WindowCount, 2);
+  t.SetText("{|}cat");
+  t.Type(Find("cat", "l"));
+  EXPECT_EQ(t.Window(), t.Window(1));
+  ExpectText(t, "cat {[}a cat{|}{]}");
+}
+
+TEST(SearchScreen, ReplaceWithinTheBlockOfAnotherWindow) {
+  TestEditor t(SearchSetup());
+  t.SetText("{|}cat {[}a cat{]} cat");
+  t.Type("<Ctrl-O><Ctrl-A>other<Enter>");
+  t.SetText("{|}cat");
+  t.Type(Replace("cat", "dog", "ln"));
+  ASSERT_FALSE(t.Waiting());
+  EXPECT_EQ(t.Window(), t.Window(1));
+  ExpectText(t, "cat {[}a dog{]} cat", 1);
+  ExpectText(t, "cat", 2);
+  EXPECT_TRUE(t.Window(1)->modified);
+  EXPECT_FALSE(t.Window(2)->modified);
+}
+
 // Lines of one word each, the word "cat" only in the last.
 std::string LongText(int lines, const std::string& word, const std::string& last) {
   std::string text = "{|}";
@@ -363,6 +389,50 @@ TEST(SearchAbort, AtTheQuestionKeepsTheReplacementsMade) {
   ASSERT_FALSE(t.Waiting());
   ExpectText(t, "b a{|} a");
   ExpectRow(t, 2, "");
+}
+
+// A line that cannot grow further ends the replace; the replacements made
+// stay.
+TEST(SearchLimits, ALineTooLongEndsTheReplace) {
+  TestEditor t(SearchSetup());
+  t.SetText("{|}" + std::string(990, 'a') + "\nb");
+  t.Type(Replace("a", "aa", "gn"));
+  ASSERT_TRUE(t.Waiting());
+  ExpectRow(t, 2, "  Line too long - Press <Esc> to continue");
+  const TextLine* first = FirstLineOf(t.Window()->curLine);
+  EXPECT_GT(LineLength(first), 990);
+  EXPECT_LE(first->capacity, MaxLineCells);
+  for (int c = 1; c <= LineLength(first); ++c) ASSERT_EQ(first->text()[c], 'a') << c;
+  EXPECT_TRUE(t.Window()->modified);
+}
+
+TEST(SearchLimits, RunningShortOfMemoryEndsTheReplace) {
+  TestEditorSetup setup = SearchSetup();
+  setup.options.heapBudget = 64 << 10;
+  TestEditor t(setup);
+  std::string text = "{|}";
+  for (int i = 0; i < 400; ++i) text += "a a a a a\n";
+  t.SetText(text);
+  const std::string longer(40, 'x');
+  t.Type(Replace("a", longer, "gn"));
+  ASSERT_TRUE(t.Waiting());
+  ExpectRow(t, 2, "  Insufficient memory - Press <Esc> to continue");
+  EXPECT_EQ(t.ed.MemoryReserve, 4000);
+  // Every line before the cursor's is replaced, none after it.
+  const EditWindow* w = t.Window();
+  const std::string done = longer + " " + longer + " " + longer + " " + longer + " " + longer;
+  int n = 1;
+  for (const TextLine* line = FirstLineOf(w->curLine); line != nullptr; line = line->next(), ++n) {
+    const std::string chars(reinterpret_cast<const char*>(line->text() + 1),
+                            static_cast<std::size_t>(LineLength(line)));
+    if (n < w->lineNumber) {
+      ASSERT_EQ(chars, done) << "line " << n;
+    } else if (n > w->lineNumber && line->next() != nullptr) {
+      ASSERT_EQ(chars, "a a a a a") << "line " << n;
+    }
+  }
+  EXPECT_GT(w->lineNumber, 1);
+  EXPECT_LT(w->lineNumber, 400);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "files/FileServices.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
+#include "support/KeyNotation.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
@@ -58,6 +59,7 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
   EditorState ed{console, &files, Options()};
   std::mt19937 random{GetParam().seed};
   std::string broken;  // the first broken invariant, with the command
+  std::string last;    // the last command, for the messages
 
   static EditorOptions Options() {
     EditorOptions options;
@@ -77,7 +79,7 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     ed.afterCommand = [this](EditorState& state) {
       if (!broken.empty()) return;
       std::string problem = CheckTextStore(state);
-      if (!problem.empty()) broken = problem;
+      if (!problem.empty()) broken = problem + "after the command " + last;
     };
     // Window 1 and 2 on one text, window 3 on a text of its own.
     PutText(ed, ed.CurrentWindow, ParseText("a cat sat\n{|}on a mat, cat\n\n  aaa ab_ab\nlast a"));
@@ -109,6 +111,26 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
 
   // A command with the keys that answer it.
   void Command(uint8_t code, const std::string& keys = "") {
+    last = std::to_string(code) + " with the keys \"" + KeyNotation(keys) + "\"";
+    {
+      std::string d = "hidden=" + std::to_string(ed.BlockHidden) +
+                      " cur=" + std::to_string(WindowNumber(ed)) +
+                      " bcol=" + std::to_string(ed.Block.begin.col) +
+                      " ecol=" + std::to_string(ed.Block.end.col) +
+                      " bl=" + std::to_string(ed.Block.begin.line != nullptr) +
+                      " el=" + std::to_string(ed.Block.end.line != nullptr) + "\n";
+      EditWindow* x = ed.FirstWindow;
+      int n = 1;
+      do {
+        d += "W" + std::to_string(n++) + " id" + std::to_string(x->textId) + ": " +
+             FormatText(TakeText(ed, x)) + "\n";
+        for (TextLine* l = FirstLineOf(x->topLine); l; l = l->next())
+          d += std::to_string(l->flags) + " ";
+        d += "\n";
+        x = x->next;
+      } while (x != ed.FirstWindow);
+      last += "\n" + d;
+    }
     console.Feed(keys);
     console.fallbacks = 0;
     try {
@@ -123,8 +145,10 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
   }
 
   std::string SearchText() {
-    static const char* const kTexts[] = {"a", "cat",   "ab", "b a", "aaa",
-                                         "A", "mat, ", "x",  "zz",  "a\x10M\x10J"};
+    static const char* const kTexts[] = {"a", "cat", "ab", "b a", "aaa", "A", "mat, ", "x", "zz",
+                                         "a\x10M\x10J",
+                                         // Matches that lie in the line end.
+                                         " ", "  ", "\x10M\x10J", "\x10J", "a "};
     return OneOf(kTexts);
   }
 
@@ -174,6 +198,7 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
   // end out of order with the other one drops the other one.
   void MarkBlockEnd(bool begin) {
     EditWindow* w = ed.CurrentWindow;
+    last = begin ? "marking the block begin" : "marking the block end";
     ClearBlockFlags(ed);
     TextPosition& mark = begin ? ed.Block.begin : ed.Block.end;
     TextPosition& other = begin ? ed.Block.end : ed.Block.begin;
@@ -194,7 +219,9 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     if (pick < 12) {
       SearchOrReplace();
     } else if (pick < 17) {
-      console.Feed(std::string(1, " abcat,;_\xe9"[Pick(10)]));
+      const std::string key(1, " abcat,;_\xe9"[Pick(10)]);
+      last = "typing " + KeyNotation(key);
+      console.Feed(key);
       Settle();
     } else if (pick < 22) {
       static const uint8_t kEditing[] = {22, 23, 24, 26, 27, 28, 29, 30, 31, 32};
@@ -203,6 +230,7 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
       Command(static_cast<uint8_t>(Pick(16)));
     } else if (pick < 30) {
       w->cursorCol = 1 + Pick(Pick(6) == 0 ? 999 : 20);
+      last = "the cursor to column " + std::to_string(w->cursorCol);
     } else if (pick == 30) {
       Command(static_cast<uint8_t>(62 + Pick(10)));
     } else if (pick == 31) {
@@ -234,7 +262,10 @@ TEST_P(RandomSearch, KeepsTheTextStoreConsistent) {
   for (int step = 0; step < 4000; ++step) {
     Step();
     Settle();
-    if (broken.empty()) broken = CheckTextStore(ed);
+    if (broken.empty()) {
+      broken = CheckTextStore(ed);
+      if (!broken.empty()) broken += "with the editor idle after " + last;
+    }
     ASSERT_EQ(broken, "") << "after step " << step;
     ASSERT_FALSE(ed.QuitRequested) << "after step " << step;
     ASSERT_GE(ed.WindowCount, 1);
