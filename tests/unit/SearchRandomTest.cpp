@@ -109,28 +109,23 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     }
   }
 
+  // The windows' texts with their marks and the block, for the messages.
+  std::string Picture() {
+    std::string picture = ed.BlockHidden ? "block hidden\n" : "";
+    EditWindow* w = ed.FirstWindow;
+    int n = 1;
+    do {
+      picture += "window " + std::to_string(n++) + (w == ed.CurrentWindow ? " (current)" : "") +
+                 ", text " + std::to_string(w->textId) + ":\n" + FormatText(TakeText(ed, w)) + "\n";
+      w = w->next;
+    } while (w != ed.FirstWindow && w != nullptr);
+    return picture;
+  }
+
   // A command with the keys that answer it.
   void Command(uint8_t code, const std::string& keys = "") {
     last = std::to_string(code) + " with the keys \"" + KeyNotation(keys) + "\"";
-    {
-      std::string d = "hidden=" + std::to_string(ed.BlockHidden) +
-                      " cur=" + std::to_string(WindowNumber(ed)) +
-                      " bcol=" + std::to_string(ed.Block.begin.col) +
-                      " ecol=" + std::to_string(ed.Block.end.col) +
-                      " bl=" + std::to_string(ed.Block.begin.line != nullptr) +
-                      " el=" + std::to_string(ed.Block.end.line != nullptr) + "\n";
-      EditWindow* x = ed.FirstWindow;
-      int n = 1;
-      do {
-        d += "W" + std::to_string(n++) + " id" + std::to_string(x->textId) + ": " +
-             FormatText(TakeText(ed, x)) + "\n";
-        for (TextLine* l = FirstLineOf(x->topLine); l; l = l->next())
-          d += std::to_string(l->flags) + " ";
-        d += "\n";
-        x = x->next;
-      } while (x != ed.FirstWindow);
-      last += "\n" + d;
-    }
+    last += ", on\n" + Picture();
     console.Feed(keys);
     console.fallbacks = 0;
     try {
