@@ -57,6 +57,10 @@ constexpr std::array<Command, 256> BuildCommandTable() {
   table[35] = ReplaceCommand;
   table[37] = RepeatSearch;
   table[41] = CloseCommand;
+  table[42] = ReadFileCommand;
+  table[43] = SaveCommand;
+  table[44] = WriteBlockCommand;
+  table[45] = SaveAndCloseCommand;
   table[46] = OpenCommand;
   table[47] = ResizeWindow;
   table[49] = NextWindowCommand;
@@ -67,7 +71,10 @@ constexpr std::array<Command, 256> BuildCommandTable() {
   table[105] = ShowFreeMemory;
   table[106] = ToggleInsertMode;
   table[107] = ToggleAutoIndent;
+  table[127] = ChangeDirectoryCommand;
   table[133] = SetUndoLimit;
+  table[135] = DefaultExtensionCommand;
+  table[151] = WriteToCommand;
   table[153] = PreviousWindowCommand;
   return table;
 }

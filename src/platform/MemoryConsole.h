@@ -33,10 +33,15 @@ class MemoryConsole : public Console {
     keys_.pop_front();
     return key;
   }
+  // Blocks until a key comes: the next group of keys fed for a wait arrives
+  // now; with none left the test has run out of input.
   void WaitForKey() override {
     ++waits_;
     if (keys_.empty() && !lateKeys_.empty()) ArriveLate();
-    if (keys_.empty()) throw InputExhausted();
+    if (!keys_.empty()) return;
+    if (later_.empty()) throw InputExhausted();
+    Feed(later_.front());
+    later_.pop_front();
   }
   void Present(const Frame& frame) override;
 
@@ -48,13 +53,19 @@ class MemoryConsole : public Console {
     for (char c : bytes) keys_.push_back(static_cast<uint8_t>(c));
   }
   void Feed(std::initializer_list<uint8_t> bytes) { keys_.insert(keys_.end(), bytes); }
+  // Keys typed only once the editor has taken every key before them and
+  // waits for the next: what a user types after seeing the screen. Each call
+  // is one group, arriving at one wait.
+  void FeedWhenWaiting(const std::string& bytes) { later_.push_back(bytes); }
+  bool KeysForAWait() const { return !later_.empty(); }
   // Keys pressed while the editor is busy: once every key fed before is read,
   // they arrive at the given count of further looks at the keyboard, or as
-  // soon as the editor waits for a key.
+  // soon as the editor waits for a key (before any group for a wait).
   void FeedLater(const std::string& bytes, int looks) {
     lateKeys_ = bytes;
     looksLeft_ = looks;
   }
+  // The keys fed and not yet read, those pressed later included.
   std::size_t PendingKeys() const { return keys_.size() + lateKeys_.size(); }
   int Waits() const { return waits_; }
   int Presents() const { return presents_; }
@@ -72,7 +83,8 @@ class MemoryConsole : public Console {
   }
 
   std::deque<uint8_t> keys_;
-  std::string lateKeys_;
+  std::deque<std::string> later_;  // groups of keys, one for each wait
+  std::string lateKeys_;           // keys pressed during a long command
   int looksLeft_ = 0;
   uint64_t now_ = 0;
   int waits_ = 0;

@@ -134,13 +134,17 @@ void SplitAtCursor(EditorState& ed) {
   int shift = oc - d - 1;
   BlockMarks& block = ed.Block;
   if (BlockDisplayable(ed) && old->HasFlags(BlockFlag)) added->SetFlags(BlockFlag);
-  if (block.begin.line == old && oc <= block.begin.col) {
+  bool beginMoved = block.begin.line == old && oc <= block.begin.col;
+  if (beginMoved) {
     block.begin.line = added;
     block.begin.col -= shift;
     old->ClearFlags(BlockFlag);
   }
   if (block.end.line == old) {
-    if (oc < block.end.col) {
+    // An end at the split column stays behind, unless the begin went ahead:
+    // the marks must not change places (an empty block would become one that
+    // runs from the new line to the end of the text).
+    if (oc < block.end.col || (beginMoved && oc <= block.end.col)) {
       block.end.line = added;
       block.end.col -= shift;
     } else {
