@@ -5,22 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "core/InstallAreas.h"
 #include "support/KeyNotation.h"
 #include "support/Scenario.h"
+#include "support/TestKeyTables.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
 namespace {
 
-// The shipped key table plus Alt-R for search and replace.
+// The shipped key table with Alt-R for search and replace.
 std::vector<uint8_t> SearchKeyTable() {
-  std::array<uint8_t, KeyboardAreaSize> area = ImageKeyboardArea();
-  std::size_t at = KeyEntriesOffset;
-  while (area[at] != 0) at += area[at] + 2u;
-  for (uint8_t b : {2, 0, 19, 35}) area[at++] = b;  // Alt-R
-  area[at] = 0;
-  return {area.begin(), area.end()};
+  return KeyTableWithFirst({{{0, 19}, 35}});
 }
 
 const std::string kNotFound = "  Not found - Press <Esc> to continue";
@@ -54,6 +49,9 @@ std::vector<ScenarioCase> Cases() {
       {"RepeatBackwardGoesOnToTheOneBefore", "cat cat cat{|}", Find("cat", "b") + "<Alt-F9>",
        "cat {|}cat cat"},
       {"NotFound", "{|}dog", Find("cat"), "{|}dog", kNotFound},
+      {"NotFoundBoxEndsWithEsc", "{|}dog", Find("cat") + "<Wait><Esc>", "{|}dog", ""},
+      {"NotFoundDropsTheKeysTypedAhead", "{|}dog", Find("cat") + "xy<Wait><Esc><Wait>z", "z{|}dog",
+       ""},
       {"NotFoundBehindTheCursor", "cat {|}dog", Find("cat"), "cat {|}dog", kNotFound},
       // U folds a to z only.
       {"CaseMattersWithoutU", "{|}abc ABC", Find("ABC"), "abc ABC{|}"},
