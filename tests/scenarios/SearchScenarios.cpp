@@ -7,6 +7,7 @@
 
 #include "support/KeyNotation.h"
 #include "support/Scenario.h"
+#include "support/ScratchDirectory.h"
 #include "support/TestKeyTables.h"
 #include "text/Primitives.h"
 
@@ -301,6 +302,36 @@ TEST(SearchScreen, ReplaceWithinTheBlockOfAnotherWindow) {
   ExpectText(t, "cat", 2);
   EXPECT_TRUE(t.Window(1)->modified);
   EXPECT_FALSE(t.Window(2)->modified);
+}
+
+// Two windows on one file share its text: a replace in one shows in both.
+TEST(SearchScreen, ReplaceInATextTwoWindowsShow) {
+  ScratchDirectory dir;
+  dir.Put("a.txt", "one cat\ntwo cat\n");
+  TestEditorSetup setup = SearchSetup();
+  setup.workDir = dir.path();
+  setup.args = {"a.txt"};
+  TestEditor t(setup);
+  t.Type("<Ctrl-O><Ctrl-A>a.txt<Enter>");
+  ASSERT_EQ(t.ed.WindowCount, 2);
+  ASSERT_EQ(t.Window(1)->textId, t.Window(2)->textId);
+  ASSERT_EQ(t.Window(), t.Window(2));
+  t.Type("<Down>" + Replace("cat", "mouse", "gn"));
+  ASSERT_FALSE(t.Waiting());
+  ExpectText(t, "one mouse\ntwo mouse\n", 1);
+  ExpectText(t, "one mouse\ntwo mouse{|}\n", 2);
+  EXPECT_TRUE(t.Window(1)->modified);
+  EXPECT_TRUE(t.Window(2)->modified);
+  const int top1 = t.Window(1)->firstTextRow, top2 = t.Window(2)->firstTextRow;
+  ExpectRow(t, top1, "one mouse");
+  ExpectRow(t, top1 + 1, "two mouse");
+  ExpectRow(t, top2, "one mouse");
+  // Closed, the window leaves the text to the other one, where the search
+  // finds the new words.
+  t.Type("<F10>");
+  ASSERT_EQ(t.ed.WindowCount, 1);
+  t.Type(Find("mouse", "g"));
+  ExpectText(t, "one mouse{|}\ntwo mouse\n");
 }
 
 // Lines of one word each, the word "cat" only in the last.
