@@ -240,8 +240,14 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
     }
     w->cursorCol = CursorColumn(w->cursorCol);
   }
-  if (search.flags.WithinBlock && !search.InBlock(ed, w->curLine, w->cursorCol, true)) {
-    more = false;
+  if (search.flags.WithinBlock) {
+    // The loop ends at the first position not strictly inside the block, but
+    // forward the block's begin still counts: an empty replacement made there
+    // leaves the cursor on it, with the rest of the block still to do.
+    const TextPosition& begin = ed.Block.begin;
+    const bool atBegin =
+        !search.flags.SearchBackward && w->curLine == begin.line && w->cursorCol == begin.col;
+    if (!search.InBlock(ed, w->curLine, w->cursorCol, !atBegin)) more = false;
   }
   return more;
 }

@@ -160,6 +160,10 @@ std::vector<ScenarioCase> Cases() {
       {"ReplaceInTheBlockOverLines", "a\n{[}a a\na{]} a\na", Replace("a", "bb", "LN"),
        "a\n{[}bb bb\nbb{]} a\na"},
       {"ReplaceInTheBlockBackward", "a {[}a a a{]} a", Replace("a", "b", "lbn"), "a {[}b b b{]} a"},
+      {"ReplaceInTheBlockByNothing", "x {[}a a a{]} a", Replace("a", "", "ln"), "x {[}  {]} a"},
+      {"ReplaceInTheBlockByNothingFromItsBegin", "{[}a a a{]} a", Replace("a", "", "ln"),
+       "{[}  {]} a"},
+      {"ReplaceInTheBlockByNothingEmptiesIt", "{[}aaa{]}a", Replace("a", "", "ln"), "a"},
       {"ReplaceInTheBlockWithoutABlock", "{|}a", Replace("a", "b", "l"), "{|}a", kNoBlock},
       // The block and the markers behind a replacement move with the text.
       {"ReplaceMovesTheMarkersBehind", "{|}aa bb{0} cc{1}", Replace("aa", "a", "n"),
@@ -168,6 +172,7 @@ std::vector<ScenarioCase> Cases() {
        "xyz{|} {[}bb{]} c"},
       {"ReplaceNotFound", "{|}b", Replace("a", "c", "g"), "{|}b", kNotFound},
       // The prompts.
+      {"ReplacementHoldsAtMost65", "{|}a", Replace("a", x67 + "yyy", "n"), x67.substr(2) + "{|}"},
       {"ReplaceAsksForTheText", "{|}a", "<Alt-R>", {}, " Search for:"},
       {"ReplaceAsksForTheReplacement", "{|}a", "<Alt-R>a<Enter>", {}, " Replace with:"},
       {"ReplaceAsksForTheOptions", "{|}a", "<Alt-R>a<Enter>b<Enter>", {}, " Options (UWBGLN):"},
