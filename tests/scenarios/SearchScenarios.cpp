@@ -117,6 +117,9 @@ std::vector<ScenarioCase> Cases() {
       {"EscAtTheTextSearchesNothing", "{|}cat", "<F9>cat<Esc>", "{|}cat", ""},
       {"EscAtTheOptionsSearchesNothing", "{|}cat", "<F9>cat<Enter><Esc>", "{|}cat", ""},
       {"EscKeepsTheOldText", "{|}cat cat", Find("cat") + "<F9>dog<Esc><Alt-F9>", "cat cat{|}"},
+      {"RepeatAfterOptionsAbortedUsesTheNewText", "{|}cat dog cat",
+       Find("cat") + "<F9>dog<Enter><Esc><Alt-F9>", "cat dog{|} cat"},
+      {"OptionsIgnoreOtherCharacters", "x cat\ncat{|}", Find("cat", "q1g?"), "x cat{|}\ncat"},
       {"RepeatAtStartUpDoesNothing", "c{|}at cat", "<Alt-F9>", "c{|}at cat", ""},
       {"RepeatAsksNothing", "{|}cat cat cat", Find("cat") + "<Alt-F9>", {}, ""},
 
