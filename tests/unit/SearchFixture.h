@@ -51,7 +51,21 @@ class LateKeyConsole : public MemoryConsole {
     MemoryConsole::WaitForKey();
   }
   std::vector<std::string> promptsAtWaits;  // row 2 as shown at each wait
+  // With a screen to watch, the prompt row at each look at the keyboard is
+  // kept whenever it differs from the one kept before, without its trailing
+  // blanks.
+  const VideoState* watch = nullptr;
+  std::vector<std::string> promptsSeen;
   bool KeyPressed() override {
+    if (watch != nullptr) {
+      std::string row;
+      const std::size_t start = static_cast<std::size_t>((watch->PromptRow - 1) * 80);
+      for (std::size_t c = start; c < start + 80 && c < watch->cells.size(); ++c) {
+        row += static_cast<char>(watch->cells[c].ch);
+      }
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (promptsSeen.empty() || promptsSeen.back() != row) promptsSeen.push_back(row);
+    }
     if (!lateKeys_.empty() && PendingKeys() == 0 && --looksLeft_ <= 0) {
       Feed(lateKeys_);
       lateKeys_.clear();
