@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -116,7 +117,7 @@ class SearchFixture : public ::testing::Test {
       std::size_t stop = text.find('\n', start);
       std::string chars =
           text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-      TextLine* line = NewLine(ed, static_cast<int>(chars.size()));
+      TextLine* line = NewLine(ed, std::max(static_cast<int>(chars.size()), 1));
       EXPECT_NE(line, nullptr);
       if (line == nullptr) break;
       if (!chars.empty()) std::memcpy(line->text() + 1, chars.data(), chars.size());
