@@ -1,5 +1,5 @@
 // Long random runs of searches and replaces mixed with typing, editing,
-// movement, markers, the block and the window commands, through the
+// movement, markers, the block commands and the window commands, through the
 // dispatcher, over several windows on shared and separate texts. The text
 // store is checked after every command, and the screen is brought up to date
 // between commands as the main loop does.
@@ -189,29 +189,22 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     }
   }
 
-  // Marking an end of the block at the cursor, as the block commands do: an
-  // end out of order with the other one drops the other one.
-  void MarkBlockEnd(bool begin) {
-    EditWindow* w = ed.CurrentWindow;
-    last = begin ? "marking the block begin" : "marking the block end";
-    ClearBlockFlags(ed);
-    TextPosition& mark = begin ? ed.Block.begin : ed.Block.end;
-    TextPosition& other = begin ? ed.Block.end : ed.Block.begin;
-    mark = TextPosition{w->curLine, std::min(w->cursorCol, LineLength(w->curLine) + 1)};
-    if (other.line == nullptr) {
-      ed.BlockHidden = true;
-    } else {
-      ed.BlockHidden = BlockInvalid(ed);
-      if (ed.BlockHidden) other = TextPosition{nullptr, 0};
-    }
-    ed.RedrawNeeded = true;
-    if (ed.afterCommand) ed.afterCommand(ed);
+  int LinesOfTheText() {
+    int n = 0;
+    for (TextLine* l = FirstLineOf(ed.CurrentWindow->curLine); l != nullptr; l = l->next()) ++n;
+    return n;
   }
 
   void Step() {
     EditWindow* w = ed.CurrentWindow;
     int pick = Pick(40);
-    if (pick < 12) {
+    if (LinesOfTheText() < 6 && Pick(4) == 0) {
+      // Block deletes leave little text: the user types some more.
+      static const char* const kLines[] = {"a cat sat\r", "ab ab_ab\r", "  aaa, a\r", "x\r", "\r"};
+      last = "typing lines";
+      for (int n = 1 + Pick(4); n > 0; --n) console.Feed(OneOf(kLines));
+      Settle();
+    } else if (pick < 12) {
       SearchOrReplace();
     } else if (pick < 17) {
       const std::string key(1, " abcat,;_\xe9"[Pick(10)]);
@@ -234,7 +227,10 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
       static const uint8_t kJumps[] = {21, 54, 55, 61};
       Command(kJumps[Pick(4)]);
     } else if (pick < 35) {
-      MarkBlockEnd(Pick(2) == 0);
+      // Marking the block (more often than the rest), copying, moving,
+      // deleting, hiding it and marking a word.
+      static const uint8_t kBlock[] = {52, 53, 52, 53, 56, 57, 58, 59, 60};
+      Command(kBlock[Pick(9)]);
     } else if (pick == 35) {
       Command(Pick(2) == 0 ? 49 : 153);
     } else if (pick == 36) {
