@@ -130,7 +130,9 @@ void RestoreLine(EditorState& ed) {
   RestoreBlockMark(ed, ed.Block.begin, ed.SavedBlockMarks.begin, cur);
   RestoreBlockMark(ed, ed.Block.end, ed.SavedBlockMarks.end, cur);
   if (cur->HasFlags(MarkerFlag) && !copy->HasFlags(MarkerFlag)) ClearMarkersOn(ed, cur);
-  cur->flags = copy->flags;
+  // The block's bit stays the line's own: the block may have changed since
+  // the copy was taken, and the redisplay sets the bit on the block's lines.
+  cur->flags = static_cast<uint16_t>((copy->flags & ~BlockFlag) | (cur->flags & BlockFlag));
   // A marker display bit is kept only while a marker is still on the line.
   if (cur->HasFlags(MarkerFlag) && !MarkerOn(ed, cur)) cur->ClearFlags(MarkerFlag);
   const int n = std::min<int>(copy->capacity, cur->capacity);

@@ -275,6 +275,18 @@ TEST_F(EditingFixture, DeletingTheLineOfABlockThatEmptiesItClearsItsFlags) {
   }
 }
 
+// Restoring a line gives back its text, not a block that is gone since.
+TEST_F(EditingFixture, RestoringALineBringsBackNoBlockFlagOfABlockDroppedSince) {
+  Load({"x", "a|{b}c"});
+  UpdateBlockFlags(ed);
+  TakeSnapshot(ed);
+  DeleteCharacter(ed);
+  ASSERT_EQ(ed.Block.begin.line, nullptr) << "the emptied block is dropped";
+  RestoreLine(ed);
+  ExpectConsistent();
+  EXPECT_EQ(Dump(), (Text{"x", "a|bc"}));
+}
+
 TEST_F(EditingFixture, AnEmptyLineIsKeptForUndeleteUnlessItIsTheLast) {
   Load({"a", "|", "b"});
   DeleteLine(ed);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ struct RandomSearchSetup {
   uint32_t seed;
   std::size_t heapBudget;
 };
+
+void PrintTo(const RandomSearchSetup& setup, std::ostream* os) {
+  *os << "seed " << setup.seed << ", heap of " << setup.heapBudget << " bytes";
+}
 
 class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
  protected:
@@ -250,7 +255,7 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
 };
 
 TEST_P(RandomSearch, KeepsTheTextStoreConsistent) {
-  for (int step = 0; step < 4000; ++step) {
+  for (int step = 0; step < 10000; ++step) {
     Step();
     Settle();
     if (broken.empty()) {
@@ -265,11 +270,11 @@ TEST_P(RandomSearch, KeepsTheTextStoreConsistent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSearch,
-                         ::testing::Values(RandomSearchSetup{1, 8u << 20},
-                                           RandomSearchSetup{2, 8u << 20},
-                                           RandomSearchSetup{3, 8u << 20},
-                                           RandomSearchSetup{4, 96u << 10},
-                                           RandomSearchSetup{5, 96u << 10}));
+                         ::testing::Values(RandomSearchSetup{12, 8u << 20},
+                                           RandomSearchSetup{15, 8u << 20},
+                                           RandomSearchSetup{18, 8u << 20},
+                                           RandomSearchSetup{20, 96u << 10},
+                                           RandomSearchSetup{23, 48u << 10}));
 
 }  // namespace
 }  // namespace pellomar
