@@ -226,8 +226,12 @@ std::string Repeated(uint8_t attr, int n) {
   return attrs;
 }
 
-TEST(SearchScreen, PaintsTheMatchInTheStatusColourUntilTheNextKey) {
-  TestEditor t(SearchSetup());
+class SearchPaint : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SearchPaint, PaintsTheMatchInTheStatusColourUntilTheNextKey) {
+  TestEditorSetup setup = SearchSetup();
+  setup.colour = GetParam();
+  TestEditor t(setup);
   const uint8_t status = t.ed.video.Attributes[AttrStatus];
   const uint8_t text = t.ed.video.Attributes[AttrText];
   ASSERT_NE(status, text);
@@ -243,6 +247,11 @@ TEST(SearchScreen, PaintsTheMatchInTheStatusColourUntilTheNextKey) {
   EXPECT_EQ(t.ed.video.cursorRow, 4);
   EXPECT_EQ(t.ed.video.cursorCol, 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourAndMonochrome, SearchPaint, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Colour" : "Monochrome";
+                         });
 
 TEST(SearchScreen, TheKeyThatEndsThePaintIsTheNextCommand) {
   TestEditor t(SearchSetup());
