@@ -18,6 +18,7 @@ namespace {
 struct Outcome {
   std::vector<std::string> lines;
   bool found = false;
+  int line = 0, col = 0;  // the first match
 };
 
 struct Model {
@@ -74,6 +75,10 @@ struct Model {
           int k = from;
           while (k + p - 1 <= static_cast<int>(line.size()) && !MatchesAt(line, k)) ++k;
           if (k + p - 1 > static_cast<int>(line.size())) break;
+          if (!out.found) {
+            out.line = l + 1;
+            out.col = k;
+          }
           out.found = true;
           const char answer = Ask();
           if (answer == 'y' || answer == 'a') {
@@ -99,6 +104,10 @@ struct Model {
           int k = upTo - p + 1;
           while (k >= 1 && !MatchesAt(line, k)) --k;
           if (k < 1) break;
+          if (!out.found) {
+            out.line = l + 1;
+            out.col = k;
+          }
           out.found = true;
           const char answer = Ask();
           if (answer == 'y' || answer == 'a') {
@@ -182,6 +191,52 @@ TEST_F(SearchModel, ReplaceGivesTheTextOfTheModel) {
                              answers + "\"";
     ASSERT_EQ(Text(), expected) << what;
     ASSERT_EQ(shown.find("  Not found") != std::string::npos, !want.found) << what;
+  }
+}
+
+TEST_F(SearchModel, SearchFindsTheMatchOfTheModel) {
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> lines;
+    for (int n = 1 + Pick(4); n > 0; --n) {
+      std::string line = Word("abAB ,_", 12);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+    }
+    Model model;
+    model.find = Word("abA", 3);
+    if (model.find.empty()) model.find = "b";
+    model.replacement = model.find;
+    model.confirm = false;
+    model.ignoreCase = Pick(3) == 0;
+    model.wholeWord = Pick(3) == 0;
+    model.backward = Pick(3) == 0;
+    model.all = Pick(4) == 0;
+    std::string options;
+    if (model.ignoreCase) options += 'U';
+    if (model.wholeWord) options += 'W';
+    if (model.backward) options += 'B';
+    if (model.all) options += 'G';
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\n" : "") + lines[i];
+    SetText(text);
+    model.cursorLine = 1 + Pick(static_cast<int>(lines.size()));
+    model.cursorCol = 1 + Pick(static_cast<int>(lines[model.cursorLine - 1].size()) + 4);
+    SetCursor(model.cursorLine, model.cursorCol);
+    const Outcome want = Model(model).Run(lines);
+    const std::string shown =
+        Run(SearchCommand, kClear + model.find + kEnter + kClear + options + kEnter, "\x1b");
+    DropKeys();
+    const std::string what = "text \"" + text + "\" find \"" + model.find + "\" options \"" +
+                             options + "\" from " + std::to_string(model.cursorLine) + "," +
+                             std::to_string(model.cursorCol);
+    ASSERT_EQ(Text(), text) << what;
+    ASSERT_EQ(shown.find("  Not found") != std::string::npos, !want.found) << what;
+    if (want.found) {
+      const int p = static_cast<int>(model.find.size());
+      ASSERT_EQ(LineNumberOf(w->curLine), want.line) << what;
+      ASSERT_EQ(w->lineNumber, want.line) << what;
+      ASSERT_EQ(w->cursorCol, model.backward ? want.col : want.col + p) << what;
+    }
   }
 }
 
