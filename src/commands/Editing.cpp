@@ -130,8 +130,8 @@ void RestoreLine(EditorState& ed) {
   RestoreBlockMark(ed, ed.Block.begin, ed.SavedBlockMarks.begin, cur);
   RestoreBlockMark(ed, ed.Block.end, ed.SavedBlockMarks.end, cur);
   if (cur->HasFlags(MarkerFlag) && !copy->HasFlags(MarkerFlag)) ClearMarkersOn(ed, cur);
-  // The block bit follows the block as it is now, not as it was when the
-  // copy was taken: a block emptied since leaves no line coloured.
+  // The block's bit stays the line's own: the block may have changed since
+  // the copy was taken, and the redisplay sets the bit on the block's lines.
   cur->flags = static_cast<uint16_t>((copy->flags & ~BlockFlag) | (cur->flags & BlockFlag));
   // A marker display bit is kept only while a marker is still on the line.
   if (cur->HasFlags(MarkerFlag) && !MarkerOn(ed, cur)) cur->ClearFlags(MarkerFlag);
@@ -326,6 +326,11 @@ void DeleteLine(EditorState& ed) {
     } else {
       ClearBlock(ed);
     }
+  }
+  // Marks moved onto one place leave a block with nothing in it: none of its
+  // lines is shown in the block's colour any more.
+  if (b.begin.line != nullptr && b.begin.line == b.end.line && b.begin.col >= b.end.col) {
+    ClearBlockFlags(ed);
   }
 
   DetachFromWindows(ed, old);

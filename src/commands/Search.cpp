@@ -201,8 +201,11 @@ bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
 
 // After a replacement (or a declined one) at column m with the loop going on:
 // the cursor goes where the next pass starts. False when there is nothing
-// further to search.
-bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool declined) {
+// further to search. A match that lay wholly in the line end (beyond the
+// line's last character) is taken once per line: the line end stays where it
+// is, so the next pass would find it again behind the replacement, forever
+// when the replacement is empty.
+bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool declined, bool inLineEnd) {
   EditWindow* w = ed.CurrentWindow;
   const int s = static_cast<int>(ed.SearchText.size());
   const int r = static_cast<int>(ed.ReplaceText.size());
@@ -223,8 +226,9 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
     // Go on with the next line once no match can start at the cursor: past
     // the buffer, and past the line end the search compares.
     const bool lineDone =
-        w->cursorCol + s > w->curLine->capacity &&
-        (w->cursorCol + s - 1 > LineLength(w->curLine) + 2 || w->cursorCol > MaxLineCells);
+        inLineEnd ||
+        (w->cursorCol + s > w->curLine->capacity &&
+         (w->cursorCol + s - 1 > LineLength(w->curLine) + 2 || w->cursorCol > MaxLineCells));
     if (lineDone) {
       if (w->curLine->next() == nullptr) {
         more = false;
@@ -236,8 +240,14 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
     }
     w->cursorCol = CursorColumn(w->cursorCol);
   }
-  if (search.flags.WithinBlock && !search.InBlock(ed, w->curLine, w->cursorCol, true)) {
-    more = false;
+  if (search.flags.WithinBlock) {
+    // The loop ends at the first position not strictly inside the block, but
+    // forward the block's begin still counts: an empty replacement made there
+    // leaves the cursor on it, with the rest of the block still to do.
+    const TextPosition& begin = ed.Block.begin;
+    const bool atBegin =
+        !search.flags.SearchBackward && w->curLine == begin.line && w->cursorCol == begin.col;
+    if (!search.InBlock(ed, w->curLine, w->cursorCol, !atBegin)) more = false;
   }
   return more;
 }
@@ -321,10 +331,11 @@ void ReplaceCommand(EditorState& ed) {
       if (answer == kQuit) f.AllOccurrences = false;
       if (answer == kAll) f.ConfirmEach = false;
     }
-    if (replace && !ReplaceAt(ed, m, s, replacement)) f.AllOccurrences = false;
     EditWindow* w = ed.CurrentWindow;
+    const bool inLineEnd = m > LineLength(w->curLine);
+    if (replace && !ReplaceAt(ed, m, s, replacement)) f.AllOccurrences = false;
     if (f.AllOccurrences) {
-      f.AllOccurrences = PrepareNextPass(ed, search, m, declined);
+      f.AllOccurrences = PrepareNextPass(ed, search, m, declined, inLineEnd);
       col = w->cursorCol;
     } else if (!f.SearchBackward) {
       w->cursorCol = CursorColumn(m + (declined ? s : static_cast<int>(replacement.size())));

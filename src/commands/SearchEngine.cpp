@@ -256,6 +256,12 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
   int c = col;
   int len = -1;           // the length of line, when already known
   bool lastLine = false;  // the line is the last one of the block to search
+  if (flags.SearchBackward && line != nullptr) {
+    // From beyond the end of the start line, every match in it ends before
+    // the start: the whole line is searched.
+    len = LineLength(line);
+    c = std::min(c, len + 2);
+  }
   while (line != nullptr) {
     PollOnly(ed);
     if (ed.AbortRequested) return nullptr;

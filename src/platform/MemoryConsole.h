@@ -24,7 +24,10 @@ class MemoryConsole : public Console {
   int Rows() const override { return rows_; }
   bool ColourDisplay() const override { return colour_; }
 
-  bool KeyPressed() override { return !keys_.empty(); }
+  bool KeyPressed() override {
+    if (keys_.empty() && !lateKeys_.empty() && --looksLeft_ <= 0) ArriveLate();
+    return !keys_.empty();
+  }
   uint8_t ReadKey() override {
     uint8_t key = keys_.front();
     keys_.pop_front();
@@ -34,6 +37,7 @@ class MemoryConsole : public Console {
   // now; with none left the test has run out of input.
   void WaitForKey() override {
     ++waits_;
+    if (keys_.empty() && !lateKeys_.empty()) ArriveLate();
     if (!keys_.empty()) return;
     if (later_.empty()) throw InputExhausted();
     Feed(later_.front());
@@ -54,7 +58,15 @@ class MemoryConsole : public Console {
   // is one group, arriving at one wait.
   void FeedWhenWaiting(const std::string& bytes) { later_.push_back(bytes); }
   bool KeysForAWait() const { return !later_.empty(); }
-  std::size_t PendingKeys() const { return keys_.size(); }
+  // Keys pressed while the editor is busy: once every key fed before is read,
+  // they arrive at the given count of further looks at the keyboard, or as
+  // soon as the editor waits for a key (before any group for a wait).
+  void FeedLater(const std::string& bytes, int looks) {
+    lateKeys_ = bytes;
+    looksLeft_ = looks;
+  }
+  // The keys fed and not yet read, those pressed later included.
+  std::size_t PendingKeys() const { return keys_.size() + lateKeys_.size(); }
   int Waits() const { return waits_; }
   int Presents() const { return presents_; }
 
@@ -65,8 +77,15 @@ class MemoryConsole : public Console {
  private:
   int rows_;
   bool colour_;
+  void ArriveLate() {
+    Feed(lateKeys_);
+    lateKeys_.clear();
+  }
+
   std::deque<uint8_t> keys_;
   std::deque<std::string> later_;  // groups of keys, one for each wait
+  std::string lateKeys_;           // keys pressed during a long command
+  int looksLeft_ = 0;
   uint64_t now_ = 0;
   int waits_ = 0;
   int presents_ = 0;

@@ -4,6 +4,7 @@
 
 #include "EditingFixture.h"
 #include "commands/Typing.h"
+#include "screen/Background.h"
 #include "text/Undo.h"
 
 namespace pellomar {
@@ -260,6 +261,30 @@ TEST_F(EditingFixture, DeleteWordOnTheLastLineBeyondTheTextOnlyMarksModified) {
   DeleteWord(ed);
   EXPECT_EQ(Dump(), Text{"ab  |"});
   EXPECT_TRUE(W()->modified);
+}
+
+// Deleting the line of the block's begin when the block ends at the start of
+// the next line leaves no block to show: no line keeps the block's flag.
+TEST_F(EditingFixture, DeletingTheLineOfABlockThatEmptiesItClearsItsFlags) {
+  for (const Text& before : {Text{"a{b|", "}c"}, Text{"x", "a{b|", "}c"}}) {
+    Load(before);
+    UpdateBlockFlags(ed);
+    DeleteLine(ed);
+    ExpectConsistent();
+    EXPECT_FALSE(BlockDisplayable(ed));
+  }
+}
+
+// Restoring a line gives back its text, not a block that is gone since.
+TEST_F(EditingFixture, RestoringALineBringsBackNoBlockFlagOfABlockDroppedSince) {
+  Load({"x", "a|{b}c"});
+  UpdateBlockFlags(ed);
+  TakeSnapshot(ed);
+  DeleteCharacter(ed);
+  ASSERT_EQ(ed.Block.begin.line, nullptr) << "the emptied block is dropped";
+  RestoreLine(ed);
+  ExpectConsistent();
+  EXPECT_EQ(Dump(), (Text{"x", "a|bc"}));
 }
 
 TEST_F(EditingFixture, AnEmptyLineIsKeptForUndeleteUnlessItIsTheLast) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -51,7 +52,21 @@ class LateKeyConsole : public MemoryConsole {
     MemoryConsole::WaitForKey();
   }
   std::vector<std::string> promptsAtWaits;  // row 2 as shown at each wait
+  // With a screen to watch, the prompt row at each look at the keyboard is
+  // kept whenever it differs from the one kept before, without its trailing
+  // blanks.
+  const VideoState* watch = nullptr;
+  std::vector<std::string> promptsSeen;
   bool KeyPressed() override {
+    if (watch != nullptr) {
+      std::string row;
+      const std::size_t start = static_cast<std::size_t>((watch->PromptRow - 1) * 80);
+      for (std::size_t c = start; c < start + 80 && c < watch->cells.size(); ++c) {
+        row += static_cast<char>(watch->cells[c].ch);
+      }
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (promptsSeen.empty() || promptsSeen.back() != row) promptsSeen.push_back(row);
+    }
     if (!lateKeys_.empty() && PendingKeys() == 0 && --looksLeft_ <= 0) {
       Feed(lateKeys_);
       lateKeys_.clear();
@@ -102,7 +117,7 @@ class SearchFixture : public ::testing::Test {
       std::size_t stop = text.find('\n', start);
       std::string chars =
           text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-      TextLine* line = NewLine(ed, static_cast<int>(chars.size()));
+      TextLine* line = NewLine(ed, std::max(static_cast<int>(chars.size()), 1));
       EXPECT_NE(line, nullptr);
       if (line == nullptr) break;
       if (!chars.empty()) std::memcpy(line->text() + 1, chars.data(), chars.size());

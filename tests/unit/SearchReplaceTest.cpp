@@ -3,6 +3,8 @@
 // prompts, the messages and the abort key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SearchFixture.h"
 #include "commands/Search.h"
 #include "input/Messages.h"
@@ -248,6 +250,45 @@ TEST_F(SearchFixture, AbortDuringALongReplaceKeepsTheReplacementsMade) {
   }
   EXPECT_EQ(after, expected) << "replacements made before the abort stay, none after";
   EXPECT_TRUE(w->modified);
+}
+
+// What the prompt line says while the command works: " Searching" for a
+// search and for the first pass of a replace, and " Working" for the passes
+// of a replace that asks nothing.
+TEST_F(SearchFixture, SearchingThenWorkingOnThePromptLine) {
+  SetText("a\na\na\na");
+  console.watch = &ed.video;
+  Run(ReplaceCommand, "a" + kEnter + "b" + kEnter + "gn" + kEnter);
+  const std::vector<std::string> seen = console.promptsSeen;
+  auto at = [&](const std::string& prompt) {
+    return std::find(seen.begin(), seen.end(), prompt) - seen.begin();
+  };
+  const auto searching = at(" Searching"), working = at(" Working");
+  ASSERT_LT(searching, static_cast<long>(seen.size()));
+  ASSERT_LT(working, static_cast<long>(seen.size()));
+  EXPECT_LT(searching, working);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), " Searching"), 1);
+  EXPECT_EQ(Text(), "b\nb\nb\nb");
+}
+
+TEST_F(SearchFixture, ASearchShowsSearching) {
+  SetText("x\nx\ncat");
+  console.watch = &ed.video;
+  Run(SearchCommand, Answers("cat", ""), "z");
+  EXPECT_NE(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Searching"),
+            console.promptsSeen.end());
+  EXPECT_EQ(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Working"),
+            console.promptsSeen.end());
+}
+
+TEST_F(SearchFixture, AReplaceThatAsksShowsSearchingEachPass) {
+  SetText("a\na\na");
+  console.watch = &ed.video;
+  Run(ReplaceCommand, "a" + kEnter + "b" + kEnter + "g" + kEnter + "yyy");
+  EXPECT_EQ(Text(), "b\nb\nb");
+  EXPECT_EQ(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Working"),
+            console.promptsSeen.end());
+  EXPECT_GE(std::count(console.promptsSeen.begin(), console.promptsSeen.end(), " Searching"), 3);
 }
 
 }  // namespace

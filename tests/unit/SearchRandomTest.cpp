@@ -1,0 +1,280 @@
+// Long random runs of searches and replaces mixed with typing, editing,
+// movement, markers, the block commands and the window commands, through the
+// dispatcher, over several windows on shared and separate texts. The text
+// store is checked after every command, and the screen is brought up to date
+// between commands as the main loop does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/Dispatch.h"
+#include "core/Startup.h"
+#include "files/FileServices.h"
+#include "input/Keyboard.h"
+#include "platform/MemoryConsole.h"
+#include "support/KeyNotation.h"
+#include "support/TextNotation.h"
+#include "text/Invariants.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+namespace {
+
+constexpr char kAbortThenEsc[] = "\x15\x1b";
+
+// A user who, whenever the editor waits with no key left, presses the abort
+// key and Esc: that ends any prompt, question, error box or shown match. A
+// command that keeps waiting after that many of them is stuck.
+class PatientConsole : public MemoryConsole {
+ public:
+  using MemoryConsole::MemoryConsole;
+  void WaitForKey() override {
+    if (PendingKeys() == 0) {
+      if (++fallbacks > 20) throw InputExhausted();
+      Feed(kAbortThenEsc);
+    }
+    MemoryConsole::WaitForKey();
+  }
+  void Drain() {
+    FeedLater("", 0);
+    while (MemoryConsole::KeyPressed()) (void)ReadKey();
+  }
+  int fallbacks = 0;
+};
+
+struct RandomSearchSetup {
+  uint32_t seed;
+  std::size_t heapBudget;
+};
+
+void PrintTo(const RandomSearchSetup& setup, std::ostream* os) {
+  *os << "seed " << setup.seed << ", heap of " << setup.heapBudget << " bytes";
+}
+
+class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
+ protected:
+  PatientConsole console{25, true};
+  PosixFileServices files;
+  EditorState ed{console, &files, Options()};
+  std::mt19937 random{GetParam().seed};
+  std::string broken;  // the first broken invariant, with the command
+  std::string last;    // the last command, for the messages
+
+  static EditorOptions Options() {
+    EditorOptions options;
+    options.heapBudget = GetParam().heapBudget;
+    return options;
+  }
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+  template <std::size_t N>
+  std::string OneOf(const char* const (&choices)[N]) {
+    return choices[Pick(static_cast<int>(N))];
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(StartUp(ed, {}));
+    Settle();
+    ed.afterCommand = [this](EditorState& state) {
+      if (!broken.empty()) return;
+      std::string problem = CheckTextStore(state);
+      if (!problem.empty()) broken = problem + "after the command " + last;
+    };
+    // Window 1 and 2 on one text, window 3 on a text of its own.
+    PutText(ed, ed.CurrentWindow, ParseText("a cat sat\n{|}on a mat, cat\n\n  aaa ab_ab\nlast a"));
+    SplitWindow(ed, 1);
+    EditWindow* first = ed.FirstWindow;
+    EditWindow* second = first->next;
+    FreeText(ed, second);
+    second->topLine = FirstLineOf(first->topLine);
+    second->curLine = second->topLine;
+    second->cursorRow = 1;
+    second->lineNumber = 1;
+    second->textId = first->textId;
+    SplitWindow(ed, 2);
+    ed.WindowCount = 3;
+    MakeCurrent(ed, 3);
+    PutText(ed, ed.CurrentWindow, ParseText("{|}b a\nab ab ab\nxyz"));
+    MakeCurrent(ed, 1);
+    FitCursorRows(ed);
+    Settle();
+  }
+
+  void TearDown() override { ed.afterCommand = nullptr; }
+
+  // The redisplay between keystrokes, until it has nothing left to do.
+  void Settle() {
+    for (int i = 0; i < 10000 && MainLoopStep(ed); ++i) {
+    }
+  }
+
+  // The windows' texts with their marks and the block, for the messages.
+  std::string Picture() {
+    std::string picture = ed.BlockHidden ? "block hidden\n" : "";
+    EditWindow* w = ed.FirstWindow;
+    int n = 1;
+    do {
+      picture += "window " + std::to_string(n++) + (w == ed.CurrentWindow ? " (current)" : "") +
+                 ", text " + std::to_string(w->textId) + ":\n" + FormatText(TakeText(ed, w)) + "\n";
+      w = w->next;
+    } while (w != ed.FirstWindow && w != nullptr);
+    return picture;
+  }
+
+  // A command with the keys that answer it.
+  void Command(uint8_t code, const std::string& keys = "") {
+    last = std::to_string(code) + " with the keys \"" + KeyNotation(keys) + "\"";
+    last += ", on\n" + Picture();
+    console.Feed(keys);
+    console.fallbacks = 0;
+    try {
+      DispatchCommand(ed, code);
+    } catch (const InputExhausted&) {
+      ADD_FAILURE() << "command " << int{code} << " kept waiting for keys";
+    }
+    // Keys the command left are not the next command's.
+    console.Drain();
+    DiscardTypeahead(ed);
+    ed.StuffedKeyCount = 0;
+  }
+
+  std::string SearchText() {
+    static const char* const kTexts[] = {"a", "cat", "ab", "b a", "aaa", "A", "mat, ", "x", "zz",
+                                         "a\x10M\x10J",
+                                         // Matches that lie in the line end.
+                                         " ", "  ", "\x10M\x10J", "\x10J", "a "};
+    return OneOf(kTexts);
+  }
+
+  std::string OptionLetters(const char* letters) {
+    std::string options;
+    for (const char* l = letters; *l != 0; ++l) {
+      if (Pick(3) == 0) options += *l;
+    }
+    return options;
+  }
+
+  std::string Answers() {
+    std::string answers;
+    int n = Pick(6);
+    for (int i = 0; i < n; ++i) answers += "yYnNaq"[Pick(6)];
+    return answers;
+  }
+
+  void SearchOrReplace() {
+    // Now and then the user aborts in the middle.
+    if (Pick(6) == 0) console.FeedLater(kAbortThenEsc, 1 + Pick(40));
+    switch (Pick(5)) {
+      case 0:
+      case 1:
+        // The key after the options ends a shown match.
+        Command(34, SearchText() + "\r" + OptionLetters("UBWGL") + "\r" + "\x1b");
+        break;
+      case 2: {
+        static const char* const kReplacements[] = {
+            "", "b", "xyz", "a", "aa", "cat", "0123456789012345678901234567890123456789"};
+        std::string options = OptionLetters("UWBGL");
+        if (Pick(2) == 0) options += 'n';
+        Command(35, SearchText() + "\r" + OneOf(kReplacements) + "\r" + options + "\r" + Answers());
+        break;
+      }
+      case 3:
+        Command(37, Answers());
+        break;
+      default:
+        // Enter keeps the last text and options.
+        Command(Pick(2) == 0 ? 34 : 35, "\r\r\r" + Answers());
+        break;
+    }
+  }
+
+  int LinesOfTheText() {
+    int n = 0;
+    for (TextLine* l = FirstLineOf(ed.CurrentWindow->curLine); l != nullptr; l = l->next()) ++n;
+    return n;
+  }
+
+  void Step() {
+    EditWindow* w = ed.CurrentWindow;
+    int pick = Pick(40);
+    if (LinesOfTheText() < 6 && Pick(4) == 0) {
+      // Block deletes leave little text: the user types some more.
+      static const char* const kLines[] = {"a cat sat\r", "ab ab_ab\r", "  aaa, a\r", "x\r", "\r"};
+      last = "typing lines";
+      for (int n = 1 + Pick(4); n > 0; --n) console.Feed(OneOf(kLines));
+      Settle();
+    } else if (pick < 12) {
+      SearchOrReplace();
+    } else if (pick < 17) {
+      const std::string key(1, " abcat,;_\xe9"[Pick(10)]);
+      last = "typing " + KeyNotation(key);
+      console.Feed(key);
+      Settle();
+    } else if (pick < 22) {
+      static const uint8_t kEditing[] = {22, 23, 24, 26, 27, 28, 29, 30, 31, 32};
+      Command(kEditing[Pick(10)]);
+    } else if (pick < 28) {
+      Command(static_cast<uint8_t>(Pick(16)));
+    } else if (pick < 30) {
+      w->cursorCol = 1 + Pick(Pick(6) == 0 ? 999 : 20);
+      last = "the cursor to column " + std::to_string(w->cursorCol);
+    } else if (pick == 30) {
+      Command(static_cast<uint8_t>(62 + Pick(10)));
+    } else if (pick == 31) {
+      Command(static_cast<uint8_t>(72 + Pick(10)));
+    } else if (pick == 32) {
+      static const uint8_t kJumps[] = {21, 54, 55, 61};
+      Command(kJumps[Pick(4)]);
+    } else if (pick < 35) {
+      // Marking the block (more often than the rest), copying, moving,
+      // deleting, hiding it and marking a word.
+      static const uint8_t kBlock[] = {52, 53, 52, 53, 56, 57, 58, 59, 60};
+      Command(kBlock[Pick(9)]);
+    } else if (pick == 35) {
+      Command(Pick(2) == 0 ? 49 : 153);
+    } else if (pick == 36) {
+      Command(47, std::string(Pick(2) == 0 ? "\0H" : "\0P", 2) + "\r");
+    } else if (pick == 37 && ed.WindowCount < 5) {
+      const int windows = ed.WindowCount;
+      Command(46, "t" + std::to_string(Pick(3)) + "\r");
+      if (ed.WindowCount > windows) {
+        PutText(ed, ed.CurrentWindow, ParseText("{|}new a text\ncat ab"));
+      }
+    } else if (pick == 38 && ed.WindowCount > 2) {
+      Command(41, "n");
+    } else {
+      Command(18, std::to_string(Pick(8)) + "\r");
+    }
+  }
+};
+
+TEST_P(RandomSearch, KeepsTheTextStoreConsistent) {
+  for (int step = 0; step < 10000; ++step) {
+    Step();
+    Settle();
+    if (broken.empty()) {
+      broken = CheckTextStore(ed);
+      if (!broken.empty()) broken += "with the editor idle after " + last;
+    }
+    ASSERT_EQ(broken, "") << "after step " << step;
+    ASSERT_FALSE(ed.QuitRequested) << "after step " << step;
+    ASSERT_GE(ed.WindowCount, 1);
+    ASSERT_EQ(ed.MemoryReserve, 4000) << "after step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSearch,
+                         ::testing::Values(RandomSearchSetup{12, 8u << 20},
+                                           RandomSearchSetup{15, 8u << 20},
+                                           RandomSearchSetup{18, 8u << 20},
+                                           RandomSearchSetup{20, 96u << 10},
+                                           RandomSearchSetup{23, 48u << 10}));
+
+}  // namespace
+}  // namespace pellomar
