@@ -60,6 +60,10 @@ LineHeap::~LineHeap() {
   }
 }
 
+void LineHeap::Unpoison(void* block, std::size_t size) {
+  PELLOMAR_UNPOISON(block, size);
+}
+
 void LineHeap::PushHole(std::size_t offset, std::size_t size) {
   std::size_t cls = size / Granule;
   unsigned char* hole = base_ + offset;
@@ -95,7 +99,7 @@ std::size_t LineHeap::LargestHole() const {
 }
 
 void* LineHeap::Allocate(std::size_t size) {
-  assert(size > 0 && size % Granule == 0 && size <= MaxBlock);
+  assert(size >= MinBlock && size % Granule == 0 && size <= MaxBlock);
   if (base_ == nullptr) return nullptr;
   std::size_t cls = size / Granule;
   if (freeHead_[cls] != 0) return base_ + PopHole(cls);
@@ -106,12 +110,17 @@ void* LineHeap::Allocate(std::size_t size) {
     PELLOMAR_UNPOISON(block, size);  // may lie where a released block was
     return block;
   }
-  // No room above the pointer: cut the block from the smallest larger hole.
-  for (std::size_t c = cls + 1; c < Classes; ++c) {
-    if ((nonEmpty_[c / 64] >> (c % 64) & 1) == 0) continue;
+  // No room above the pointer: cut the block from the smallest hole that
+  // leaves a rest big enough to be a hole itself.
+  for (std::size_t c = cls + MinBlock / Granule; c < Classes; ++c) {
+    uint64_t word = nonEmpty_[c / 64] >> (c % 64);
+    if (word == 0) {
+      c = c / 64 * 64 + 63;  // nothing more in this word
+      continue;
+    }
+    c += static_cast<std::size_t>(std::countr_zero(word));
     std::size_t offset = PopHole(c);
-    std::size_t rest = c * Granule - size;
-    if (rest > 0) PushHole(offset + size, rest);
+    PushHole(offset + size, c * Granule - size);
     return base_ + offset;
   }
   return nullptr;
@@ -119,7 +128,7 @@ void* LineHeap::Allocate(std::size_t size) {
 
 void LineHeap::Release(void* block, std::size_t size) {
   if (block == nullptr) return;
-  assert(size > 0 && size % Granule == 0 && size <= MaxBlock);
+  assert(size >= MinBlock && size % Granule == 0 && size <= MaxBlock);
   std::size_t offset = static_cast<std::size_t>(static_cast<unsigned char*>(block) - base_);
   if (offset + size == top_) {
     top_ = offset;
@@ -130,11 +139,7 @@ void LineHeap::Release(void* block, std::size_t size) {
 }
 
 bool LineHeap::Check(std::size_t size, std::size_t reserve) const {
-  std::size_t held = (reserve / 16 + 1) * 16;
-  std::size_t limit = size_ > held ? size_ - held : 0;
-  int64_t room = static_cast<int64_t>(limit) - static_cast<int64_t>(top_);
-  if (static_cast<int64_t>(size) < room) return true;
-  return size < LargestHole();
+  return RoomAbove(size, reserve) || size < LargestHole();
 }
 
 }  // namespace pellomar
