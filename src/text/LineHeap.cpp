@@ -54,6 +54,7 @@ LineHeap::LineHeap(std::size_t budget) {
 }
 
 LineHeap::~LineHeap() {
+  toucher_.reset();  // its helper must be done with the region
   if (base_ != nullptr) {
     PELLOMAR_UNPOISON(base_, top_);
     munmap(base_, size_);
@@ -62,6 +63,12 @@ LineHeap::~LineHeap() {
 
 void LineHeap::Unpoison(void* block, std::size_t size) {
   PELLOMAR_UNPOISON(block, size);
+}
+
+void LineHeap::GoAhead() {
+  if (toucher_ == nullptr) toucher_ = std::make_unique<PageToucher>(base_, size_);
+  toucher_->Ahead(top_);
+  nextAhead_ = top_ + PageToucher::Step / 4;
 }
 
 void LineHeap::PushHole(std::size_t offset, std::size_t size) {
@@ -106,7 +113,7 @@ void* LineHeap::Allocate(std::size_t size) {
   if (size <= size_ - top_) {
     unsigned char* block = base_ + top_;
     top_ += size;
-    highWater_ = std::max(highWater_, top_);
+    if (top_ > highWater_) RaiseHighWater();
     PELLOMAR_UNPOISON(block, size);  // may lie where a released block was
     return block;
   }

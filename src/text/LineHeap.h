@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "text/PageToucher.h"
 
 namespace pellomar {
 
@@ -63,7 +66,7 @@ class LineHeap {
   void* TakeFromTop(std::size_t size) {
     unsigned char* block = base_ + top_;
     top_ += size;
-    if (top_ > highWater_) highWater_ = top_;
+    if (top_ > highWater_) RaiseHighWater();
 #if defined(__SANITIZE_ADDRESS__)
     Unpoison(block, size);
 #endif
@@ -72,9 +75,16 @@ class LineHeap {
 
  private:
   static constexpr std::size_t Classes = MaxBlock / Granule + 1;  // index = size / Granule
+  // Pages are made ready ahead only once the heap holds this much.
+  static constexpr std::size_t AheadFrom = std::size_t{8} << 20;
 
   void PushHole(std::size_t offset, std::size_t size);
   static void Unpoison(void* block, std::size_t size);
+  void RaiseHighWater() {
+    highWater_ = top_;
+    if (top_ >= nextAhead_) GoAhead();
+  }
+  void GoAhead();
   std::size_t PopHole(std::size_t cls);
 
   unsigned char* base_ = nullptr;
@@ -84,6 +94,8 @@ class LineHeap {
   std::size_t holeBytes_ = 0;                    // bytes in all holes
   uint32_t freeHead_[Classes] = {};              // first hole of each size, in granules; 0 = none
   uint64_t nonEmpty_[(Classes + 63) / 64] = {};  // one bit per size class that has holes
+  std::size_t nextAhead_ = AheadFrom;            // high water at which to tell the toucher
+  std::unique_ptr<PageToucher> toucher_;         // made once the heap grows big
 };
 
 }  // namespace pellomar
