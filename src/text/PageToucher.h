@@ -19,8 +19,8 @@ namespace pellomar {
 
 class PageToucher {
  public:
-  static constexpr std::size_t Window = std::size_t{512} << 10;  // at most this far ahead
-  static constexpr std::size_t Step = std::size_t{128} << 10;    // pages asked for at once
+  static constexpr std::size_t Window = std::size_t{256} << 10;  // at most this far ahead
+  static constexpr std::size_t Step = std::size_t{64} << 10;    // pages asked for at once
 
   PageToucher(unsigned char* base, std::size_t size) : base_(base), size_(size) {}
   ~PageToucher();
