@@ -5,8 +5,10 @@
 // from the start; the heap pointer marks the top of the used part. Freed blocks
 // become holes kept in free lists by size (every block is a whole number of
 // granules, at least MinBlock and at most MaxBlock bytes), so taking, freeing
-// and finding the largest hole cost constant time. Only line storage lives here; everything else
-// uses the system allocator.
+// and finding the largest hole cost constant time. Once the heap is big and
+// still growing, a PageToucher makes the pages above the heap pointer
+// resident ahead of use. Only line storage lives here; everything else uses
+// the system allocator.
 #pragma once
 
 #include <cstddef>
