@@ -27,6 +27,7 @@ TEST(PageToucher, MakesTheWindowAboveThePointerResidentAndNoMore) {
   void* region = mmap(nullptr, Size, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   ASSERT_NE(region, MAP_FAILED);
+  madvise(region, Size, MADV_NOHUGEPAGE);  // whole pages of 4 KiB, as the check counts them
   auto* base = static_cast<unsigned char*>(region);
   std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   {
