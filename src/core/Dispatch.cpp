@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "blocks/BlockCommands.h"
 #include "commands/Editing.h"
 #include "commands/GotoMarkers.h"
 #include "commands/Movement.h"
@@ -64,8 +65,15 @@ constexpr std::array<Command, 256> BuildCommandTable() {
   table[46] = OpenCommand;
   table[47] = ResizeWindow;
   table[49] = NextWindowCommand;
+  table[52] = MarkBlockBegin;
+  table[53] = MarkBlockEnd;
   table[54] = JumpToBlockBegin;
   table[55] = JumpToBlockEnd;
+  table[56] = CopyBlock;
+  table[57] = MoveBlock;
+  table[58] = DeleteBlock;
+  table[59] = HideShowBlock;
+  table[60] = MarkWord;
   table[61] = ToggleMarkers;
   table[104] = ShowVersion;
   table[105] = ShowFreeMemory;

@@ -53,7 +53,7 @@ TEST_F(WindowsLayoutTest, OpenWindowTakesTheDefaults) {
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->insertMode);
   EXPECT_FALSE(w->autoIndent);
-  EXPECT_EQ(w->fileName, std::string(64, 'n'));
+  EXPECT_EQ(w->fileName, std::string(70, 'n'));  // full paths are never cut
   EXPECT_EQ(w->topRow, 2);
   EXPECT_EQ(w->bottomRow, 22);
   EXPECT_EQ(w->firstTextRow, 3);
