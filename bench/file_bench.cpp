@@ -1,7 +1,9 @@
 // Opening and writing big texts: a 100 MB CR LF text and an LF text of the
 // same size, each opened into a text through the open command and written
-// back, with the time of each step and the peak memory. Each kind runs in a
-// process of its own so that its peak is its own.
+// back, with the time of each step and the peak memory: the line heap's high
+// water and how much the open made the process's resident memory grow (its
+// peak after the open less its size before). Each kind runs in a process of
+// its own so that its peak is its own.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,12 +51,16 @@ std::size_t Generate(const std::string& path, bool lf) {
   return lines;
 }
 
-// Peak resident memory of this process, in bytes.
-std::size_t PeakResident() {
+// A figure of /proc/self/status in bytes: "VmRSS:" (resident memory now) or
+// "VmHWM:" (its peak so far).
+std::size_t ResidentFigure(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  std::size_t keyLength = std::strlen(key);
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    if (line.rfind(key, 0) == 0) {
+      return std::strtoull(line.c_str() + keyLength, nullptr, 10) * 1024;
+    }
   }
   return 0;
 }
@@ -72,7 +78,7 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
   EditorOptions options;
   options.heapBudget = std::size_t{2} << 30;
   EditorState ed(console, &files, options);
-  std::size_t baseResident = PeakResident();
+  std::size_t baseResident = ResidentFigure("VmRSS:");
 
   auto t0 = Clock::now();
   StartUp(ed, {path});
@@ -81,6 +87,7 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
   } catch (const InputExhausted&) {
   }
   auto t1 = Clock::now();
+  std::size_t openPeak = ResidentFigure("VmHWM:");
   if (ed.WindowCount != 1) {
     std::printf("%s: the open failed\n", kind);
     return;
@@ -91,15 +98,15 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
 
   double open = Seconds(t0, t1);
   double write = Seconds(t1, t2);
-  std::size_t resident = PeakResident();
+  std::size_t growth = openPeak - baseResident;
   std::printf("%s text: %zu bytes, %zu lines\n", kind, size, lines);
   std::printf("  open  %7.1f ms  %6.2f GB/s\n", open * 1e3, size / open / 1e9);
   std::printf("  write %7.1f ms  %6.2f GB/s (%zu bytes, flushed to disk)\n", write * 1e3,
               written / write / 1e9, written);
   std::printf("  line heap high water %zu bytes = %.3f x the file\n", ed.heap.HighWater(),
               static_cast<double>(ed.heap.HighWater()) / size);
-  std::printf("  peak resident %zu bytes = %.3f x the file (%zu before opening)\n", resident,
-              static_cast<double>(resident) / size, baseResident);
+  std::printf("  resident growth of the open %zu bytes = %.3f x the file (%zu before)\n", growth,
+              static_cast<double>(growth) / size, baseResident);
 }
 
 }  // namespace

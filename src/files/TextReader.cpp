@@ -90,7 +90,8 @@ class LineCutter {
         }
         continue;
       }
-      if (at == count) return;
+      at += CutPlainLines(bytes + at, count - at);
+      if (stopped_ || at == count) return;
       LineCut cut = CutLine(bytes + at, count - at, lfText_, atEnd);
       if (!cut.decided) {
         std::memcpy(pending_, bytes + at, count - at);
@@ -107,10 +108,32 @@ class LineCutter {
   bool lastLineEnded() const { return lastLineEnded_; }
 
  private:
+  // The lines that end at a line end well before the end of the bytes and
+  // after no lone LF, the usual lines, without the general cut; the bytes
+  // they took.
+  std::size_t CutPlainLines(const uint8_t* bytes, std::size_t count) {
+    std::size_t at = 0;
+    std::size_t window = lfText_ ? MaxReadLineLength + 1 : DecisionWindow;
+    while (count - at >= DecisionWindow && !stopped_) {
+      const uint8_t* line = bytes + at;
+      const void* hit = std::memchr(line, LineFeed, window);
+      if (hit == nullptr) break;
+      auto end = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - line);
+      std::size_t length = end;
+      if (!lfText_) {
+        if (end == 0 || line[end - 1] != CarriageReturn) break;
+        length = end - 1;
+      }
+      AddLine(line, static_cast<int>(length), true);
+      at += end + 1;
+    }
+    return at;
+  }
+
   // A new line of exactly the room it needs, after the cursor line, which it
   // becomes.
   void AddLine(const uint8_t* bytes, int length, bool ended) {
-    TextLine* line = NewLine(ed_, length + 1);
+    TextLine* line = NewLineHolding(ed_, length + 1, bytes, length);
     if (line == nullptr) {
       // What was read stays; the shortage was reported, the command is done.
       stopped_ = true;
@@ -118,7 +141,6 @@ class LineCutter {
       w_->modified = true;
       return;
     }
-    if (length > 0) std::memcpy(line->text() + 1, bytes, static_cast<std::size_t>(length));
     InsertLineAfter(w_->curLine, line);
     w_->curLine = line;
     anyLine_ = true;

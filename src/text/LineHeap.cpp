@@ -54,10 +54,21 @@ LineHeap::LineHeap(std::size_t budget) {
 }
 
 LineHeap::~LineHeap() {
+  toucher_.reset();  // its helper must be done with the region
   if (base_ != nullptr) {
     PELLOMAR_UNPOISON(base_, top_);
     munmap(base_, size_);
   }
+}
+
+void LineHeap::Unpoison(void* block, std::size_t size) {
+  PELLOMAR_UNPOISON(block, size);
+}
+
+void LineHeap::GoAhead() {
+  if (toucher_ == nullptr) toucher_ = std::make_unique<PageToucher>(base_, size_);
+  toucher_->Ahead(top_);
+  nextAhead_ = top_ + PageToucher::Step / 4;
 }
 
 void LineHeap::PushHole(std::size_t offset, std::size_t size) {
@@ -95,23 +106,28 @@ std::size_t LineHeap::LargestHole() const {
 }
 
 void* LineHeap::Allocate(std::size_t size) {
-  assert(size > 0 && size % Granule == 0 && size <= MaxBlock);
+  assert(size >= MinBlock && size % Granule == 0 && size <= MaxBlock);
   if (base_ == nullptr) return nullptr;
   std::size_t cls = size / Granule;
   if (freeHead_[cls] != 0) return base_ + PopHole(cls);
   if (size <= size_ - top_) {
     unsigned char* block = base_ + top_;
     top_ += size;
-    highWater_ = std::max(highWater_, top_);
+    if (top_ > highWater_) RaiseHighWater();
     PELLOMAR_UNPOISON(block, size);  // may lie where a released block was
     return block;
   }
-  // No room above the pointer: cut the block from the smallest larger hole.
-  for (std::size_t c = cls + 1; c < Classes; ++c) {
-    if ((nonEmpty_[c / 64] >> (c % 64) & 1) == 0) continue;
+  // No room above the pointer: cut the block from the smallest hole that
+  // leaves a rest big enough to be a hole itself.
+  for (std::size_t c = cls + MinBlock / Granule; c < Classes; ++c) {
+    uint64_t word = nonEmpty_[c / 64] >> (c % 64);
+    if (word == 0) {
+      c = c / 64 * 64 + 63;  // nothing more in this word
+      continue;
+    }
+    c += static_cast<std::size_t>(std::countr_zero(word));
     std::size_t offset = PopHole(c);
-    std::size_t rest = c * Granule - size;
-    if (rest > 0) PushHole(offset + size, rest);
+    PushHole(offset + size, c * Granule - size);
     return base_ + offset;
   }
   return nullptr;
@@ -119,7 +135,7 @@ void* LineHeap::Allocate(std::size_t size) {
 
 void LineHeap::Release(void* block, std::size_t size) {
   if (block == nullptr) return;
-  assert(size > 0 && size % Granule == 0 && size <= MaxBlock);
+  assert(size >= MinBlock && size % Granule == 0 && size <= MaxBlock);
   std::size_t offset = static_cast<std::size_t>(static_cast<unsigned char*>(block) - base_);
   if (offset + size == top_) {
     top_ = offset;
@@ -130,11 +146,7 @@ void LineHeap::Release(void* block, std::size_t size) {
 }
 
 bool LineHeap::Check(std::size_t size, std::size_t reserve) const {
-  std::size_t held = (reserve / 16 + 1) * 16;
-  std::size_t limit = size_ > held ? size_ - held : 0;
-  int64_t room = static_cast<int64_t>(limit) - static_cast<int64_t>(top_);
-  if (static_cast<int64_t>(size) < room) return true;
-  return size < LargestHole();
+  return RoomAbove(size, reserve) || size < LargestHole();
 }
 
 }  // namespace pellomar

@@ -3,20 +3,26 @@
 // One contiguous region of a fixed budget, reserved once and never moved, so
 // that the self-relative links of TextLine stay valid. Blocks are taken upward
 // from the start; the heap pointer marks the top of the used part. Freed blocks
-// become holes kept in free lists by size (every block is a multiple of 8 bytes
-// and at most MaxBlock), so taking, freeing and finding the largest hole cost
-// constant time. Only line storage lives here; everything else uses the
-// system allocator.
+// become holes kept in free lists by size (every block is a whole number of
+// granules, at least MinBlock and at most MaxBlock bytes), so taking, freeing
+// and finding the largest hole cost constant time. Once the heap is big and
+// still growing, a PageToucher makes the pages above the heap pointer
+// resident ahead of use. Only line storage lives here; everything else uses
+// the system allocator.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "text/PageToucher.h"
 
 namespace pellomar {
 
 class LineHeap {
  public:
-  static constexpr std::size_t Granule = 8;
+  static constexpr std::size_t Granule = 2;
+  static constexpr std::size_t MinBlock = 4;  // a hole keeps its 4-byte link in itself
   static constexpr std::size_t MaxBlock = 1024;
 
   // Reserves budget bytes (rounded to whole pages). A budget of 0 picks the
@@ -29,7 +35,7 @@ class LineHeap {
   // False when the system refused the region (the editor then cannot start).
   bool Valid() const { return base_ != nullptr; }
 
-  // A block of size bytes (a multiple of Granule, at most MaxBlock), from the
+  // A block of size bytes (a multiple of Granule, MinBlock to MaxBlock), from the
   // best-fitting hole or from above the heap pointer; nullptr when neither
   // has room. Does not look at any reserve: callers run Check first.
   void* Allocate(std::size_t size);
@@ -50,10 +56,37 @@ class LineHeap {
 
   static std::size_t DefaultBudget();
 
+  // The quick way to new blocks while a text is read: whether size has no
+  // hole to take, whether the check passes above the heap pointer alone, and
+  // size bytes cut there (only when RoomAbove holds). When neither block of a
+  // line has a hole, Allocate would give the same blocks one after the other.
+  bool HasHole(std::size_t size) const { return freeHead_[size / Granule] != 0; }
+  bool RoomAbove(std::size_t size, std::size_t reserve) const {
+    std::size_t held = (reserve / 16 + 1) * 16;
+    return size_ > held && top_ + size < size_ - held;
+  }
+  void* TakeFromTop(std::size_t size) {
+    unsigned char* block = base_ + top_;
+    top_ += size;
+    if (top_ > highWater_) RaiseHighWater();
+#if defined(__SANITIZE_ADDRESS__)
+    Unpoison(block, size);
+#endif
+    return block;
+  }
+
  private:
   static constexpr std::size_t Classes = MaxBlock / Granule + 1;  // index = size / Granule
+  // Pages are made ready ahead only once the heap holds this much.
+  static constexpr std::size_t AheadFrom = std::size_t{8} << 20;
 
   void PushHole(std::size_t offset, std::size_t size);
+  static void Unpoison(void* block, std::size_t size);
+  void RaiseHighWater() {
+    highWater_ = top_;
+    if (top_ >= nextAhead_) GoAhead();
+  }
+  void GoAhead();
   std::size_t PopHole(std::size_t cls);
 
   unsigned char* base_ = nullptr;
@@ -63,6 +96,8 @@ class LineHeap {
   std::size_t holeBytes_ = 0;                    // bytes in all holes
   uint32_t freeHead_[Classes] = {};              // first hole of each size, in granules; 0 = none
   uint64_t nonEmpty_[(Classes + 63) / 64] = {};  // one bit per size class that has holes
+  std::size_t nextAhead_ = AheadFrom;            // high water at which to tell the toucher
+  std::unique_ptr<PageToucher> toucher_;         // made once the heap grows big
 };
 
 }  // namespace pellomar

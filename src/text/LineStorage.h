@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/EditorState.h"
@@ -26,6 +27,10 @@ bool MemoryCheck(EditorState& ed, std::size_t size, std::size_t reserve);
 // A new line with room for n characters, every cell blank and flags 0, its
 // links none; nullptr after message 41 (n > 999) or 35 (no memory).
 TextLine* NewLine(EditorState& ed, int n);
+
+// The same, but cells 1 to length (length <= n) hold bytes; the quick way
+// to a line read from a file.
+TextLine* NewLineHolding(EditorState& ed, int n, const uint8_t* bytes, int length);
 
 // Makes the line's capacity at least n, keeping its cells and flags; new
 // cells are blank. False after message 41 or 35, the line unchanged.

@@ -16,10 +16,18 @@ inline constexpr uint16_t BlockFlag = 0x4000;
 
 // One line of a text. The record is 16 bytes, as small as the line record it
 // models, so that a big file costs little more than its characters: the links
-// and the buffer are not pointers but signed distances, in units of 8 bytes,
-// from the record itself. Records and buffers live in the LineHeap arena, which
-// never moves, so the distances stay valid for the life of the line.
+// and the buffer are not pointers but signed distances, in units of LinkUnit
+// bytes, from the record itself. Records and buffers live in the LineHeap
+// arena, which never moves, so the distances stay valid for the life of the
+// line. Blocks of the arena are whole units, not whole words, so that a line
+// loses at most one byte to rounding; the record is therefore aligned to a
+// unit only (the distances, 4-byte fields, may straddle words).
+#pragma pack(push, 2)
 struct TextLine {
+  // Distances count units of this many bytes. With 32-bit distances they
+  // span 4 GiB either way, the largest arena there is.
+  static constexpr std::intptr_t LinkUnit = 2;
+
   int32_t nextDelta;  // distance to the following line of the text; 0 = none
   int32_t prevDelta;  // distance to the preceding line; 0 = none
   int32_t textDelta;  // distance to the character buffer (capacity + 1 bytes)
@@ -41,7 +49,9 @@ struct TextLine {
 
  private:
   std::uintptr_t Address() const { return reinterpret_cast<std::uintptr_t>(this); }
-  static std::intptr_t Scaled(int32_t delta) { return static_cast<std::intptr_t>(delta) * 8; }
+  static std::intptr_t Scaled(int32_t delta) {
+    return static_cast<std::intptr_t>(delta) * LinkUnit;
+  }
   TextLine* At(int32_t delta) const {
     return delta == 0 ? nullptr : reinterpret_cast<TextLine*>(Address() + Scaled(delta));
   }
@@ -49,10 +59,12 @@ struct TextLine {
     if (target == nullptr) return 0;
     auto distance =
         static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(target) - Address());
-    return static_cast<int32_t>(distance / 8);
+    return static_cast<int32_t>(distance / LinkUnit);
   }
 };
+#pragma pack(pop)
 static_assert(sizeof(TextLine) == 16, "the line record must stay 16 bytes");
+static_assert(alignof(TextLine) == TextLine::LinkUnit, "records lie on any unit");
 
 // A place in a text: a line (or none) and a 1-based column.
 struct TextPosition {

@@ -122,6 +122,27 @@ TEST_P(ReadCases, OpenedFromTheCommandLine) {
   EXPECT_EQ(dir.Get("f.txt"), c.bytes);  // reading changes nothing on disk
 }
 
+// The same bytes amid ordinary lines, so that more than a longest line
+// follows them wherever they are cut.
+TEST_P(ReadCases, AmidManyLines) {
+  const ReadCase& c = GetParam();
+  std::string end = c.lfText ? "\n" : "\r\n";
+  bool endsLine = c.bytes.size() >= end.size() &&
+                  c.bytes.compare(c.bytes.size() - end.size(), end.size(), end) == 0;
+  if (!endsLine || c.bytes.find('\x1a') != std::string::npos) {
+    GTEST_SKIP() << "the bytes must end a line and hold no end mark";
+  }
+  std::string filler = Repeat("ordinary line" + end, 150);
+  dir.Put("f.txt", filler + c.bytes + filler);
+  Start({"f.txt"});
+  Lines expected(150, "ordinary line");
+  expected.insert(expected.end(), c.lines.begin(), c.lines.end() - 1);
+  expected.insert(expected.end(), 150, "ordinary line");
+  expected.push_back("");
+  EXPECT_EQ(Text(), expected);
+  EXPECT_EQ(ed.CurrentWindow->lfLineEnds, c.lfText);
+}
+
 INSTANTIATE_TEST_SUITE_P(Bytes, ReadCases, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

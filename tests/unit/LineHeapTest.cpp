@@ -52,5 +52,33 @@ TEST(LineHeap, LargerHolesAreCutWhenTheTopIsFull) {
   EXPECT_EQ(heap.LargestHole(), 1008u);
 }
 
+TEST(LineHeap, BlocksOfAnyEvenSizeLieSideBySide) {
+  LineHeap heap(1 << 20);
+  auto* a = static_cast<unsigned char*>(heap.Allocate(6));
+  auto* b = static_cast<unsigned char*>(heap.Allocate(10));
+  auto* c = static_cast<unsigned char*>(heap.Allocate(4));
+  EXPECT_EQ(b, a + 6);
+  EXPECT_EQ(c, b + 10);
+  heap.Release(a, 6);
+  EXPECT_EQ(heap.LargestHole(), 6u);
+  EXPECT_EQ(heap.Allocate(6), a);
+  heap.Release(b, 10);
+  EXPECT_EQ(heap.Allocate(10), b);
+}
+
+TEST(LineHeap, AHoleIsCutOnlyWhenItsRestCanBeAHole) {
+  LineHeap heap(4096);
+  std::vector<unsigned char*> blocks;
+  while (void* p = heap.Allocate(10)) blocks.push_back(static_cast<unsigned char*>(p));
+  while (heap.Allocate(LineHeap::MinBlock) != nullptr) {
+  }
+  heap.Release(blocks[1], 10);
+  EXPECT_EQ(heap.Allocate(8), nullptr);  // a rest of 2 bytes could not hold a hole
+  EXPECT_EQ(heap.Allocate(6), blocks[1]);
+  EXPECT_EQ(heap.LargestHole(), 4u);
+  EXPECT_EQ(heap.Allocate(4), blocks[1] + 6);
+  EXPECT_EQ(heap.LargestHole(), 0u);
+}
+
 }  // namespace
 }  // namespace pellomar

@@ -2,6 +2,7 @@
 // freeing texts and the free-memory report.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/TextFixture.h"
@@ -114,6 +115,69 @@ TEST_F(LineStorageTest, FreeingGivesEveryByteBack) {
   FreeLine(ed, a);
   FreeLine(ed, b);
   EXPECT_EQ(ed.heap.FreeBytes(), before);
+}
+
+TEST_F(LineStorageTest, LinesAsReadHoldTheirBytesAndCostTheirExactSize) {
+  // Exact buffers of every length: the record, then the buffer rounded to
+  // two bytes (four at least), one after the other without gaps.
+  struct Case {
+    std::string text;
+    std::size_t bytes;  // record and buffer
+  };
+  const Case cases[] = {{"", 16 + 4},
+                        {"a", 16 + 4},
+                        {"ab", 16 + 4},
+                        {"abc", 16 + 6},
+                        {"abcd", 16 + 6},
+                        {"abcde", 16 + 8},
+                        {std::string(997, 'x'), 16 + 1000},
+                        {std::string(998, 'y'), 16 + 1000}};
+  ed.ExactLineBuffers = true;
+  std::vector<TextLine*> lines;
+  for (const Case& c : cases) {
+    std::size_t before = ed.heap.FreeBytes();
+    auto length = static_cast<int>(c.text.size());
+    TextLine* line =
+        NewLineHolding(ed, length + 1, reinterpret_cast<const uint8_t*>(c.text.data()), length);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(before - ed.heap.FreeBytes(), c.bytes) << c.text.size();
+    EXPECT_EQ(line->capacity, length + 1);
+    EXPECT_EQ(LineString(line), c.text);
+    EXPECT_EQ(line->text()[0], BlankChar);
+    EXPECT_EQ(line->text()[length + 1], BlankChar);
+    EXPECT_EQ(line->flags, 0);
+    if (!lines.empty()) InsertLineAfter(lines.back(), line);
+    lines.push_back(line);
+  }
+  // Links over distances of any whole number of granules both ways.
+  TextLine* line = lines.front();
+  for (const Case& c : cases) {
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(LineString(line), c.text);
+    line = line->next();
+  }
+  EXPECT_EQ(line, nullptr);
+  EXPECT_EQ(lines.back()->prev(), lines[lines.size() - 2]);
+  EXPECT_EQ(CheckTextStore(ed), "");
+  for (TextLine* each : lines) FreeLine(ed, each);
+}
+
+TEST_F(LineStorageTest, AFreedLineIsReplacedInItsOwnHoles) {
+  ed.ExactLineBuffers = true;
+  TextLine* a = NewLine(ed, 5);  // 16 + 6 bytes
+  TextLine* b = NewLine(ed, 5);
+  uint8_t* buffer = a->text();
+  std::size_t freeBefore = ed.heap.FreeBytes();
+  std::size_t highWater = ed.heap.HighWater();
+  FreeLine(ed, a);
+  TextLine* c = NewLineHolding(ed, 5, reinterpret_cast<const uint8_t*>("abcd"), 4);
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(c->text(), buffer);
+  EXPECT_EQ(LineString(c), "abcd");
+  EXPECT_EQ(ed.heap.FreeBytes(), freeBefore);
+  EXPECT_EQ(ed.heap.HighWater(), highWater);
+  FreeLine(ed, b);
+  FreeLine(ed, c);
 }
 
 TEST_F(LineStorageTest, FreeMemoryReport) {
