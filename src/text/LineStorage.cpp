@@ -151,6 +151,8 @@ bool GrowLine(EditorState& ed, TextLine* line, int n) {
   return true;
 }
 
+std::size_t LineHeapBytes(const TextLine* line) { return kRecordBytes + BufferBlock(line); }
+
 void FreeLine(EditorState& ed, TextLine* line) {
   if (line == nullptr) return;
   // The previous position and the block marks saved with the snapshot are

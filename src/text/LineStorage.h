@@ -39,6 +39,8 @@ bool GrowLine(EditorState& ed, TextLine* line, int n);
 // Releases the buffer and the record. The line must already be out of every
 // text, list and position.
 void FreeLine(EditorState& ed, TextLine* line);
+// The heap bytes a line takes: its record and its buffer's block.
+std::size_t LineHeapBytes(const TextLine* line);
 
 // Releases every line of the window's text, dropping the block (hidden) when
 // one of its ends is on a freed line and every marker on a freed line; the

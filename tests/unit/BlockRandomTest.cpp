@@ -53,8 +53,7 @@ struct BlockRandomTest : BlockFixture,
   }
 
   static std::size_t Bytes(const TextLine* line) {
-    std::size_t buffer = static_cast<std::size_t>(line->capacity) + 1;
-    return sizeof(TextLine) + (buffer + 7) / 8 * 8;
+    return LineHeapBytes(line);
   }
 
   // Heap bytes in use must be exactly those of the lines the editor holds.

@@ -14,6 +14,8 @@
 // More runs: PELLOMAR_RANDOM_SEEDS=1,2,3 (each seed with a roomy and a tight
 // heap), PELLOMAR_RANDOM_STEPS=n steps a run.
 #include <gtest/gtest.h>
+
+#include "text/LineStorage.h"
 #include <unistd.h>
 
 #include <climits>
@@ -462,8 +464,7 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   }
 
   static std::size_t Bytes(const TextLine* line) {
-    std::size_t buffer = static_cast<std::size_t>(line->capacity) + 1;
-    return sizeof(TextLine) + (buffer + 7) / 8 * 8;
+    return LineHeapBytes(line);
   }
 
   // The heap holds exactly the lines of the texts, the undo stack and the
