@@ -70,11 +70,28 @@ std::size_t FileSize(const std::string& path) {
   return static_cast<std::size_t>(in.tellg());
 }
 
+// The real file services, timing the flushes to disk so that the writing
+// itself (into the page cache) can be told from them.
+class TimedSyncFiles : public pellomar::PosixFileServices {
+ public:
+  void Sync(pellomar::FileHandle file) override {
+    auto start = Clock::now();
+    PosixFileServices::Sync(file);
+    flushSeconds += Seconds(start, Clock::now());
+  }
+  void SyncDirectory(const std::string& directory) override {
+    auto start = Clock::now();
+    PosixFileServices::SyncDirectory(directory);
+    flushSeconds += Seconds(start, Clock::now());
+  }
+  double flushSeconds = 0;
+};
+
 void Measure(const char* kind, const std::string& path, const std::string& out, std::size_t lines) {
   using namespace pellomar;
   std::size_t size = FileSize(path);
   MemoryConsole console;
-  PosixFileServices files;
+  TimedSyncFiles files;
   EditorOptions options;
   options.heapBudget = std::size_t{2} << 30;
   EditorState ed(console, &files, options);
@@ -98,11 +115,12 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
 
   double open = Seconds(t0, t1);
   double write = Seconds(t1, t2);
+  double flush = files.flushSeconds;
   std::size_t growth = openPeak - baseResident;
   std::printf("%s text: %zu bytes, %zu lines\n", kind, size, lines);
   std::printf("  open  %7.1f ms  %6.2f GB/s\n", open * 1e3, size / open / 1e9);
-  std::printf("  write %7.1f ms  %6.2f GB/s (%zu bytes, flushed to disk)\n", write * 1e3,
-              written / write / 1e9, written);
+  std::printf("  write %7.1f ms  %6.2f GB/s (%zu bytes) and the flush to disk %.1f ms\n",
+              (write - flush) * 1e3, written / (write - flush) / 1e9, written, flush * 1e3);
   std::printf("  line heap high water %zu bytes = %.3f x the file\n", ed.heap.HighWater(),
               static_cast<double>(ed.heap.HighWater()) / size);
   std::printf("  resident growth of the open %zu bytes = %.3f x the file (%zu before)\n", growth,
