@@ -1,5 +1,6 @@
 #include "support/TextFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "input/Keyboard.h"
@@ -10,12 +11,34 @@
 
 namespace pellomar::test {
 
-TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines) {
+EditorOptions HeapOptions(std::size_t heapBudget) {
+  EditorOptions options;
+  options.heapBudget = heapBudget;
+  return options;
+}
+
+void StartParts(EditorState& ed) {
+  VideoStartUp(ed);
+  KeyboardStartUp(ed);
+  LineStorageStartUp(ed);
+}
+
+EditWindow* OpenOnlyWindow(EditorState& ed) {
+  EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  if (w == nullptr) return nullptr;
+  w->next = w;
+  w->prev = w;
+  ed.FirstWindow = w;
+  ed.CurrentWindow = w;
+  return w;
+}
+
+TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines, int minCells) {
   std::vector<std::string> content = lines.empty() ? std::vector<std::string>{""} : lines;
   TextLine* first = nullptr;
   TextLine* last = nullptr;
   for (const std::string& s : content) {
-    TextLine* line = NewLine(ed, static_cast<int>(s.size()));
+    TextLine* line = NewLine(ed, std::max(static_cast<int>(s.size()), minCells));
     if (line == nullptr) {
       while (first != nullptr) {
         TextLine* following = first->next();
@@ -37,8 +60,8 @@ TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines) {
   return first;
 }
 
-TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines) {
-  TextLine* first = TryBuildText(ed, lines);
+TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines, int minCells) {
+  TextLine* first = TryBuildText(ed, lines, minCells);
   if (first == nullptr) ADD_FAILURE() << "no memory for a test text";
   return first;
 }
@@ -54,6 +77,40 @@ std::vector<std::string> ReadText(const TextLine* anyLine) {
   std::vector<std::string> lines;
   for (; p != nullptr; p = p->next()) lines.push_back(LineString(p));
   return lines;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t stop = text.find('\n', start);
+    if (stop == std::string::npos) break;
+    lines.push_back(text.substr(start, stop - start));
+    start = stop + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string CellsRow(const Cell* cells, std::size_t count, int row) {
+  std::string s;
+  const auto start = static_cast<std::size_t>(row - 1) * 80;
+  for (std::size_t c = start; c < start + 80 && c < count; ++c)
+    s.push_back(static_cast<char>(cells[c].ch));
+  return s;
+}
+
+std::string ScreenRow(const EditorState& ed, int row) {
+  return CellsRow(ed.video.cells.data(), ed.video.cells.size(), row);
 }
 
 TextLine* LineAt(TextLine* anyLine, int n) {
@@ -101,25 +158,13 @@ EditWindow* TestEditor::Split(int n) {
   return w->next;
 }
 
-EditorOptions TestEditor::Options(std::size_t heapBudget) {
-  EditorOptions options;
-  options.heapBudget = heapBudget;
-  return options;
-}
-
-TestEditor::TestEditor(std::size_t heapBudget) : ed(console, nullptr, Options(heapBudget)) {
-  VideoStartUp(ed);
-  KeyboardStartUp(ed);
-  LineStorageStartUp(ed);
+TestEditor::TestEditor(std::size_t heapBudget) : ed(console, nullptr, HeapOptions(heapBudget)) {
+  StartParts(ed);
 }
 
 EditWindow* TestEditor::Start(const std::vector<std::string>& lines) {
-  EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  EditWindow* w = OpenOnlyWindow(ed);
   if (w == nullptr) return nullptr;
-  w->next = w;
-  w->prev = w;
-  ed.FirstWindow = w;
-  ed.CurrentWindow = w;
   if (!ShowText(ed, w, lines)) ADD_FAILURE() << "no memory for the start-up text";
   return w;
 }

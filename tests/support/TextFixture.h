@@ -13,16 +13,35 @@
 
 namespace pellomar::test {
 
+// Options with this heap budget and nothing else changed.
+EditorOptions HeapOptions(std::size_t heapBudget);
+// Starts the video, the keyboard and the line storage, as the program does
+// before it opens a window.
+void StartParts(EditorState& ed);
+// Opens the start-up window over the whole window area on a one-line text of
+// its own and makes it the only window, first and current.
+EditWindow* OpenOnlyWindow(EditorState& ed);
+
 // A new text holding the lines (each at most 999 characters; an empty list
 // gives one empty line); its first line. Lines get buffers as line storage
-// sizes them for their length. Fails the test when memory runs out.
-TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines);
+// sizes them for their length (for at least minCells cells). Fails the test
+// when memory runs out.
+TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines, int minCells = 0);
 // The same, but nullptr (after the error box) when memory runs out.
-TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines);
+TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines, int minCells = 0);
 // The characters of the line up to its length.
 std::string LineString(const TextLine* line);
 // Every line of the text holding the line, in order.
 std::vector<std::string> ReadText(const TextLine* anyLine);
+// The lines split at '\n' (one line more than there are breaks), and back.
+std::vector<std::string> SplitLines(const std::string& text);
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// Row n (1-based) of video memory as its characters.
+std::string ScreenRow(const EditorState& ed, int row);
+// Row n (1-based) of cells of 80 columns (a frame the console was shown), as
+// far as there are cells.
+std::string CellsRow(const Cell* cells, std::size_t count, int row);
 // Line n (1-based) of the text holding the line; nullptr beyond its end.
 TextLine* LineAt(TextLine* anyLine, int n);
 // Number (1-based) of the line in its text.
@@ -41,7 +60,7 @@ void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source);
 // storage started; Start opens the start-up window on a text.
 struct TestEditor {
   explicit TestEditor(std::size_t heapBudget = 1 << 20);
-  static EditorOptions Options(std::size_t heapBudget);
+  static EditorOptions Options(std::size_t heapBudget) { return HeapOptions(heapBudget); }
 
   // Opens the start-up window on the lines.
   EditWindow* Start(const std::vector<std::string>& lines = {""});

@@ -13,6 +13,7 @@
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TextFixture.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
@@ -39,23 +40,10 @@ struct BlockFixture : ::testing::Test {
   EditorState ed;
 
   explicit BlockFixture(std::size_t heapBudget = 1 << 22)
-      : ed(console, nullptr, Options(heapBudget)) {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
-    LineStorageStartUp(ed);
-    EditWindow* w =
-        OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
-    w->next = w;
-    w->prev = w;
-    ed.FirstWindow = w;
-    ed.CurrentWindow = w;
+      : ed(console, nullptr, test::HeapOptions(heapBudget)) {
+    test::StartParts(ed);
+    test::OpenOnlyWindow(ed);
     ed.WindowCount = 1;
-  }
-
-  static EditorOptions Options(std::size_t heapBudget) {
-    EditorOptions options;
-    options.heapBudget = heapBudget;
-    return options;
   }
 
   EditWindow* W() { return ed.CurrentWindow; }

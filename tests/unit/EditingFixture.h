@@ -14,6 +14,7 @@
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TextFixture.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -40,24 +41,11 @@ class LaterKeysConsole : public MemoryConsole {
 
 struct EditingFixture : ::testing::Test {
   LaterKeysConsole console;
-  EditorState ed{console, nullptr, Options()};
-
-  static EditorOptions Options() {
-    EditorOptions options;
-    options.heapBudget = 1 << 22;
-    return options;
-  }
+  EditorState ed{console, nullptr, test::HeapOptions(1 << 22)};
 
   EditingFixture() {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
-    LineStorageStartUp(ed);
-    EditWindow* w =
-        OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
-    w->next = w;
-    w->prev = w;
-    ed.FirstWindow = w;
-    ed.CurrentWindow = w;
+    test::StartParts(ed);
+    EditWindow* w = test::OpenOnlyWindow(ed);
     ed.PreviousPosition = TextPosition{w->topLine, 1};
   }
 
@@ -139,18 +127,9 @@ struct EditingFixture : ::testing::Test {
     if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
   }
 
-  TextLine* LineAt(int index) {
-    TextLine* p = FirstLineOf(W()->topLine);
-    for (int i = 0; i < index && p != nullptr; ++i) p = p->next();
-    return p;
-  }
+  TextLine* LineAt(int index) { return test::LineAt(W()->topLine, index + 1); }
 
-  static std::string Cells(const TextLine* line) {
-    std::string s;
-    int len = LineLength(line);
-    for (int c = 1; c <= len; ++c) s.push_back(static_cast<char>(line->text()[c]));
-    return s;
-  }
+  static std::string Cells(const TextLine* line) { return test::LineString(line); }
 
   // The text of the current window in the notation of Load.
   Text Dump() {
@@ -174,11 +153,7 @@ struct EditingFixture : ::testing::Test {
     return out;
   }
 
-  std::string Row(int row) {
-    std::string s;
-    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellAt(ed, row, c).ch));
-    return s;
-  }
+  std::string Row(int row) { return test::ScreenRow(ed, row); }
   std::string PromptRow() { return Row(ed.video.PromptRow); }
 
   void ExpectConsistent() { EXPECT_EQ(CheckTextStore(ed), ""); }

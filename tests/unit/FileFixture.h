@@ -15,6 +15,7 @@
 #include "platform/MemoryConsole.h"
 #include "support/FaultyFiles.h"
 #include "support/ScratchDirectory.h"
+#include "support/TextFixture.h"
 
 namespace pellomar::test {
 
@@ -47,10 +48,8 @@ class StagedConsole : public MemoryConsole {
   }
   void Present(const Frame& frame) override {
     MemoryConsole::Present(frame);
-    std::string row;
-    for (int c = 0; c < frame.columns; ++c) {
-      row.push_back(static_cast<char>(frame.cells[frame.columns + c].ch));
-    }
+    std::string row =
+        CellsRow(frame.cells, static_cast<std::size_t>(frame.rows * frame.columns), 2);
     if (shownPrompts.empty() || shownPrompts.back() != row) shownPrompts.push_back(row);
   }
   // Every prompt row the console was given to show, in order.
@@ -72,11 +71,7 @@ class FileEditorTest : public ::testing::Test {
     if (!previous_.empty()) (void)::chdir(previous_.c_str());
   }
 
-  static EditorOptions Options(std::size_t heapBudget) {
-    EditorOptions options;
-    options.heapBudget = heapBudget;
-    return options;
-  }
+  static EditorOptions Options(std::size_t heapBudget) { return HeapOptions(heapBudget); }
 
   // Starts the editor with the command-line words and runs it until it waits
   // for a key that is not there. Each later group of keys is typed when the
@@ -104,9 +99,9 @@ class FileEditorTest : public ::testing::Test {
 
   // The characters of every line of the current window's text (up to their
   // lengths).
-  std::vector<std::string> Text() const;
+  std::vector<std::string> Text() const { return ReadText(ed.CurrentWindow->curLine); }
   // The characters of the prompt row as shown.
-  std::string PromptRow() const;
+  std::string PromptRow() const { return ScreenRow(ed, 2); }
   // Whether the prompt row showed the text at some time.
   bool Showed(const std::string& text) const {
     for (const std::string& row : console.shownPrompts) {
@@ -123,26 +118,5 @@ class FileEditorTest : public ::testing::Test {
  private:
   std::string previous_;
 };
-
-inline std::vector<std::string> FileEditorTest::Text() const {
-  std::vector<std::string> lines;
-  const TextLine* line = ed.CurrentWindow->curLine;
-  while (line->prev() != nullptr) line = line->prev();
-  for (; line != nullptr; line = line->next()) {
-    int length = line->capacity;
-    while (length > 0 && line->text()[length] == ' ') --length;
-    lines.emplace_back(reinterpret_cast<const char*>(line->text() + 1),
-                       static_cast<std::size_t>(length));
-  }
-  return lines;
-}
-
-inline std::string FileEditorTest::PromptRow() const {
-  std::string row;
-  for (int c = 0; c < 80; ++c) {
-    row.push_back(static_cast<char>(ed.video.cells[static_cast<std::size_t>(80 + c)].ch));
-  }
-  return row;
-}
 
 }  // namespace pellomar::test

@@ -30,12 +30,7 @@ class BatchedConsole : public MemoryConsole {
 
   void WaitForKey() override {
     if (PendingKeys() == 0 && !batches_.empty()) {
-      std::string row;
-      const std::vector<Cell>& cells = ShownCells();
-      for (std::size_t c = 80; c < 160 && c < cells.size(); ++c) {
-        row.push_back(static_cast<char>(cells[c].ch));
-      }
-      promptsSeen.push_back(row);
+      promptsSeen.push_back(test::CellsRow(ShownCells().data(), ShownCells().size(), 2));
       Feed(batches_.front());
       batches_.pop_front();
     }
@@ -49,24 +44,12 @@ class BatchedConsole : public MemoryConsole {
 class MovementTestEditor {
  public:
   BatchedConsole console;
-  EditorState ed{console, nullptr, Options()};
+  EditorState ed{console, nullptr, test::HeapOptions(8u << 20)};
 
   MovementTestEditor() {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
-    LineStorageStartUp(ed);
-    EditWindow* w = OpenWindow(ed, 2, 21, 1, 1, "NONAME");
-    w->next = w;
-    w->prev = w;
-    ed.FirstWindow = w;
-    ed.CurrentWindow = w;
+    test::StartParts(ed);
+    test::OpenOnlyWindow(ed);
     ed.WindowCount = 1;
-  }
-
-  static EditorOptions Options() {
-    EditorOptions options;
-    options.heapBudget = 8u << 20;
-    return options;
   }
 
   EditWindow* Window() { return ed.CurrentWindow; }
@@ -134,11 +117,7 @@ class MovementTestEditor {
     if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
   }
 
-  std::string Row(int row) {
-    std::string s;
-    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellAt(ed, row, c).ch));
-    return s;
-  }
+  std::string Row(int row) { return test::ScreenRow(ed, row); }
 
   void ExpectStoreValid() { EXPECT_EQ(CheckTextStore(ed), ""); }
 };

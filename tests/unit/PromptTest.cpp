@@ -6,27 +6,19 @@
 #include "input/Prompt.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TextFixture.h"
 
 namespace pellomar {
 namespace {
 
 struct PromptFixture : ::testing::Test {
   MemoryConsole console;
-  EditorState ed{console, nullptr, SmallHeap()};
-  static EditorOptions SmallHeap() {
-    EditorOptions options;
-    options.heapBudget = 1 << 20;
-    return options;
-  }
+  EditorState ed{console, nullptr, test::HeapOptions(1 << 20)};
   PromptFixture() {
     VideoStartUp(ed);
     KeyboardStartUp(ed);
   }
-  std::string Row(int row) {
-    std::string s;
-    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellAt(ed, row, c).ch));
-    return s;
-  }
+  std::string Row(int row) { return test::ScreenRow(ed, row); }
   std::string Answer(const std::string& keys, const std::string& defaultAnswer) {
     console.Feed(keys);
     std::string answer = defaultAnswer;

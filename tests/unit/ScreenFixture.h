@@ -12,6 +12,7 @@
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TextFixture.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -38,27 +39,16 @@ struct ScreenEditor {
   EditorState ed;
   EditWindow* window = nullptr;  // the start-up window
 
-  explicit ScreenEditor(int rows = 25) : console(rows), ed(console, nullptr, SmallHeap()) {
+  explicit ScreenEditor(int rows = 25)
+      : console(rows), ed(console, nullptr, test::HeapOptions(4 << 20)) {
     VideoStartUp(ed);
     KeyboardStartUp(ed);
-    window = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
-    window->next = window->prev = window;
-    ed.CurrentWindow = ed.FirstWindow = window;
-  }
-
-  static EditorOptions SmallHeap() {
-    EditorOptions options;
-    options.heapBudget = 4 << 20;
-    return options;
+    window = test::OpenOnlyWindow(ed);
   }
 
   uint8_t Attr(int index) const { return ed.video.Attributes[static_cast<std::size_t>(index)]; }
 
-  std::string Row(int row) {
-    std::string s;
-    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellAt(ed, row, c).ch));
-    return s;
-  }
+  std::string Row(int row) { return test::ScreenRow(ed, row); }
   // The attribute of every cell of the row is attr.
   bool RowAllIn(int row, uint8_t attr) {
     for (int c = 1; c <= 80; ++c) {
@@ -73,22 +63,9 @@ struct ScreenEditor {
     return s.substr(0, 80);
   }
 
-  TextLine* MakeLine(const std::string& text) {
-    TextLine* line = NewLine(ed, std::max<int>(1, static_cast<int>(text.size())));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      line->text()[i + 1] = static_cast<uint8_t>(text[i]);
-    }
-    return line;
-  }
   // The window shows a new text of these lines from its top, cursor on line 1.
   void SetText(EditWindow* w, const std::vector<std::string>& lines) {
-    TextLine* first = MakeLine(lines.empty() ? "" : lines[0]);
-    TextLine* last = first;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      TextLine* line = MakeLine(lines[i]);
-      InsertLineAfter(last, line);
-      last = line;
-    }
+    TextLine* first = test::BuildText(ed, lines, 1);
     w->topLine = w->curLine = first;
     w->cursorRow = 1;
     w->cursorCol = 1;
@@ -100,11 +77,7 @@ struct ScreenEditor {
     SetText(w, lines);
   }
   // Line n (1-based) of the window's text.
-  static TextLine* LineAt(const EditWindow* w, int n) {
-    TextLine* line = FirstLineOf(w->topLine);
-    for (int i = 1; i < n && line != nullptr; ++i) line = line->next();
-    return line;
-  }
+  static TextLine* LineAt(const EditWindow* w, int n) { return test::LineAt(w->topLine, n); }
   // The cursor on line n, the window's top line kept.
   static void PutCursorOn(EditWindow* w, int n, int col) {
     w->curLine = LineAt(w, n);

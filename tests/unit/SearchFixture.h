@@ -15,6 +15,7 @@
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TextFixture.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -40,11 +41,7 @@ class LateKeyConsole : public MemoryConsole {
     if (!keys.empty()) waitingKeys_.push_back(keys);
   }
   void WaitForKey() override {
-    std::string row;
-    const std::vector<Cell>& cells = ShownCells();
-    for (std::size_t c = 80; c < 160 && c < cells.size(); ++c)
-      row += static_cast<char>(cells[c].ch);
-    promptsAtWaits.push_back(row);
+    promptsAtWaits.push_back(test::CellsRow(ShownCells().data(), ShownCells().size(), 2));
     if (PendingKeys() == 0 && !waitingKeys_.empty()) {
       Feed(waitingKeys_.front());
       waitingKeys_.pop_front();
@@ -59,11 +56,7 @@ class LateKeyConsole : public MemoryConsole {
   std::vector<std::string> promptsSeen;
   bool KeyPressed() override {
     if (watch != nullptr) {
-      std::string row;
-      const std::size_t start = static_cast<std::size_t>((watch->PromptRow - 1) * 80);
-      for (std::size_t c = start; c < start + 80 && c < watch->cells.size(); ++c) {
-        row += static_cast<char>(watch->cells[c].ch);
-      }
+      std::string row = test::CellsRow(watch->cells.data(), watch->cells.size(), watch->PromptRow);
       row.erase(row.find_last_not_of(' ') + 1);
       if (promptsSeen.empty() || promptsSeen.back() != row) promptsSeen.push_back(row);
     }
@@ -83,25 +76,13 @@ class LateKeyConsole : public MemoryConsole {
 class SearchFixture : public ::testing::Test {
  protected:
   LateKeyConsole console;
-  EditorState ed{console, nullptr, Options()};
+  EditorState ed{console, nullptr, test::HeapOptions(std::size_t{64} << 20)};
   EditWindow* w = nullptr;
   bool exhausted = false;  // the command waited for a key the test did not give
 
-  static EditorOptions Options() {
-    EditorOptions options;
-    options.heapBudget = std::size_t{64} << 20;
-    return options;
-  }
-
   SearchFixture() {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
-    LineStorageStartUp(ed);
-    w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
-    w->next = w;
-    w->prev = w;
-    ed.CurrentWindow = w;
-    ed.FirstWindow = w;
+    test::StartParts(ed);
+    w = test::OpenOnlyWindow(ed);
     ed.WindowCount = 1;
   }
 
@@ -110,26 +91,7 @@ class SearchFixture : public ::testing::Test {
   void SetText(const std::string& text) {
     TextLine* old = w->topLine;
     ed.ExactLineBuffers = true;
-    TextLine* first = nullptr;
-    TextLine* last = nullptr;
-    std::size_t start = 0;
-    for (;;) {
-      std::size_t stop = text.find('\n', start);
-      std::string chars =
-          text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-      TextLine* line = NewLine(ed, std::max(static_cast<int>(chars.size()), 1));
-      EXPECT_NE(line, nullptr);
-      if (line == nullptr) break;
-      if (!chars.empty()) std::memcpy(line->text() + 1, chars.data(), chars.size());
-      if (last == nullptr) {
-        first = line;
-      } else {
-        InsertLineAfter(last, line);
-      }
-      last = line;
-      if (stop == std::string::npos) break;
-      start = stop + 1;
-    }
+    TextLine* first = test::BuildText(ed, test::SplitLines(text), 1);
     ed.ExactLineBuffers = false;
     w->topLine = first;
     w->curLine = first;
@@ -140,22 +102,9 @@ class SearchFixture : public ::testing::Test {
   }
 
   // The text as lines separated by '\n', each up to its last non-blank.
-  std::string Text() const {
-    std::string text;
-    TextLine* first = FirstLineOf(w->topLine);
-    for (const TextLine* line = first; line != nullptr; line = line->next()) {
-      if (line != first) text += '\n';
-      text.append(reinterpret_cast<const char*>(line->text() + 1),
-                  static_cast<std::size_t>(LineLength(line)));
-    }
-    return text;
-  }
+  std::string Text() const { return test::JoinLines(test::ReadText(w->topLine)); }
 
-  TextLine* Line(int n) const {
-    TextLine* line = FirstLineOf(w->topLine);
-    while (--n > 0 && line != nullptr) line = line->next();
-    return line;
-  }
+  TextLine* Line(int n) const { return test::LineAt(w->topLine, n); }
 
   int LineNumberOf(const TextLine* target) const {
     int n = 1;
@@ -209,11 +158,7 @@ class SearchFixture : public ::testing::Test {
   // Forgets the keys left in the typeahead buffer.
   void DropKeys() { ed.typeahead.readIndex = ed.typeahead.writeIndex; }
 
-  std::string PromptRow() {
-    std::string row;
-    for (int c = 1; c <= 80; ++c) row += static_cast<char>(CellAt(ed, ed.video.PromptRow, c).ch);
-    return row;
-  }
+  std::string PromptRow() { return test::ScreenRow(ed, ed.video.PromptRow); }
 
   // The keys that answer the search text and options prompts.
   static std::string Answers(const std::string& text, const std::string& options) {
