@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BigText.h"
 #include "core/EditorState.h"
 #include "core/KeyTable.h"
 #include "core/Startup.h"
@@ -40,16 +41,7 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// A small deterministic generator, so that every run shows the same text.
-struct Random {
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-};
+using bench::Random;
 
 // One line of 13 to 120 characters of letters and blanks.
 std::string MakeLine(Random& random) {
@@ -83,50 +75,19 @@ struct Editor {
   std::vector<EditWindow*> windows;
   std::size_t characters = 0;
 
-  static EditorOptions Options() {
-    EditorOptions options;
-    options.heapBudget = std::size_t{1} << 30;
-    return options;
-  }
-
-  Editor() : ed(console, nullptr, Options()) {
+  Editor() : ed(console, nullptr, bench::BigTextOptions()) {
     VideoStartUp(ed);
     KeyTableStartUp(ed);
     KeyboardStartUp(ed);
     LineStorageStartUp(ed);
-    EditWindow* w =
-        OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "BIG.TXT");
-    w->next = w;
-    w->prev = w;
-    ed.CurrentWindow = w;
-    ed.FirstWindow = w;
-    ed.WindowCount = 1;
+    bench::OpenBigTextWindow(ed);
   }
 
   // The lines go into exact-sized buffers, as a file read leaves them.
   bool Build() {
-    EditWindow* w = ed.CurrentWindow;
     Random random;
-    ed.ExactLineBuffers = true;
-    TextLine* old = w->topLine;
-    TextLine* last = nullptr;
-    for (int i = 0; i < kLines; ++i) {
-      std::string text = MakeLine(random);
-      TextLine* line = NewLine(ed, static_cast<int>(text.size()));
-      if (line == nullptr) return false;
-      std::memcpy(line->text() + 1, text.data(), text.size());
-      characters += text.size();
-      if (last == nullptr) {
-        w->topLine = line;
-        w->curLine = line;
-      } else {
-        InsertLineAfter(last, line);
-      }
-      last = line;
-    }
-    ed.ExactLineBuffers = false;
-    FreeLine(ed, old);
-    return true;
+    return bench::BuildBigText(
+        ed, ed.CurrentWindow, kLines, [&](int) { return MakeLine(random); }, characters);
   }
 
   // Six windows of three or four rows (their status lines included), one

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "BigText.h"
 #include "commands/Search.h"
 #include "commands/SearchEngine.h"
 #include "core/EditorState.h"
@@ -29,16 +30,7 @@ using namespace pellomar;
 
 constexpr int kLines = 1500000;
 
-// A small deterministic generator, so that every run scans the same text.
-struct Random {
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-};
+using bench::Random;
 
 const char* const kWords[] = {"lorem", "ipsum", "dolor",  "sit",  "amet",    "consectetur",
                               "adip",  "elit",  "sed",    "do",   "eiusmod", "tempor",
@@ -70,46 +62,20 @@ struct Editor {
   EditWindow* w = nullptr;
   std::size_t characters = 0;
 
-  static EditorOptions Options() {
-    EditorOptions options;
-    options.heapBudget = std::size_t{1} << 30;
-    return options;
-  }
-
-  Editor() : ed(console, nullptr, Options()) {
+  Editor() : ed(console, nullptr, bench::BigTextOptions()) {
     VideoStartUp(ed);
     KeyboardStartUp(ed);
     LineStorageStartUp(ed);
-    w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "BIG.TXT");
-    w->next = w;
-    w->prev = w;
-    ed.CurrentWindow = w;
-    ed.FirstWindow = w;
-    ed.WindowCount = 1;
+    w = bench::OpenBigTextWindow(ed);
   }
 
   // The lines go into exact-sized buffers, as a file read leaves them.
   bool Build() {
     Random random;
-    ed.ExactLineBuffers = true;
-    TextLine* old = w->topLine;
-    TextLine* last = nullptr;
-    for (int i = 0; i < kLines; ++i) {
-      std::string text = i + 1 < kLines ? MakeLine(random) : "the needle is here qux";
-      TextLine* line = NewLine(ed, static_cast<int>(text.size()));
-      if (line == nullptr) return false;
-      std::memcpy(line->text() + 1, text.data(), text.size());
-      characters += text.size();
-      if (last == nullptr) {
-        w->topLine = line;
-        w->curLine = line;
-      } else {
-        InsertLineAfter(last, line);
-      }
-      last = line;
-    }
-    ed.ExactLineBuffers = false;
-    FreeLine(ed, old);
+    auto line = [&](int i) {
+      return i + 1 < kLines ? MakeLine(random) : std::string("the needle is here qux");
+    };
+    if (!bench::BuildBigText(ed, w, kLines, line, characters)) return false;
     Home();
     return true;
   }

@@ -1,0 +1,77 @@
+// What the benchmarks over a big text share: a deterministic generator, an
+// editor with one window, and the text built line by line through the line
+// storage into exact-sized buffers, as a file read leaves them.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/EditorState.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar::bench {
+
+// A small deterministic generator, so that every run works on the same text.
+struct Random {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<uint32_t>(state >> 16);
+  }
+};
+
+// Room for a text of about 100 MB.
+inline EditorOptions BigTextOptions() {
+  EditorOptions options;
+  options.heapBudget = std::size_t{1} << 30;
+  return options;
+}
+
+// Opens the start-up window over the window area, named BIG.TXT, as the only
+// window.
+inline EditWindow* OpenBigTextWindow(EditorState& ed) {
+  EditWindow* w =
+      OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "BIG.TXT");
+  w->next = w;
+  w->prev = w;
+  ed.CurrentWindow = w;
+  ed.FirstWindow = w;
+  ed.WindowCount = 1;
+  return w;
+}
+
+// Gives the window a text of `lines` lines, line i (from 0) being
+// makeLine(i), in exact-sized buffers; the window's top line and cursor line
+// become the first line and its own text is freed. Adds the characters
+// stored to `characters`. False when memory runs out.
+template <typename MakeLine>
+bool BuildBigText(EditorState& ed, EditWindow* w, int lines, MakeLine makeLine,
+                  std::size_t& characters) {
+  ed.ExactLineBuffers = true;
+  TextLine* old = w->topLine;
+  TextLine* last = nullptr;
+  for (int i = 0; i < lines; ++i) {
+    std::string text = makeLine(i);
+    TextLine* line = NewLine(ed, static_cast<int>(text.size()));
+    if (line == nullptr) return false;
+    std::memcpy(line->text() + 1, text.data(), text.size());
+    characters += text.size();
+    if (last == nullptr) {
+      w->topLine = line;
+      w->curLine = line;
+    } else {
+      InsertLineAfter(last, line);
+    }
+    last = line;
+  }
+  ed.ExactLineBuffers = false;
+  FreeLine(ed, old);
+  return true;
+}
+
+}  // namespace pellomar::bench
