@@ -272,49 +272,52 @@ void RunLineEditor(EditorState& ed, Field& field, std::string& answer) {
   answer = field.f;
 }
 
+void EditField(EditorState& ed, int x, int y, int w, int m, bool visible, bool scrolls,
+               std::string& answer) {
+  Field field{ed, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
+  field.scrolls = scrolls;
+  RunLineEditor(ed, field, answer);
+}
+
+// The prompt on the prompt line and the answer edited after it, in a field
+// as wide as the rest of the line allows (width at most); a field that
+// scrolls takes up to maximum characters, one that does not two fewer than
+// its width.
+void AskOnPromptLine(EditorState& ed, const std::string& prompt, int width, int maximum,
+                     bool scrolls, std::string& answer) {
+  std::string text = CutTo80(prompt);
+  if (ed.AbortRequested) return;
+  ed.AbortArmed = true;
+  bool visible = ed.StuffedKeyCount == 0;
+  if (visible) PromptMessage(ed, text);
+  int promptLength = static_cast<int>(text.size());
+  int w = std::min(width, 80 - promptLength);
+  EditField(ed, promptLength + 1, ed.video.PromptRow, w, scrolls ? maximum : w - 2, visible,
+            scrolls, answer);
+  if (visible) {
+    PlaceCursor(ed);
+    PromptMessage(ed, "");
+  }
+}
+
 }  // namespace
 
 void EditLine(EditorState& ed, int x, int y, int w, int m, bool visible, std::string& answer) {
-  Field field{ed, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
-  RunLineEditor(ed, field, answer);
+  EditField(ed, x, y, w, m, visible, false, answer);
 }
 
 void EditScrollingLine(EditorState& ed, int x, int y, int w, int m, bool visible,
                        std::string& answer) {
-  Field field{ed, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
-  field.scrolls = true;
-  RunLineEditor(ed, field, answer);
+  EditField(ed, x, y, w, m, visible, true, answer);
 }
 
 void InputLongLine(EditorState& ed, const std::string& prompt, int width, int maximum,
                    std::string& answer) {
-  std::string text = CutTo80(prompt);
-  if (ed.AbortRequested) return;
-  ed.AbortArmed = true;
-  bool visible = ed.StuffedKeyCount == 0;
-  if (visible) PromptMessage(ed, text);
-  int promptLength = static_cast<int>(text.size());
-  int w = std::min(width, 80 - promptLength);
-  EditScrollingLine(ed, promptLength + 1, ed.video.PromptRow, w, maximum, visible, answer);
-  if (visible) {
-    PlaceCursor(ed);
-    PromptMessage(ed, "");
-  }
+  AskOnPromptLine(ed, prompt, width, maximum, true, answer);
 }
 
 void InputLine(EditorState& ed, const std::string& prompt, int width, std::string& answer) {
-  std::string text = CutTo80(prompt);
-  if (ed.AbortRequested) return;
-  ed.AbortArmed = true;
-  bool visible = ed.StuffedKeyCount == 0;
-  if (visible) PromptMessage(ed, text);
-  int promptLength = static_cast<int>(text.size());
-  int w = std::min(width, 80 - promptLength);
-  EditLine(ed, promptLength + 1, ed.video.PromptRow, w, w - 2, visible, answer);
-  if (visible) {
-    PlaceCursor(ed);
-    PromptMessage(ed, "");
-  }
+  AskOnPromptLine(ed, prompt, width, 0, false, answer);
 }
 
 uint8_t AskChoice(EditorState& ed, const std::string& prompt,
