@@ -205,12 +205,7 @@ void WriteToCommand(EditorState& ed) {
   WriteText(ed, name, false);
   if (ed.ErrorShown) return;
   // Every window of the text takes the new name, however long.
-  EditWindow* w = ed.CurrentWindow;
-  EditWindow* other = w;
-  do {
-    if (other->textId == w->textId) other->fileName = name;
-    other = other->next;
-  } while (other != nullptr && other != w);
+  RenameText(ed, name);
 }
 
 void SaveAndCloseCommand(EditorState& ed) {
