@@ -47,24 +47,13 @@ void UndoSplit(EditorState& ed, TextLine* line, int a) {
     JoinKeepingBlock(ed, line, a);
     return;
   }
-  for (TextPosition& marker : ed.MarkerTable) {
-    if (marker.line == tail) {
-      marker.line = line;
-      marker.col += a;
-    }
-  }
   for (TextPosition* mark : {&ed.Block.begin, &ed.Block.end}) {
     if (mark->line == tail) {
       mark->line = line;
       mark->col += a;
     }
   }
-  if (tail->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
-  if (k > 0) std::memcpy(line->text() + a + 1, tail->text() + 1, static_cast<std::size_t>(k));
-  TextLine* after = tail->next();
-  line->setNext(after);
-  if (after != nullptr) after->setPrev(line);
-  FreeLine(ed, tail);
+  JoinInPlace(ed, line, a);
 }
 
 void DropMarkerFlagIfUnmarked(EditorState& ed, TextLine* line) {

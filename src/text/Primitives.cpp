@@ -7,11 +7,9 @@
 
 namespace pellomar {
 
-namespace {
-
 // Moves the following line's text into line from column a + 1 on, its
 // markers with it, and frees it. The line already has room for a + k cells.
-void JoinInto(EditorState& ed, TextLine* line, int a) {
+void JoinInPlace(EditorState& ed, TextLine* line, int a) {
   TextLine* following = line->next();
   int k = LineLength(following);
   for (TextPosition& marker : ed.MarkerTable) {
@@ -27,8 +25,6 @@ void JoinInto(EditorState& ed, TextLine* line, int a) {
   if (after != nullptr) after->setPrev(line);
   FreeLine(ed, following);
 }
-
-}  // namespace
 
 int LineLength(const TextLine* line) {
   const uint8_t* cells = line->text();
@@ -161,7 +157,7 @@ void JoinNext(EditorState& ed, TextLine* line, int a) {
   // Text of the line beyond a would be overwritten: join after it instead.
   a = std::max(a, LineLength(line));
   if (!GrowLine(ed, line, a + LineLength(following))) return;
-  JoinInto(ed, line, a);
+  JoinInPlace(ed, line, a);
 }
 
 void JoinAtCursor(EditorState& ed) {
@@ -184,7 +180,7 @@ void JoinAtCursor(EditorState& ed) {
   }
   if (beginMoves && BlockDisplayable(ed)) line->SetFlags(BlockFlag);
   DetachFromWindows(ed, following);
-  JoinInto(ed, line, a);
+  JoinInPlace(ed, line, a);
 }
 
 void DetachFromWindows(EditorState& ed, TextLine* line) {

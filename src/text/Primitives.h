@@ -42,6 +42,9 @@ void SplitAtCursor(EditorState& ed);
 // block marks on the following line are the caller's. On failure (an error
 // message) nothing changes.
 void JoinNext(EditorState& ed, TextLine* line, int a);
+// Moves the following line's text into line from column a + 1 on, its
+// markers with it, and frees it; the line must already have room for it.
+void JoinInPlace(EditorState& ed, TextLine* line, int a);
 // Joins the line after the cursor line at the cursor column (the cursor
 // stands after the line's text), moving the block marks and the windows off
 // the joined line first. Nothing changes when the join cannot be made.
