@@ -36,6 +36,16 @@ bool MarkerOn(const EditorState& ed, const TextLine* line) {
                      [line](const TextPosition& m) { return m.line == line; });
 }
 
+// The line lies between the block's begin and end lines of a shown block.
+bool InShownBlock(const EditorState& ed, const TextLine* line) {
+  if (!BlockDisplayable(ed)) return false;
+  for (const TextLine* p = ed.Block.begin.line; p != nullptr; p = p->next()) {
+    if (p == line) return true;
+    if (p == ed.Block.end.line) return false;
+  }
+  return false;
+}
+
 void ClearMarkersOn(EditorState& ed, const TextLine* line) {
   for (TextPosition& m : ed.MarkerTable) {
     if (m.line == line) m.line = nullptr;
@@ -133,6 +143,8 @@ void RestoreLine(EditorState& ed) {
   cur->flags = copy->flags;
   // A marker display bit is kept only while a marker is still on the line.
   if (cur->HasFlags(MarkerFlag) && !MarkerOn(ed, cur)) cur->ClearFlags(MarkerFlag);
+  // Nor does the line keep the block colour of a block that has left it since.
+  if (cur->HasFlags(BlockFlag) && !InShownBlock(ed, cur)) cur->ClearFlags(BlockFlag);
   const int n = std::min<int>(copy->capacity, cur->capacity);
   uint8_t* t = cur->text();
   std::memcpy(t + 1, copy->text() + 1, static_cast<std::size_t>(n));
