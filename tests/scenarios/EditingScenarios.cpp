@@ -173,10 +173,13 @@ const ScenarioCase kLimits[] = {
                 "{|}" + Repeat('a', 998), "  Line too long - Press <Esc> to continue"),
     Edit("OverwriteAtColumn998", Repeat('a', 997) + "{|}", "<Ins>xyz", Repeat('a', 997) + "x{|}"),
     Edit("NothingTypedAtColumn999", Repeat(' ', 998) + "{|}", "x", Repeat(' ', 998) + "{|}"),
-    Edit("TabThatWouldOverflowIsRefused", Repeat('a', 990) + " b\n" + Repeat('a', 5) + "{|}" + Repeat('b', 20),
-         "<Tab><Esc>", Repeat('a', 990) + " b\n" + Repeat('a', 5) + "{|}" + Repeat('b', 20)),
-    Edit("JoinThatWouldOverflowIsRefused", Repeat('a', 500) + "\n{|}" + Repeat('b', 500),
-         "<Backspace><Esc>", Repeat('a', 500) + "{|}\n" + Repeat('b', 500)),
+    EditShowing("TabThatWouldOverflowIsRefused",
+                Repeat('a', 990) + " b\n" + Repeat('a', 5) + "{|}" + Repeat('b', 20), "<Tab>",
+                Repeat('a', 990) + " b\n" + Repeat('a', 5) + "{|}" + Repeat('b', 20),
+                "  Line too long - Press <Esc> to continue"),
+    EditShowing("JoinThatWouldOverflowIsRefused", Repeat('a', 500) + "\n{|}" + Repeat('b', 500),
+                "<Backspace>", Repeat('a', 500) + "{|}\n" + Repeat('b', 500),
+                "  Line too long - Press <Esc> to continue"),
 };
 INSTANTIATE_TEST_SUITE_P(Limits, ScenarioTest, ::testing::ValuesIn(kLimits), ScenarioName);
 

@@ -32,6 +32,26 @@ FileServices* FilesFor(const TestEditorSetup& setup, std::shared_ptr<FileService
 
 }  // namespace
 
+void TestConsole::WaitForKey() {
+  if (PendingKeys() == 0) {
+    if (!later_.empty()) {
+      Feed(later_.front());
+      later_.pop_front();
+    } else {
+      Feed(otherwise_);
+    }
+  }
+  MemoryConsole::WaitForKey();
+}
+
+void TestEditor::Later(const std::string& notation) {
+  console.Later(KeyBytes(notation));
+}
+
+void TestEditor::Otherwise(const std::string& notation) {
+  console.Otherwise(KeyBytes(notation));
+}
+
 TestEditor::TestEditor(const TestEditorSetup& setup)
     : console(setup.rows, setup.colour),
       ed(console, FilesFor(setup, ownFiles_), WithTestBudget(setup.options)) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,24 @@ struct TestEditorSetup {
   std::vector<std::string> args = {};
   // The file services; null = the real POSIX ones.
   FileServices* files = nullptr;
+};
+
+// The in-memory console with answers: keys that arrive only when the editor
+// waits for a key with none left, as a user answering an error box or a
+// prompt would (an error box throws away the keys typed ahead of it).
+class TestConsole : public MemoryConsole {
+ public:
+  using MemoryConsole::MemoryConsole;
+  // Key bytes given, one batch each time, to the next waits.
+  void Later(const std::string& bytes) { later_.push_back(bytes); }
+  // Key bytes given to every wait once the batches are used up ("" = none:
+  // the wait ends the run, see TestEditor::Waiting).
+  void Otherwise(const std::string& bytes) { otherwise_ = bytes; }
+  void WaitForKey() override;
+
+ private:
+  std::deque<std::string> later_;
+  std::string otherwise_;
 };
 
 class TestEditor {
@@ -71,7 +90,12 @@ class TestEditor {
   bool Started() const { return started_; }
   EditWindow* Window(int window = 0) const;
 
-  MemoryConsole console;
+  // Keys in key notation given when the editor waits for a key with none
+  // left: once for Later, every time for Otherwise.
+  void Later(const std::string& notation);
+  void Otherwise(const std::string& notation);
+
+  TestConsole console;
   EditorState ed;
 
  private:
