@@ -337,6 +337,9 @@ void DeleteLine(EditorState& ed) {
       ClearBlock(ed);
     }
   }
+  // An end pulled back before its begin on the line above leaves an empty
+  // block, which goes with its colour.
+  DropEmptyBlock(ed);
 
   DetachFromWindows(ed, old);
   if (after != nullptr || LineLength(old) != 0) {

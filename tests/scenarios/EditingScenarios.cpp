@@ -126,6 +126,7 @@ const ScenarioCase kDeleteLine[] = {
     Edit("BlockBeginMovesDown", "x\n{|}a{[}b\nc{]}", "<Alt-Y>", "x\n{[}{|}c{]}"),
     Edit("BlockEndMovesDown", "{[}a\n{|}b{]}c\nd", "<Alt-Y>", "{[}a\n{]}{|}d"),
     Edit("BlockEndOnTheLastLineMovesUp", "{[}ab\n{|}c{]}d", "<Alt-Y>", "{[}ab{]}\n{|}"),
+    Edit("BlockEndPulledBeforeItsBeginGoes", "ab    {[}\n{|}x{]}y", "<Alt-Y>", "ab\n{|}"),
     Edit("BlockOnTheLineGoes", "x\n{|}{[}a{]}b\ny", "<Alt-Y>", "x\n{|}y"),
     Edit("MarkerOnTheLineGoes", "a\n{|}b{3}\nc", "<Alt-Y><Alt-U>", "a\n{|}b\nc"),
     Edit("MarkerOnTheEmptyLastLineGoes", "a\n{|}{3}", "<Alt-Y>", "a\n{|}"),
