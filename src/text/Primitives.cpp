@@ -179,6 +179,9 @@ void JoinAtCursor(EditorState& ed) {
     block.end.col += a;
   }
   if (beginMoves && BlockDisplayable(ed)) line->SetFlags(BlockFlag);
+  // An end brought up before a begin beyond the text of this line leaves an
+  // empty block, which goes with its colour.
+  DropEmptyBlock(ed);
   DetachFromWindows(ed, following);
   JoinInto(ed, line, a);
 }

@@ -67,6 +67,7 @@ const ScenarioCase kDeleteCharacter[] = {
     Edit("BackspaceAtColumnOneJoins", "ab\n{|}cd", "<Backspace>", "ab{|}cd"),
     Edit("BackspaceJoinsAfterTheText", "ab  \n{|}cd", "<Backspace>", "ab{|}cd"),
     Edit("BackspaceJoinTakesMarksAlong", "ab\n{|}c{[}d{5}e{]}", "<Backspace>", "ab{|}c{[}d{5}e{]}"),
+    Edit("BackspaceJoinEmptyingTheBlockDropsIt", "ab    {[}\n{]}{|}cd", "<Backspace>", "ab{|}cd"),
     Edit("BackspaceAtTheTopDoesNothing", "{|}ab", "<Backspace>", "{|}ab"),
     Edit("BackspaceBeyondTheEndMovesLeft", "ab   {|}", "<Backspace>", "ab  {|}"),
 };
@@ -89,6 +90,7 @@ const ScenarioCase kDeleteWord[] = {
     Edit("BeyondTheLastLineDoesNothing", "ab  {|}", "<Ctrl-T>", "ab  {|}"),
     Edit("MarkersBehindFollow", "{|}ab c{2}d", "<Ctrl-T>", "{|}c{2}d"),
     Edit("JoinMovesMarkersOfTheNextLine", "ab{|}\nc{2}d", "<Ctrl-T>", "ab{|}c{2}d"),
+    Edit("JoinEmptyingTheBlockDropsIt", "ab {|}    {[}\n{]}cd", "<Ctrl-T>", "ab {|}cd"),
     Edit("RestoreAfterTheJoinKeepsTheJoin", "ab{|}\ncd", "<Ctrl-T>x<Alt-L>", "ab{|}cd"),
 };
 INSTANTIATE_TEST_SUITE_P(DeleteWord, ScenarioTest, ::testing::ValuesIn(kDeleteWord),

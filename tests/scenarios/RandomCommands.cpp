@@ -120,6 +120,18 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
     return true;
   }
 
+  static std::string Windows(const TestEditor& t) {
+    std::ostringstream out;
+    int n = 1;
+    for (const EditWindow* w = t.ed.FirstWindow; n == 1 || w != t.ed.FirstWindow; w = w->next, ++n) {
+      out << "window " << n << (w == t.ed.CurrentWindow ? " (current)" : "") << " text "
+          << w->textId << " rows " << w->firstTextRow << "-" << w->bottomRow << " cursor row "
+          << w->cursorRow << (t.ed.BlockHidden ? ", block hidden" : "") << ":\n"
+          << t.Text(n) << "\n";
+    }
+    return out.str();
+  }
+
   std::string History() const {
     std::ostringstream out;
     std::size_t from = history.size() > 300 ? history.size() - 300 : 0;
@@ -144,7 +156,9 @@ TEST_P(RandomCommands, KeepTheTextStoreConsistent) {
       "{|}\t tab and{0xFF}more\n"
       "sixth{]}\n"
       "        deep indent");
+  std::string before;  // every window's text before the step
   for (int step = 0; step < run.steps && !::testing::Test::HasFailure(); ++step) {
+    before = Windows(t);
     std::string note;
     int what = Pick(1000);
     if (what < 8 && SplitWindow(t, note)) {
@@ -161,7 +175,9 @@ TEST_P(RandomCommands, KeepTheTextStoreConsistent) {
     }
   }
   if (::testing::Test::HasFailure()) {
-    ADD_FAILURE() << "seed " << run.seed << ", the steps up to the failure:\n" << History();
+    ADD_FAILURE() << "seed " << run.seed << ", the steps up to the failure:\n"
+                  << History() << "the windows before the last step:\n"
+                  << before;
   }
 }
 
