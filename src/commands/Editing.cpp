@@ -281,6 +281,8 @@ void DeleteToEndOfLine(EditorState& ed) {
       ClearBlock(ed);
     } else {
       b.begin = TextPosition{line->next(), 1};
+      // An end in column 1 there leaves the block empty: no colour either.
+      if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
     }
   }
   if (b.end.line == line && b.end.col > col) {
@@ -337,9 +339,9 @@ void DeleteLine(EditorState& ed) {
       ClearBlock(ed);
     }
   }
-  // An end pulled back before its begin on the line above leaves an empty
-  // block, which goes with its colour.
-  DropEmptyBlock(ed);
+  // An end pulled back before its begin on the line above empties the block,
+  // which then keeps its marks but not its colour.
+  if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
 
   DetachFromWindows(ed, old);
   if (after != nullptr || LineLength(old) != 0) {

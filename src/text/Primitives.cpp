@@ -174,14 +174,18 @@ void JoinAtCursor(EditorState& ed) {
     block.begin.line = line;
     block.begin.col += a;
   }
-  if (block.end.line == following) {
+  bool endMoves = block.end.line == following;
+  if (endMoves) {
     block.end.line = line;
     block.end.col += a;
   }
+  // Marks brought together on this line can leave the block empty, or make a
+  // block that ran from a begin below its end to the end of the text a block
+  // of this line alone: the colour of the lines it left goes.
+  if ((beginMoves || endMoves) && (!BlockDisplayable(ed) || block.begin.line == block.end.line)) {
+    ClearBlockFlags(ed);
+  }
   if (beginMoves && BlockDisplayable(ed)) line->SetFlags(BlockFlag);
-  // An end brought up before a begin beyond the text of this line leaves an
-  // empty block, which goes with its colour.
-  DropEmptyBlock(ed);
   DetachFromWindows(ed, following);
   JoinInto(ed, line, a);
 }

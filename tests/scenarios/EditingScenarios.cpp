@@ -7,14 +7,15 @@ namespace pellomar {
 namespace {
 
 ScenarioCase Edit(std::string name, std::string before, std::string keys, std::string after) {
-  return {std::move(name), std::move(before), std::move(keys), std::move(after), {}, {},
+  return {std::move(name),  std::move(before), std::move(keys), std::move(after), {}, {},
           WithEditingKeys()};
 }
 
-ScenarioCase EditShowing(std::string name, std::string before, std::string keys,
-                         std::string after, std::string prompt) {
-  return {std::move(name), std::move(before), std::move(keys), std::move(after),
-          std::move(prompt), {}, WithEditingKeys()};
+ScenarioCase EditShowing(std::string name, std::string before, std::string keys, std::string after,
+                         std::string prompt) {
+  return {std::move(name),  std::move(before), std::move(keys),
+          std::move(after), std::move(prompt), {},
+          WithEditingKeys()};
 }
 
 const ScenarioCase kTab[] = {
@@ -67,7 +68,9 @@ const ScenarioCase kDeleteCharacter[] = {
     Edit("BackspaceAtColumnOneJoins", "ab\n{|}cd", "<Backspace>", "ab{|}cd"),
     Edit("BackspaceJoinsAfterTheText", "ab  \n{|}cd", "<Backspace>", "ab{|}cd"),
     Edit("BackspaceJoinTakesMarksAlong", "ab\n{|}c{[}d{5}e{]}", "<Backspace>", "ab{|}c{[}d{5}e{]}"),
-    Edit("BackspaceJoinEmptyingTheBlockDropsIt", "ab    {[}\n{]}{|}cd", "<Backspace>", "ab{|}cd"),
+    Edit("BackspaceJoinEmptyingTheBlock", "ab    {[}\n{]}{|}cd", "<Backspace>", "ab{]}{|}cd  {[}"),
+    Edit("BackspaceJoinOfABlockRunningBackwards", "ab    {]}\n{[}{|}cd\nef\ngh", "<Backspace>",
+         "ab{[}{|}cd  {]}\nef\ngh"),
     Edit("BackspaceAtTheTopDoesNothing", "{|}ab", "<Backspace>", "{|}ab"),
     Edit("BackspaceBeyondTheEndMovesLeft", "ab   {|}", "<Backspace>", "ab  {|}"),
 };
@@ -90,16 +93,16 @@ const ScenarioCase kDeleteWord[] = {
     Edit("BeyondTheLastLineDoesNothing", "ab  {|}", "<Ctrl-T>", "ab  {|}"),
     Edit("MarkersBehindFollow", "{|}ab c{2}d", "<Ctrl-T>", "{|}c{2}d"),
     Edit("JoinMovesMarkersOfTheNextLine", "ab{|}\nc{2}d", "<Ctrl-T>", "ab{|}c{2}d"),
-    Edit("JoinEmptyingTheBlockDropsIt", "ab {|}    {[}\n{]}cd", "<Ctrl-T>", "ab {|}cd"),
+    Edit("JoinEmptyingTheBlock", "ab {|}    {[}\n{]}cd", "<Ctrl-T>", "ab {]}{|}cd  {[}"),
     Edit("RestoreAfterTheJoinKeepsTheJoin", "ab{|}\ncd", "<Ctrl-T>x<Alt-L>", "ab{|}cd"),
 };
-INSTANTIATE_TEST_SUITE_P(DeleteWord, ScenarioTest, ::testing::ValuesIn(kDeleteWord),
-                         ScenarioName);
+INSTANTIATE_TEST_SUITE_P(DeleteWord, ScenarioTest, ::testing::ValuesIn(kDeleteWord), ScenarioName);
 
 const ScenarioCase kDeleteToEnd[] = {
     Edit("CutsTheTail", "ab{|}cd", "<Alt-K>", "ab{|}"),
     Edit("AtTheEndChangesNothing", "ab{|}\ncd", "<Alt-K>", "ab{|}\ncd"),
     Edit("BlockBeginAfterTheCursorMovesDown", "a{|}b{[}c\nd{]}e", "<Alt-K>", "a{|}\n{[}d{]}e"),
+    Edit("BlockLeftEmptyOnTheNextLine", "a{|}b{[}c\n{]}d", "<Alt-K>", "a{|}\n{]}{[}d"),
     Edit("BlockOnTheCutGoes", "a{|}b{[}c{]}d", "<Alt-K>", "a{|}"),
     Edit("BlockBeginOnTheLastLineGoes", "a\n{|}b{[}c", "<Alt-K>", "a\n{|}"),
     Edit("BlockEndComesBack", "{[}a\nb{|}cd{]}e", "<Alt-K>", "{[}a\nb{]}{|}"),
@@ -128,13 +131,13 @@ const ScenarioCase kDeleteLine[] = {
     Edit("BlockBeginMovesDown", "x\n{|}a{[}b\nc{]}", "<Alt-Y>", "x\n{[}{|}c{]}"),
     Edit("BlockEndMovesDown", "{[}a\n{|}b{]}c\nd", "<Alt-Y>", "{[}a\n{]}{|}d"),
     Edit("BlockEndOnTheLastLineMovesUp", "{[}ab\n{|}c{]}d", "<Alt-Y>", "{[}ab{]}\n{|}"),
-    Edit("BlockEndPulledBeforeItsBeginGoes", "ab    {[}\n{|}x{]}y", "<Alt-Y>", "ab\n{|}"),
+    Edit("BlockEndPulledBeforeItsBeginLosesItsColour", "ab    {[}\n{|}x{]}y", "<Alt-Y>",
+         "ab{]}    {[}\n{|}"),
     Edit("BlockOnTheLineGoes", "x\n{|}{[}a{]}b\ny", "<Alt-Y>", "x\n{|}y"),
     Edit("MarkerOnTheLineGoes", "a\n{|}b{3}\nc", "<Alt-Y><Alt-U>", "a\n{|}b\nc"),
     Edit("MarkerOnTheEmptyLastLineGoes", "a\n{|}{3}", "<Alt-Y>", "a\n{|}"),
 };
-INSTANTIATE_TEST_SUITE_P(DeleteLine, ScenarioTest, ::testing::ValuesIn(kDeleteLine),
-                         ScenarioName);
+INSTANTIATE_TEST_SUITE_P(DeleteLine, ScenarioTest, ::testing::ValuesIn(kDeleteLine), ScenarioName);
 
 const ScenarioCase kRestoreLine[] = {
     Edit("UndoesTypingAndDeleting", "ab{|}cd", "xy<Del><Backspace*3>", "a{|}d"),

@@ -17,8 +17,12 @@ ScenarioCase Mark(std::string name, std::string before, std::string keys, std::s
 // A case that ends in an error box, still waiting for its Esc.
 ScenarioCase Refused(std::string name, std::string before, std::string keys, std::string after,
                      const std::string& message) {
-  return {std::move(name), std::move(before), std::move(keys),
-          std::move(after), message + " - Press <Esc> to continue", {},
+  return {std::move(name),
+          std::move(before),
+          std::move(keys),
+          std::move(after),
+          message + " - Press <Esc> to continue",
+          {},
           WithEditingKeys()};
 }
 
@@ -108,8 +112,13 @@ const ScenarioCase kGoTo[] = {
     Mark("EscapeDoesNothing", Lines(30, 4), "<Alt-G>9<Esc>", Lines(30, 4), Top(1)),
     Mark("KeepsTheColumn", "ab\nc{|}d\nef", "<Alt-G>3<Enter>", "ab\ncd\ne{|}f"),
     Mark("DefaultIsTheCurrentLine", Lines(30, 7), "<Alt-G><Enter>", Lines(30, 7), Top(7)),
-    {"NotANumber", Lines(30, 7), "<Alt-G>abc<Enter>", Lines(30, 7),
-     "  Invalid integer - Press <Esc> to continue", {}, WithEditingKeys()},
+    {"NotANumber",
+     Lines(30, 7),
+     "<Alt-G>abc<Enter>",
+     Lines(30, 7),
+     "  Invalid integer - Press <Esc> to continue",
+     {},
+     WithEditingKeys()},
     Mark("ToAColumn", "a{|}b", "<Alt-C>40<Enter>", "ab" + std::string(37, ' ') + "{|}"),
     Mark("ToColumn999", "a{|}b", "<Alt-C>999<Enter>", "ab" + std::string(996, ' ') + "{|}"),
     Mark("Column1000IsIgnored", "a{|}b", "<Alt-C>1000<Enter>", "a{|}b"),

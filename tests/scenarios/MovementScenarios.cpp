@@ -40,8 +40,7 @@ const ScenarioCase kColumns[] = {
     Move("RightStopsAtColumn999", Repeat(' ', 997) + "{|}", "<Right*3>", Repeat(' ', 998) + "{|}"),
     Move("HomeAndEnd", "ab{|}cd  ", "<End>", "abcd{|}"),
     Move("HomeFromBeyondTheEnd", "ab      {|}", "<Home>", "{|}ab"),
-    Move("EndOfAFullLineIsColumn999", "{|}" + Repeat('a', 999), "<End>",
-         Repeat('a', 998) + "{|}a"),
+    Move("EndOfAFullLineIsColumn999", "{|}" + Repeat('a', 999), "<End>", Repeat('a', 998) + "{|}a"),
     Move("EndOfAnEmptyLine", "ab\n    {|}", "<End>", "ab\n{|}"),
 };
 INSTANTIATE_TEST_SUITE_P(Columns, ScenarioTest, ::testing::ValuesIn(kColumns), ScenarioName);
@@ -78,19 +77,16 @@ const ScenarioCase kWords[] = {
     Move("UpperHalfIsWordCharacters", "{|}{0x80}{0xFE} x", "<Ctrl-Right>", "{0x80}{0xFE} {|}x"),
     Move("Byte255IsASeparator", "{|}a{0xFF}b", "<Ctrl-Right>", "a{0xFF}{|}b"),
     Move("Byte127IsASeparator", "{|}a{0x7F}b", "<Ctrl-Right>", "a{0x7F}{|}b"),
-    Move("RightFromSeparatorsGoesToTheNextLine", "ab {|}  \n  cd", "<Ctrl-Right>",
-         "ab\n{|}  cd"),
+    Move("RightFromSeparatorsGoesToTheNextLine", "ab {|}  \n  cd", "<Ctrl-Right>", "ab\n{|}  cd"),
     Move("RightOnTheLastCharacterOfTheText", "ab{|}c", "<Ctrl-Right>", "ab{|}c"),
     Move("RightBeyondTheEndOfTheText", "ab   {|}", "<Ctrl-Right>", "ab   {|}"),
-    Move("RightAndLeftReturn", "one two{|} three", "<Ctrl-Right><Ctrl-Left>",
-         "one {|}two three"),
+    Move("RightAndLeftReturn", "one two{|} three", "<Ctrl-Right><Ctrl-Left>", "one {|}two three"),
 };
 INSTANTIATE_TEST_SUITE_P(Words, ScenarioTest, ::testing::ValuesIn(kWords), ScenarioName);
 
 const ScenarioCase kPages[] = {
     Move("PgDnFromTheTop", Lines(60, 1), "<PgDn>", Lines(60, 20), Top(20)),
-    Move("PgDnNearTheEndStopsAtTheLastLine", Lines(30, 1), "<PgDn><PgDn>", Lines(30, 30),
-         Top(30)),
+    Move("PgDnNearTheEndStopsAtTheLastLine", Lines(30, 1), "<PgDn><PgDn>", Lines(30, 30), Top(30)),
     Move("PgDnOnTheLastLineMovesTheCursorUp", Lines(25, 25), "<PgDn>", Lines(25, 25), Top(25)),
     Move("PgDnOnAOneLineText", "a{|}b", "<PgDn>", "a{|}b", {{3, "ab"}}),
     Move("PgDnThenPgUpReturns", Lines(60, 5), "<PgDn><PgUp>", Lines(60, 5), Top(1)),
@@ -103,8 +99,7 @@ const ScenarioCase kPages[] = {
     Move("CtrlPgDnStopsAtTheLastLine", "a\n{|}b", "<Ctrl-PgDn*3>", "a\n{|}b", {{3, "b"}}),
     Move("CtrlPgUpAtTheTop", Lines(30, 3), "<Ctrl-PgUp>", Lines(30, 3), Top(1)),
     Move("CtrlPgUpKeepsTheCursorInside", Lines(30, 30), "<Ctrl-PgUp>", Lines(30, 29), Top(10)),
-    Move("CtrlPgUpKeepsTheCursorLine", Lines(30, 30), "<Alt-W><Ctrl-PgUp>", Lines(30, 11),
-         Top(10)),
+    Move("CtrlPgUpKeepsTheCursorLine", Lines(30, 30), "<Alt-W><Ctrl-PgUp>", Lines(30, 11), Top(10)),
     Move("CtrlHome", Lines(30, 30), "<End><Ctrl-Home>", Lines(30, 1), Top(1)),
     Move("EndOfText", Lines(30, 2), "<Alt-E>", Lines(30) + "{|}", Top(11)),
     Move("EndOfTextOnTheLastLine", "a\nb{|}cd", "<Alt-E>", "a\nbcd{|}"),

@@ -23,6 +23,10 @@ struct RandomRun {
   int steps;
 };
 
+void PrintTo(const RandomRun& run, std::ostream* os) {
+  *os << "seed " << run.seed << ", heap " << run.heapBudget << ", " << run.steps << " steps";
+}
+
 class RandomCommands : public ::testing::TestWithParam<RandomRun> {
  protected:
   std::mt19937 random;
@@ -35,17 +39,17 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
 
   // Keys of one random command.
   std::string Command(const EditorState& ed) {
-    static const char* const kText[] = {"a", "b", "x", " ", ";", ",", ".", "_", "<0xE9>",
-                                        "<0xFF>", "{", "7", "  ", "word "};
+    static const char* const kText[] = {"a", "b",      "x",      " ", ";", ",",  ".",
+                                        "_", "<0xE9>", "<0xFF>", "{", "7", "  ", "word "};
     static const char* const kSimple[] = {
-        "<Tab>",      "<Enter>",     "<Backspace>", "<Ctrl-Backspace>", "<Del>",
-        "<Ctrl-T>",   "<Alt-K>",     "<Alt-Y>",     "<Alt-U>",          "<Alt-L>",
-        "<Alt-S>",    "<Ins>",       "<Alt-I>",     "<Left>",           "<Right>",
-        "<Up>",       "<Down>",      "<Ctrl-Left>", "<Ctrl-Right>",     "<Home>",
-        "<End>",      "<PgUp>",      "<PgDn>",      "<Ctrl-PgUp>",      "<Ctrl-PgDn>",
-        "<Ctrl-Home>", "<Alt-E>",    "<Alt-W>",     "<Alt-B>",          "<Alt-R>",
-        "<Alt-H>",    "<Alt-J>",     "<Alt-M>",     "<Alt-N>",          "<Alt-P>",
-        "<Alt-V>",    "<Alt-F>",     "<Ctrl-Enter>", "<Ctrl-U>",
+        "<Tab>",       "<Enter>", "<Backspace>",  "<Ctrl-Backspace>", "<Del>",
+        "<Ctrl-T>",    "<Alt-K>", "<Alt-Y>",      "<Alt-U>",          "<Alt-L>",
+        "<Alt-S>",     "<Ins>",   "<Alt-I>",      "<Left>",           "<Right>",
+        "<Up>",        "<Down>",  "<Ctrl-Left>",  "<Ctrl-Right>",     "<Home>",
+        "<End>",       "<PgUp>",  "<PgDn>",       "<Ctrl-PgUp>",      "<Ctrl-PgDn>",
+        "<Ctrl-Home>", "<Alt-E>", "<Alt-W>",      "<Alt-B>",          "<Alt-R>",
+        "<Alt-H>",     "<Alt-J>", "<Alt-M>",      "<Alt-N>",          "<Alt-P>",
+        "<Alt-V>",     "<Alt-F>", "<Ctrl-Enter>", "<Ctrl-U>",
     };
     int kind = Pick(100);
     if (kind < 30) return kText[Pick(std::size(kText))];
@@ -65,18 +69,23 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
       for (int n = Pick(6); n > 0; --n) keys += Chance(50) ? "<Up>" : "<Down>";
       return keys + (Chance(50) ? "<Enter>" : "<Esc>");
     }
-    if (kind < 93) return "<Alt-X>" + std::to_string(Pick(4)) + "<Enter>";
+    if (kind < 93) {
+      static const char* const kLimit[] = {"0", "1", "3", "20", "500"};
+      return std::string("<Alt-X>") + kLimit[Pick(std::size(kLimit))] + "<Enter>";
+    }
     if (kind < 95) return "<Ctrl-Q>" + std::string(Chance(50) ? "<Ctrl-U>" : "<Ctrl-Y>");
     if (kind < 98) {
       // A long run of one key: deep into a text or far along a line.
-      static const char* const kRun[] = {"<Down*25>", "<Up*25>", "<Right*60>", "<Enter*8>",
-                                         "<Alt-Y*6>", "<Alt-U*6>", "<Ctrl-T*5>", "m<Backspace*9>"};
+      static const char* const kRun[] = {
+          "<Down*25>", "<Up*25>",    "<Right*60>",     "<Enter*8>",  "<Alt-Y*6>",
+          "<Alt-U*6>", "<Ctrl-T*5>", "m<Backspace*9>", "<Enter*20>", "<Alt-C>990<Enter>wide"};
       return kRun[Pick(std::size(kRun))];
     }
     // Closing a window (not the last): answer the save question if one comes.
     if (ed.WindowCount > 1) {
       const EditWindow* w = ed.CurrentWindow;
-      bool asks = w->modified && !TextShared(const_cast<EditorState&>(ed), const_cast<EditWindow*>(w));
+      bool asks =
+          w->modified && !TextShared(const_cast<EditorState&>(ed), const_cast<EditWindow*>(w));
       return asks ? "<F10>n" : "<F10>";
     }
     return "<Alt-N>";
@@ -123,7 +132,8 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
   static std::string Windows(const TestEditor& t) {
     std::ostringstream out;
     int n = 1;
-    for (const EditWindow* w = t.ed.FirstWindow; n == 1 || w != t.ed.FirstWindow; w = w->next, ++n) {
+    for (const EditWindow* w = t.ed.FirstWindow; n == 1 || w != t.ed.FirstWindow;
+         w = w->next, ++n) {
       out << "window " << n << (w == t.ed.CurrentWindow ? " (current)" : "") << " text "
           << w->textId << " rows " << w->firstTextRow << "-" << w->bottomRow << " cursor row "
           << w->cursorRow << (t.ed.BlockHidden ? ", block hidden" : "") << ":\n"
@@ -132,65 +142,89 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
     return out.str();
   }
 
+  // Runs the steps of a seed; returns the step that failed, or -1. With a
+  // picture to fill, stops before step stopAt and describes the windows.
+  int Drive(const RandomRun& run, int stopAt, std::string* picture) {
+    random.seed(run.seed);
+    history.clear();
+    const bool failedBefore = ::testing::Test::HasFailure();
+    TestEditorSetup setup;
+    setup.options.heapBudget = run.heapBudget;
+    TestEditor t(WithEditingKeys(setup));
+    t.Otherwise("<Esc>");  // answers every error box and prompt left open
+    t.SetText(
+        "    first {2}line\n"
+        "second line, with; words|and \"quotes\"\n"
+        "\n"
+        "  fourth{0xE9}{0xE9} line {[}of text\n"
+        "{|}\t tab and{0xFF}more\n"
+        "sixth{]}\n"
+        "        deep indent");
+    for (int step = 0; step < run.steps; ++step) {
+      if (step == stopAt && picture != nullptr) {
+        *picture = Windows(t);
+        return -1;
+      }
+      std::string note;
+      int what = Pick(1000);
+      if (what < 15 && SplitWindow(t, note)) {
+      } else if (what < 27) {
+        MoveBlock(t.ed, note);
+        t.Settle();
+      } else {
+        note = Command(t.ed);
+        t.Type(note);
+      }
+      history.push_back(note);
+      if (step % 3000 == 0) {
+        int lines = 0;
+        for (TextLine* p = FirstLineOf(t.ed.CurrentWindow->topLine); p; p = p->next()) ++lines;
+        std::cerr << "step " << step << " windows " << t.ed.WindowCount << " lines " << lines
+                  << " undo " << t.ed.undo.count << " free " << t.ed.heap.FreeBytes() << " block "
+                  << (t.ed.Block.begin.line != nullptr) << "\n";
+      }
+      if (t.Waiting() || t.ed.QuitRequested) {
+        ADD_FAILURE() << "the editor stopped (waiting " << t.Waiting() << ")";
+      }
+      if (!failedBefore && ::testing::Test::HasFailure()) return step;
+    }
+    return -1;
+  }
+
   std::string History() const {
     std::ostringstream out;
     std::size_t from = history.size() > 300 ? history.size() - 300 : 0;
     if (from > 0) out << "  ... " << from << " earlier steps\n";
-    for (std::size_t i = from; i < history.size(); ++i) out << "  " << i << ": " << history[i] << "\n";
+    for (std::size_t i = from; i < history.size(); ++i)
+      out << "  " << i << ": " << history[i] << "\n";
     return out.str();
   }
 };
 
 TEST_P(RandomCommands, KeepTheTextStoreConsistent) {
   const RandomRun run = GetParam();
-  random.seed(run.seed);
-  TestEditorSetup setup;
-  setup.options.heapBudget = run.heapBudget;
-  TestEditor t(WithEditingKeys(setup));
-  t.Otherwise("<Esc>");  // answers every error box and prompt left open
-  t.SetText(
-      "    first {2}line\n"
-      "second line, with; words|and \"quotes\"\n"
-      "\n"
-      "  fourth{0xE9}{0xE9} line {[}of text\n"
-      "{|}\t tab and{0xFF}more\n"
-      "sixth{]}\n"
-      "        deep indent");
-  std::string before;  // every window's text before the step
-  for (int step = 0; step < run.steps && !::testing::Test::HasFailure(); ++step) {
-    before = Windows(t);
-    std::string note;
-    int what = Pick(1000);
-    if (what < 8 && SplitWindow(t, note)) {
-    } else if (what < 20) {
-      MoveBlock(t.ed, note);
-      t.Settle();
-    } else {
-      note = Command(t.ed);
-      t.Type(note);
-    }
-    history.push_back(note);
-    if (t.Waiting() || t.ed.QuitRequested) {
-      ADD_FAILURE() << "the editor stopped (waiting " << t.Waiting() << ")";
-    }
-  }
-  if (::testing::Test::HasFailure()) {
+  int failed = Drive(run, -1, nullptr);
+  if (failed >= 0) {
+    std::string steps = History();
+    // The run again, up to the step that failed, to show where it started.
+    std::string before;
+    Drive(run, failed, &before);
     ADD_FAILURE() << "seed " << run.seed << ", the steps up to the failure:\n"
-                  << History() << "the windows before the last step:\n"
+                  << steps << "the windows before the last step:\n"
                   << before;
   }
 }
 
 std::string RunName(const ::testing::TestParamInfo<RandomRun>& info) {
-  return "Seed" + std::to_string(info.param.seed) +
-         (info.param.heapBudget != 0 ? "SmallHeap" : "");
+  return "Seed" + std::to_string(info.param.seed) + (info.param.heapBudget != 0 ? "SmallHeap" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RandomCommands,
-                         ::testing::Values(RandomRun{1, 0, 6000}, RandomRun{2, 0, 6000},
-                                           RandomRun{3, 0, 6000}, RandomRun{4, 0, 6000},
-                                           RandomRun{5, 96 * 1024, 6000},
-                                           RandomRun{6, 64 * 1024, 6000}),
+                         ::testing::Values(RandomRun{1, 0, 15000}, RandomRun{2, 0, 15000},
+                                           RandomRun{3, 0, 15000}, RandomRun{4, 0, 15000},
+                                           RandomRun{5, 24 * 1024, 15000},
+                                           RandomRun{6, 16 * 1024, 15000},
+                                           RandomRun{7, 12 * 1024, 15000}, RandomRun{8, 0, 15000}),
                          RunName);
 
 }  // namespace

@@ -233,7 +233,8 @@ TEST(FreeMemory, ShowsTheFreeBytes) {
   t.Type("<Alt-F>");
   EXPECT_TRUE(t.Waiting());
   std::string prompt = Trim(t.PromptRow());
-  EXPECT_TRUE(std::regex_match(prompt, std::regex(" [1-9][0-9]* RAM bytes free - Press <Esc> to continue")))
+  EXPECT_TRUE(
+      std::regex_match(prompt, std::regex(" [1-9][0-9]* RAM bytes free - Press <Esc> to continue")))
       << prompt;
 }
 
@@ -260,9 +261,8 @@ struct UndoLimitCase {
 
 TEST(UndoLimit, TakesItsAnswers) {
   const UndoLimitCase cases[] = {
-      {"5<Enter>", 5},       {"0<Enter>", 0},      {"32767<Enter>", 32767},
-      {"32768<Enter>", 20},  {"-1<Enter>", 20},    {"<Enter>", 20},
-      {"7<Esc>", 20},        {"abc<Enter>", 0},
+      {"5<Enter>", 5},   {"0<Enter>", 0}, {"32767<Enter>", 32767}, {"32768<Enter>", 20},
+      {"-1<Enter>", 20}, {"<Enter>", 20}, {"7<Esc>", 20},          {"abc<Enter>", 0},
   };
   for (const UndoLimitCase& c : cases) {
     TestEditor t(WithEditingKeys());

@@ -66,10 +66,10 @@ TestEditorSetup WithKeys(const std::vector<KeyBinding>& bindings, TestEditorSetu
 const std::vector<KeyBinding>& EditingCommandKeys() {
   static const std::vector<KeyBinding> keys = [] {
     std::vector<KeyBinding> k = {
-        {"<Alt-E>", 11},  {"<Alt-W>", 14},  {"<Alt-B>", 15}, {"<Alt-G>", 18}, {"<Alt-C>", 19},
-        {"<Alt-R>", 21},  {"<Alt-U>", 22},  {"<Alt-L>", 23}, {"<Alt-S>", 27}, {"<Alt-K>", 31},
-        {"<Alt-Y>", 32},  {"<Alt-Z>", 47},  {"<Alt-N>", 49}, {"<Alt-P>", 153}, {"<Alt-H>", 54},
-        {"<Alt-J>", 55},  {"<Alt-M>", 61},  {"<Alt-V>", 104}, {"<Alt-F>", 105}, {"<Alt-I>", 107},
+        {"<Alt-E>", 11},  {"<Alt-W>", 14}, {"<Alt-B>", 15},  {"<Alt-G>", 18},  {"<Alt-C>", 19},
+        {"<Alt-R>", 21},  {"<Alt-U>", 22}, {"<Alt-L>", 23},  {"<Alt-S>", 27},  {"<Alt-K>", 31},
+        {"<Alt-Y>", 32},  {"<Alt-Z>", 47}, {"<Alt-N>", 49},  {"<Alt-P>", 153}, {"<Alt-H>", 54},
+        {"<Alt-J>", 55},  {"<Alt-M>", 61}, {"<Alt-V>", 104}, {"<Alt-F>", 105}, {"<Alt-I>", 107},
         {"<Alt-X>", 133},
     };
     for (int d = 0; d <= 9; ++d) {
