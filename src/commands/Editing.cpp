@@ -281,15 +281,14 @@ void DeleteToEndOfLine(EditorState& ed) {
       ClearBlock(ed);
     } else {
       b.begin = TextPosition{line->next(), 1};
-      // An end in column 1 there leaves the block empty: no colour either.
-      if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
     }
   }
   if (b.end.line == line && b.end.col > col) {
     b.end.col = col;
-    // A block emptied this way keeps its marks but must not keep its colour.
-    if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
   }
+  // A block emptied here goes, as after deleting characters: kept, its marks
+  // would be parted the wrong way round by a split at the cursor.
+  DropEmptyBlock(ed);
   if (line->HasFlags(MarkerFlag)) {
     for (TextPosition& m : ed.MarkerTable) {
       if (m.line == line && m.col > col) m.col = col;
@@ -340,8 +339,8 @@ void DeleteLine(EditorState& ed) {
     }
   }
   // An end pulled back before its begin on the line above empties the block,
-  // which then keeps its marks but not its colour.
-  if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
+  // which goes with its colour.
+  DropEmptyBlock(ed);
 
   DetachFromWindows(ed, old);
   if (after != nullptr || LineLength(old) != 0) {

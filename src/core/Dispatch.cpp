@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "blocks/BlockCommands.h"
 #include "commands/Editing.h"
 #include "commands/GotoMarkers.h"
 #include "commands/Movement.h"
+#include "commands/Search.h"
 #include "commands/Typing.h"
 #include "commands/WindowCommands.h"
 #include "core/KeyTable.h"
@@ -52,18 +54,35 @@ constexpr std::array<Command, 256> BuildCommandTable() {
   table[30] = DeleteWord;
   table[31] = DeleteToEndOfLine;
   table[32] = DeleteLine;
+  table[34] = SearchCommand;
+  table[35] = ReplaceCommand;
+  table[37] = RepeatSearch;
   table[41] = CloseCommand;
+  table[42] = ReadFileCommand;
+  table[43] = SaveCommand;
+  table[44] = WriteBlockCommand;
+  table[45] = SaveAndCloseCommand;
   table[46] = OpenCommand;
   table[47] = ResizeWindow;
   table[49] = NextWindowCommand;
+  table[52] = MarkBlockBegin;
+  table[53] = MarkBlockEnd;
   table[54] = JumpToBlockBegin;
   table[55] = JumpToBlockEnd;
+  table[56] = CopyBlock;
+  table[57] = MoveBlock;
+  table[58] = DeleteBlock;
+  table[59] = HideShowBlock;
+  table[60] = MarkWord;
   table[61] = ToggleMarkers;
   table[104] = ShowVersion;
   table[105] = ShowFreeMemory;
   table[106] = ToggleInsertMode;
   table[107] = ToggleAutoIndent;
+  table[127] = ChangeDirectoryCommand;
   table[133] = SetUndoLimit;
+  table[135] = DefaultExtensionCommand;
+  table[151] = WriteToCommand;
   table[153] = PreviousWindowCommand;
   return table;
 }

@@ -106,6 +106,13 @@ void HandleKey(EditorState& ed) {
     if (ed.StuffedKeyCount == 0 && ed.CurrentWindow->curLine != ed.PreviousPosition.line) {
       TakeSnapshot(ed);
     }
+    // A character is a command of its own: a box it showed (a line too long)
+    // leaves with the next redraw, and its abort and error flags end with it.
+    if (ed.ErrorShown) ed.RedrawNeeded = true;
+    ed.AbortRequested = false;
+    ed.ErrorShown = false;
+    ed.AbortArmed = false;
+    if (ed.afterCommand) ed.afterCommand(ed);
     return;
   }
   if (ed.KeySequenceLength == 4) {

@@ -51,6 +51,17 @@ void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
   StuffKeys(ed, keys);
 }
 
+// The abort key taken between two commands (while stuffed keys are pending)
+// has dropped the keys still to come. A sequence begun with those keys goes
+// too, and nothing of the abort is left for the next command.
+void EndAbortBetweenCommands(EditorState& ed) {
+  if (!ed.AbortRequested) return;
+  ResetKeySequence(ed);  // also shows the prompt line blank after the box
+  ed.AbortRequested = false;
+  ed.ErrorShown = false;
+  ed.AbortArmed = false;
+}
+
 }  // namespace
 
 bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
@@ -69,7 +80,9 @@ bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
 }
 
 bool MainLoopStep(EditorState& ed) {
-  if (PollKeyboard(ed)) {
+  bool keyWaiting = PollKeyboard(ed);
+  EndAbortBetweenCommands(ed);
+  if (keyWaiting) {
     HandleKey(ed);
     return true;
   }

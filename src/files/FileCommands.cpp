@@ -1,40 +1,238 @@
 #include "files/FileCommands.h"
 
+#include "files/FileServices.h"
+#include "files/IoStatus.h"
+#include "files/TextReader.h"
+#include "files/TextWriter.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Display.h"
 #include "text/LineStorage.h"
+#include "text/Primitives.h"
 #include "text/Windows.h"
 
 namespace pellomar {
 
 namespace {
-const std::string kNoName = "NONAME";
 
-// The window, on a new empty text, takes the name; the file itself is read
-// once file reading exists, until then every named file opens as a new one.
-void OpenFileInWindow(EditorState& ed, std::string name) {
+constexpr int MaxWindows = 6;
+constexpr int NewFilePause = 1500;
+constexpr std::size_t MaxDefaultExtension = 3;
+
+enum Message {
+  AccessDenied = 5,
+  NoBlock = 26,
+  CannotReadDevice = 34,
+  WildcardExtension = 49,
+  TooManyWindows = 127,
+  DeviceNotReady = 128,
+  NewFile = 301,
+  SaveQuestion = 306,
+  BlockNamePrompt = 310,
+  DirectoryPrompt = 317,
+  OverwriteQuestion = 319,
+  OpenPrompt = 320,
+  ReadPrompt = 321,
+  ExtensionPrompt = 377,
+  WriteToPrompt = 386,
+};
+
+std::string AskName(EditorState& ed, int prompt, std::string& remembered) {
+  return AskFileName(ed, MessageText(prompt), ed.settings.defaultExtension, false, remembered);
+}
+
+// Whether a file could be made under name: a file is made beside it and
+// removed again, so that nothing is left on disk and no file is touched.
+bool CanCreate(EditorState& ed, const std::string& name) {
+  FileServices& files = *ed.files;
+  std::string target = files.ResolveLinks(name);
+  if (IoStatus(ed) != 0) return false;
+  std::string temp;
+  FileHandle file = files.CreateTemporary(target, -1, temp);
+  if (IoStatus(ed) != 0) return false;
+  files.Close(file);
+  files.Erase(temp);
+  IoStatus(ed);
+  return true;
+}
+
+void ShowNewFile(EditorState& ed) {
+  ClearPrompt(ed);
+  AppendPrompt(ed, MessageText(NewFile));
+  ed.CurrentWindow->modified = false;
+  ed.CurrentWindow->lfLineEnds = false;
+  ed.RedisplayInterruptible = false;
+  RedrawAllWindows(ed);
+  Pause(ed, NewFilePause);
+}
+
+}  // namespace
+
+void OpenFileInWindow(EditorState& ed, const std::string& typed) {
   if (ed.AbortRequested) {
     ed.ErrorShown = true;
     return;
   }
-  if (name.empty()) name = kNoName;
-  ed.CurrentWindow->fileName = name;
-  ClearPrompt(ed);
-  AppendPrompt(ed, MessageText(301));
-  ed.CurrentWindow->modified = false;
-  ed.RedisplayInterruptible = false;
-  RedrawAllWindows(ed);
-  Pause(ed, 1500);
+  EditWindow* w = ed.CurrentWindow;
+  std::string name = typed.empty() ? NoFileName : typed;
+  bool named = name != NoFileName;
+  if (named && IsDevice(ed, name)) {
+    ReportError(ed, CannotReadDevice);
+    return;
+  }
+  if (named) {
+    for (EditWindow* other = w->next; other != nullptr && other != w; other = other->next) {
+      if (other->fileName == name) {
+        ShareText(ed, other);
+        ClearPrompt(ed);
+        ed.RedrawNeeded = true;
+        ed.CursorPending = true;
+        return;
+      }
+    }
+  }
+  uint16_t status = 1;
+  if (named && ed.files != nullptr) {
+    FileHandle file = ed.files->OpenForReading(name);
+    status = IoStatus(ed);
+    if ((status >> 8) != 0) {
+      ReportError(ed, DeviceNotReady);
+      return;
+    }
+    if (status == 0) {
+      ed.files->Close(file);
+      IoStatus(ed);
+    }
+  }
+  w->fileName = name;
+  if (status == 0) {
+    ed.RedisplayInterruptible = false;
+    RedrawAllWindows(ed);
+    ReadFileIntoText(ed, name, false);
+  } else {
+    // Only a name that is not there yet is a new file; one that is there but
+    // cannot be read is refused, and never made anew.
+    bool missing = status == IoFileNotFound || status == IoPathNotFound;
+    if (named && (!missing || !CanCreate(ed, name))) {
+      ReportError(ed, AccessDenied);
+      return;
+    }
+    ShowNewFile(ed);
+  }
   ClearPrompt(ed);
   ed.RedrawNeeded = true;
   ed.CursorPending = true;
 }
-}  // namespace
 
-std::string FileNamePart(const std::string& name) {
-  auto slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
+void ShareText(EditorState& ed, EditWindow* source) {
+  EditWindow* w = ed.CurrentWindow;
+  if (!TextShared(ed, w)) FreeText(ed, w);
+  w->textId = source->textId;
+  w->fileName = source->fileName;
+  w->modified = source->modified;
+  w->lfLineEnds = source->lfLineEnds;
+  w->topLine = source->topLine;
+  w->curLine = source->topLine;
+  w->cursorRow = 1;
+  w->cursorCol = 1;
+}
+
+void OpenCommand(EditorState& ed) {
+  if (ed.WindowCount >= MaxWindows) {
+    ReportError(ed, TooManyWindows);
+    return;
+  }
+  int splitNumber = 0;
+  if (ed.WindowCount > 0) {
+    splitNumber = WindowToSplit(ed);
+    SplitWindow(ed, splitNumber);
+    if (ed.ErrorShown) return;
+    MakeCurrent(ed, splitNumber + 1);
+  }
+  std::string name = AskName(ed, OpenPrompt, ed.LastOpenName);
+  OpenFileInWindow(ed, name);
+  if (ed.ErrorShown) {
+    if (ed.WindowCount > 0) {
+      MakeCurrent(ed, splitNumber);
+      CloseWindow(ed, splitNumber + 1);
+    } else {
+      ed.QuitRequested = true;
+    }
+  } else {
+    ++ed.WindowCount;
+  }
+}
+
+void ReadFileCommand(EditorState& ed) {
+  std::string name = AskName(ed, ReadPrompt, ed.LastReadName);
+  ReadFileIntoText(ed, name, true);
+}
+
+void SaveCommand(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* line = w->curLine;
+  int col = w->cursorCol;
+  if (w->fileName == NoFileName) {
+    WriteToCommand(ed);
+  } else {
+    WriteText(ed, w->fileName, false);
+  }
+  if (ed.CurrentWindow == w) {
+    w->curLine = line;
+    w->cursorCol = col;
+  }
+}
+
+void WriteToCommand(EditorState& ed) {
+  std::string remembered;  // the field starts empty every time
+  std::string name = AskName(ed, WriteToPrompt, remembered);
+  if (ed.AbortRequested || name.empty()) return;
+  if (FileExists(ed, name) && !AskYesNo(ed, MessageText(OverwriteQuestion))) return;
+  WriteText(ed, name, false);
+  if (ed.ErrorShown) return;
+  // Every window of the text takes the new name, however long.
+  EditWindow* w = ed.CurrentWindow;
+  EditWindow* other = w;
+  do {
+    if (other->textId == w->textId) other->fileName = name;
+    other = other->next;
+  } while (other != nullptr && other != w);
+}
+
+void SaveAndCloseCommand(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  if (w->fileName == NoFileName) {
+    WriteToCommand(ed);
+    if (ed.AbortRequested || w->fileName == NoFileName) return;
+  } else {
+    WriteText(ed, w->fileName, w->next == w);
+  }
+  if (ed.ErrorShown) return;
+  CloseCurrentWindow(ed);
+}
+
+void CloseCommand(EditorState& ed) {
+  if (ed.WindowCount >= 1 && !AskSaveModified(ed)) return;
+  ShowWorking(ed);
+  CloseCurrentWindow(ed);
+}
+
+bool AskSaveModified(EditorState& ed) {
+  EditWindow* w = ed.CurrentWindow;
+  if (!w->modified) return true;
+  if (TextShared(ed, w)) {
+    for (EditWindow* other = w->next; other != w; other = other->next) {
+      if (other->textId == w->textId) other->modified = true;
+    }
+    return true;
+  }
+  bool yes = AskYesNo(ed, " " + FileNamePart(w->fileName) + MessageText(SaveQuestion));
+  if (ed.AbortRequested) return false;
+  if (yes) {
+    WriteText(ed, w->fileName, false);
+    if (ed.ErrorShown) return false;
+  }
+  return true;
 }
 
 void CloseCurrentWindow(EditorState& ed) {
@@ -49,53 +247,40 @@ void CloseCurrentWindow(EditorState& ed) {
   if (ed.WindowCount > 0) --ed.WindowCount;
 }
 
-bool AskSaveModified(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
-  if (!w->modified) return true;
-  if (TextShared(ed, w)) {
-    for (EditWindow* other = w->next; other != w; other = other->next) {
-      if (other->textId == w->textId) other->modified = true;
-    }
-    return true;
-  }
-  bool yes = AskYesNo(ed, " " + FileNamePart(w->fileName) + MessageText(306));
-  if (ed.AbortRequested) return false;
-  // Saving comes with file writing; until then a yes keeps the window open
-  // rather than lose the text.
-  return !yes;
-}
-
-void CloseCommand(EditorState& ed) {
-  if (ed.WindowCount >= 1 && !AskSaveModified(ed)) return;
-  ShowWorking(ed);
-  CloseCurrentWindow(ed);
-}
-
-void OpenCommand(EditorState& ed) {
-  if (ed.WindowCount >= 6) {
-    ReportError(ed, 127);
+void WriteBlockCommand(EditorState& ed) {
+  if (!BlockDisplayable(ed)) {
+    ReportError(ed, NoBlock);
     return;
   }
-  int splitNumber = 0;
-  if (ed.WindowCount > 0) {
-    splitNumber = WindowToSplit(ed);
-    SplitWindow(ed, splitNumber);
-    if (ed.ErrorShown) return;
-    MakeCurrent(ed, splitNumber + 1);
-  }
-  std::string name = ed.LastOpenName;
-  InputLine(ed, MessageText(320), 66, name);
-  if (!ed.AbortRequested) ed.LastOpenName = name;
-  OpenFileInWindow(ed, name);
-  if (ed.ErrorShown) {
-    if (ed.WindowCount > 0) {
-      MakeCurrent(ed, splitNumber);
-      CloseWindow(ed, splitNumber + 1);
-    } else {
-      ed.QuitRequested = true;
+  std::string name = AskName(ed, BlockNamePrompt, ed.LastBlockName);
+  if (ed.AbortRequested || name.empty()) return;
+  bool exists = FileExists(ed, name);
+  if (ed.ErrorShown) return;
+  if (exists && !AskYesNo(ed, MessageText(OverwriteQuestion))) return;
+  WriteBlock(ed, name);
+}
+
+void ChangeDirectoryCommand(EditorState& ed) {
+  if (ed.files == nullptr) return;
+  std::string field = ed.files->CurrentDirectory();
+  IoStatus(ed);
+  std::string name = AskFileName(ed, MessageText(DirectoryPrompt), std::string(), true, field);
+  ChangeDirectory(ed, name);
+}
+
+void DefaultExtensionCommand(EditorState& ed) {
+  for (;;) {
+    std::string s = ed.settings.defaultExtension.substr(0, 4);
+    InputLine(ed, MessageText(ExtensionPrompt), 6, s);
+    if (ed.AbortRequested) return;
+    if (s.find_first_of("?*") != std::string::npos) {
+      ReportError(ed, WildcardExtension);
+      continue;
     }
-  } else {
-    ++ed.WindowCount;
+    if (!s.empty() && s.front() == '.') s.erase(0, 1);
+    // Names keep their case, and so does the extension added to them.
+    ed.settings.defaultExtension = s.substr(0, MaxDefaultExtension);
+    return;
   }
 }
 

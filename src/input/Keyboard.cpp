@@ -18,7 +18,9 @@ bool PollKeyboard(EditorState& ed) {
   while (moved < 6 && !buffer.Full() && ed.console.KeyPressed()) {
     ++moved;
     uint8_t key = ed.console.ReadKey();
-    if (key == ed.AbortKey && (ed.AbortArmed || ed.StuffedKeyCount != 0)) {
+    // While the abort box shows, the abort key is an ordinary key: the box
+    // ignores it, unless it is the Esc that the box waits for.
+    if (key == ed.AbortKey && !ed.AbortBoxBusy && (ed.AbortArmed || ed.StuffedKeyCount != 0)) {
       AbortCommand(ed);
       continue;
     }

@@ -24,38 +24,59 @@ uint8_t TranslateScanCode(uint8_t scan) {
   return kEditorKeyCodes[1];
 }
 
-std::string CutTo80(const std::string& text) { return text.size() > 80 ? text.substr(0, 80) : text; }
+std::string CutTo80(const std::string& text) {
+  return text.size() > 80 ? text.substr(0, 80) : text;
+}
 
 // The field being edited: its place on screen and its text.
 struct Field {
   EditorState& ed;
   int x, y, w, m;
   bool visible;
-  std::string f;  // F; position i (1-based) is f[i - 1]
-  int p = 1;      // cursor position, 1 to length + 1
+  std::string f;         // F; position i (1-based) is f[i - 1]
+  int p = 1;             // cursor position, 1 to length + 1
+  bool scrolls = false;  // a field longer than its columns, scrolled to keep the cursor in view
+  int shift = 0;         // positions scrolled off to the left
 
   int Length() const { return static_cast<int>(f.size()); }
   uint8_t At(int i) const { return static_cast<uint8_t>(f[static_cast<std::size_t>(i - 1)]); }
+  int Columns() const { return w - 2; }
 
   void DrawFrom(int q) {
     if (!visible) return;
     uint8_t promptAttr = ed.video.Attributes[AttrPrompt];
-    for (int i = q; i <= Length(); ++i) {
+    int last = scrolls ? std::min(Length(), shift + Columns()) : Length();
+    for (int i = std::max(q, shift + 1); i <= last; ++i) {
       uint8_t c = At(i);
+      int column = x + i - shift;
       if (c < 32) {
-        WriteCells(ed, std::string(1, static_cast<char>(c + 64)), y, x + i, ed.video.ControlCharAttr);
+        WriteCells(ed, std::string(1, static_cast<char>(c + 64)), y, column,
+                   ed.video.ControlCharAttr);
       } else {
-        WriteCells(ed, std::string(1, static_cast<char>(c)), y, x + i, promptAttr);
+        WriteCells(ed, std::string(1, static_cast<char>(c)), y, column, promptAttr);
       }
     }
-    int from = x + std::max(Length(), q - 1) + 1;
+    int from = x + std::max(Length() - shift, q - 1 - shift) + 1;
     int to = x + w - 2;
-    if (to >= from) WriteCells(ed, std::string(static_cast<std::size_t>(to - from + 1), ' '), y, from, promptAttr);
+    if (to >= from)
+      WriteCells(ed, std::string(static_cast<std::size_t>(to - from + 1), ' '), y, from,
+                 promptAttr);
+  }
+
+  // A scrolling field moves its view so that the cursor stays on one of its
+  // columns, and redraws when the view moved.
+  void KeepCursorInView() {
+    if (!scrolls || Columns() < 1) return;
+    int before = shift;
+    if (p - shift < 1) shift = p - 1;
+    if (p - shift > Columns()) shift = p - Columns();
+    if (shift != before) DrawFrom(1);
   }
 
   void Clear() {
     f.clear();
     p = 1;
+    shift = 0;
     DrawFrom(1);
     if (visible) GotoXY(ed, x + 1, y);
   }
@@ -115,7 +136,9 @@ void PromptMessage(EditorState& ed, const std::string& text) {
   ShowPrompt(ed);
 }
 
-void ShowWorking(EditorState& ed) { PromptMessage(ed, MessageText(327)); }
+void ShowWorking(EditorState& ed) {
+  PromptMessage(ed, MessageText(327));
+}
 
 void ShowInsertState(EditorState& ed, bool on) {
   SetCursorShape(ed, on ? ed.video.InsertCursorShape : ed.video.NormalCursorShape);
@@ -142,15 +165,24 @@ uint8_t ReadEditorKey(EditorState& ed) {
   return k;
 }
 
-void EditLine(EditorState& ed, int x, int y, int w, int m, bool visible, std::string& answer) {
-  Field field{ed, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
+namespace {
+
+void RunLineEditor(EditorState& ed, Field& field, std::string& answer) {
+  const int x = field.x;
+  const int y = field.y;
+  const int m = field.m;
+  const bool visible = field.visible;
   field.p = field.Length() + 1;
+  if (field.scrolls) {
+    field.shift = std::max(0, field.p - field.Columns());
+  }
   field.DrawFrom(1);
   bool first = true;
   bool done = false;
   while (!done) {
     if (visible) {
-      GotoXY(ed, x + field.p, y);
+      field.KeepCursorInView();
+      GotoXY(ed, x + field.p - field.shift, y);
       ShowInsertState(ed, ed.LineInsertMode);
     }
     uint8_t k = ReadEditorKey(ed);
@@ -238,6 +270,36 @@ void EditLine(EditorState& ed, int x, int y, int w, int m, bool visible, std::st
     }
   }
   answer = field.f;
+}
+
+}  // namespace
+
+void EditLine(EditorState& ed, int x, int y, int w, int m, bool visible, std::string& answer) {
+  Field field{ed, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
+  RunLineEditor(ed, field, answer);
+}
+
+void EditScrollingLine(EditorState& ed, int x, int y, int w, int m, bool visible,
+                       std::string& answer) {
+  Field field{ed, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
+  field.scrolls = true;
+  RunLineEditor(ed, field, answer);
+}
+
+void InputLongLine(EditorState& ed, const std::string& prompt, int width, int maximum,
+                   std::string& answer) {
+  std::string text = CutTo80(prompt);
+  if (ed.AbortRequested) return;
+  ed.AbortArmed = true;
+  bool visible = ed.StuffedKeyCount == 0;
+  if (visible) PromptMessage(ed, text);
+  int promptLength = static_cast<int>(text.size());
+  int w = std::min(width, 80 - promptLength);
+  EditScrollingLine(ed, promptLength + 1, ed.video.PromptRow, w, maximum, visible, answer);
+  if (visible) {
+    PlaceCursor(ed);
+    PromptMessage(ed, "");
+  }
 }
 
 void InputLine(EditorState& ed, const std::string& prompt, int width, std::string& answer) {

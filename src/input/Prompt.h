@@ -28,8 +28,16 @@ uint8_t ReadEditorKey(EditorState& ed);
 // x + w - 2), holding at most m characters. answer is the default answer in
 // and the result out.
 void EditLine(EditorState& ed, int x, int y, int w, int m, bool visible, std::string& answer);
+// The line editor on a field of w - 2 columns that holds up to m characters,
+// more than it can show: the field scrolls sideways to keep the cursor on it.
+void EditScrollingLine(EditorState& ed, int x, int y, int w, int m, bool visible,
+                       std::string& answer);
 // A question with a typed answer on the prompt line.
 void InputLine(EditorState& ed, const std::string& prompt, int width, std::string& answer);
+// InputLine with an answer of up to maximum characters in a scrolling field
+// (the file-name prompts).
+void InputLongLine(EditorState& ed, const std::string& prompt, int width, int maximum,
+                   std::string& answer);
 // The folded key that answered, one of allowed; 0 when aborted.
 uint8_t AskChoice(EditorState& ed, const std::string& prompt,
                   std::initializer_list<uint8_t> allowed);

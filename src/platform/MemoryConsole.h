@@ -30,9 +30,14 @@ class MemoryConsole : public Console {
     keys_.pop_front();
     return key;
   }
+  // Blocks until a key comes: the next group of keys fed for a wait arrives
+  // now; with none left the test has run out of input.
   void WaitForKey() override {
     ++waits_;
-    if (keys_.empty()) throw InputExhausted();
+    if (!keys_.empty()) return;
+    if (later_.empty()) throw InputExhausted();
+    Feed(later_.front());
+    later_.pop_front();
   }
   void Present(const Frame& frame) override;
 
@@ -44,6 +49,11 @@ class MemoryConsole : public Console {
     for (char c : bytes) keys_.push_back(static_cast<uint8_t>(c));
   }
   void Feed(std::initializer_list<uint8_t> bytes) { keys_.insert(keys_.end(), bytes); }
+  // Keys typed only once the editor has taken every key before them and
+  // waits for the next: what a user types after seeing the screen. Each call
+  // is one group, arriving at one wait.
+  void FeedWhenWaiting(const std::string& bytes) { later_.push_back(bytes); }
+  bool KeysForAWait() const { return !later_.empty(); }
   std::size_t PendingKeys() const { return keys_.size(); }
   int Waits() const { return waits_; }
   int Presents() const { return presents_; }
@@ -56,6 +66,7 @@ class MemoryConsole : public Console {
   int rows_;
   bool colour_;
   std::deque<uint8_t> keys_;
+  std::deque<std::string> later_;  // groups of keys, one for each wait
   uint64_t now_ = 0;
   int waits_ = 0;
   int presents_ = 0;

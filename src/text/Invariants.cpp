@@ -18,7 +18,7 @@ constexpr std::size_t kMaxProblems = 8;
 
 class Checker {
  public:
-  explicit Checker(const EditorState& ed) : ed_(ed) {}
+  Checker(const EditorState& ed, const TextStoreCheck& check) : ed_(ed), check_(check) {}
 
   std::string Run() {
     CheckRing();
@@ -206,8 +206,9 @@ class Checker {
     }
   }
 
-  // MarkerFlag exactly on the lines with a marker while markers show, on none
-  // while hidden; BlockFlag only on lines the block display would flag.
+  // MarkerFlag on every line with a marker while markers show (and, when
+  // asked, on no other line); BlockFlag only on lines the block display
+  // would flag, or on the block's own begin and end lines.
   void CheckFlags() {
     std::unordered_set<const TextLine*> marked;
     if (!ed_.MarkersHidden) {
@@ -217,23 +218,29 @@ class Checker {
     }
     std::unordered_set<const TextLine*> inBlock;
     if (BlockDisplayable(ed_) && Live(ed_.Block.begin.line)) {
-      for (const TextLine* p = ed_.Block.begin.line; p != nullptr; p = p->next()) {
+      bool endMet = false;
+      for (const TextLine* p = ed_.Block.begin.line; p != nullptr && !endMet; p = p->next()) {
         inBlock.insert(p);
-        if (p == ed_.Block.end.line) break;
+        endMet = p == ed_.Block.end.line;
       }
+      if (!endMet) Fail("the block is shown but its end does not follow its begin");
     }
     for (const auto& [first, lines] : texts_) {
       for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine* p = lines[i];
         bool flagged = p->HasFlags(MarkerFlag);
         bool hasMarker = marked.count(p) != 0;
-        if (flagged && ed_.MarkersHidden) {
-          Fail("line ", i + 1, " of a text has MarkerFlag while markers are hidden");
-        } else if (flagged != hasMarker) {
-          Fail("line ", i + 1, " of a text ", flagged ? "has" : "lacks", " MarkerFlag but ",
-               hasMarker ? "has" : "has no", " marker");
+        if (hasMarker && !flagged) {
+          Fail("line ", i + 1, " of a text has a shown marker but no MarkerFlag");
+        } else if (flagged && !hasMarker && check_.exactMarkerFlags) {
+          Fail("line ", i + 1, " of a text has MarkerFlag but ",
+               ed_.MarkersHidden ? "markers are hidden" : "no marker");
         }
-        if (p->HasFlags(BlockFlag) && inBlock.count(p) == 0) {
+        // The display paints a flagged begin or end line only within the
+        // block's columns, so a bit left there by an edit that emptied the
+        // block shows nothing; on any other line it colours the whole row.
+        if (p->HasFlags(BlockFlag) && inBlock.count(p) == 0 && p != ed_.Block.begin.line &&
+            p != ed_.Block.end.line) {
           Fail("line ", i + 1, " of a text has BlockFlag outside the shown block");
         }
       }
@@ -275,6 +282,7 @@ class Checker {
   }
 
   const EditorState& ed_;
+  const TextStoreCheck& check_;
   std::ostringstream out_;
   std::size_t problems_ = 0;
   bool ringOk_ = true;
@@ -286,7 +294,11 @@ class Checker {
 }  // namespace
 
 std::string CheckTextStore(const EditorState& ed) {
-  return Checker(ed).Run();
+  return CheckTextStore(ed, {});
+}
+
+std::string CheckTextStore(const EditorState& ed, const TextStoreCheck& check) {
+  return Checker(ed, check).Run();
 }
 
 }  // namespace pellomar

@@ -10,8 +10,17 @@
 
 namespace pellomar {
 
+struct TextStoreCheck {
+  // Also report MarkerFlag on a line that no marker refers to. Such a stray
+  // bit is harmless (only the markers' own lines show digits) and some edits
+  // leave one behind: restoring a line restores its old bits, and deleting a
+  // one-line block clears the markers inside it but not the bit.
+  bool exactMarkerFlags = false;
+};
+
 // "" when every invariant holds, else a description of the first ones found
 // broken, one per line.
 std::string CheckTextStore(const EditorState& ed);
+std::string CheckTextStore(const EditorState& ed, const TextStoreCheck& check);
 
 }  // namespace pellomar

@@ -134,13 +134,17 @@ void SplitAtCursor(EditorState& ed) {
   int shift = oc - d - 1;
   BlockMarks& block = ed.Block;
   if (BlockDisplayable(ed) && old->HasFlags(BlockFlag)) added->SetFlags(BlockFlag);
-  if (block.begin.line == old && oc <= block.begin.col) {
+  bool beginMoved = block.begin.line == old && oc <= block.begin.col;
+  if (beginMoved) {
     block.begin.line = added;
     block.begin.col -= shift;
     old->ClearFlags(BlockFlag);
   }
   if (block.end.line == old) {
-    if (oc < block.end.col) {
+    // An end at the split column stays behind, unless the begin went ahead:
+    // the marks must not change places (an empty block would become one that
+    // runs from the new line to the end of the text).
+    if (oc < block.end.col || (beginMoved && oc <= block.end.col)) {
       block.end.line = added;
       block.end.col -= shift;
     } else {
@@ -179,12 +183,10 @@ void JoinAtCursor(EditorState& ed) {
     block.end.line = line;
     block.end.col += a;
   }
-  // Marks brought together on this line can leave the block empty, or make a
-  // block that ran from a begin below its end to the end of the text a block
-  // of this line alone: the colour of the lines it left goes.
-  if ((beginMoves || endMoves) && (!BlockDisplayable(ed) || block.begin.line == block.end.line)) {
-    ClearBlockFlags(ed);
-  }
+  // An end brought up before a begin beyond the text of this line empties
+  // the block, which goes: a split could otherwise part its marks the wrong
+  // way round.
+  if (endMoves) DropEmptyBlock(ed);
   if (beginMoves && BlockDisplayable(ed)) line->SetFlags(BlockFlag);
   DetachFromWindows(ed, following);
   JoinInto(ed, line, a);

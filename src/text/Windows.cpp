@@ -14,7 +14,6 @@ constexpr int kWindowTooSmall = 22;
 constexpr int kNoMoreWindows = 127;
 constexpr int kTextIdCycle = 32767;
 constexpr int kMaxWindows = 6;
-constexpr std::size_t kMaxNameLength = 64;
 
 int RingSize(const EditorState& ed) {
   if (ed.FirstWindow == nullptr) return 0;
@@ -71,7 +70,7 @@ EditWindow* OpenWindow(EditorState& ed, int top, int height, int row, int col,
   w->lfLineEnds = false;
   w->next = nullptr;
   w->prev = nullptr;
-  w->fileName = name.substr(0, kMaxNameLength);
+  w->fileName = name;
   w->topRow = top;
   w->bottomRow = top + height - 1;
   w->cursorRow = row;
@@ -188,7 +187,7 @@ void RenameText(EditorState& ed, const std::string& name) {
   EditWindow* start = ed.CurrentWindow;
   EditWindow* w = start;
   do {
-    if (w->textId == start->textId) w->fileName = name.substr(0, kMaxNameLength);
+    if (w->textId == start->textId) w->fileName = name;
     w = w->next;
   } while (w != start && w != nullptr);
 }

@@ -100,9 +100,11 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
     ClearBlockFlags(ed);
     int a = Pick(static_cast<int>(lines.size()));
     int b = Pick(static_cast<int>(lines.size()));
+    // As the marking commands leave them: in text order while shown.
+    if (a > b) std::swap(a, b);
     ed.Block.begin = {lines[static_cast<std::size_t>(a)], 1 + Pick(12)};
     ed.Block.end = {lines[static_cast<std::size_t>(b)], 1 + Pick(12)};
-    ed.BlockHidden = Chance(15);
+    ed.BlockHidden = Chance(15) || BlockInvalid(ed);
     note = "block " + std::to_string(a + 1) + ":" + std::to_string(ed.Block.begin.col) + " to " +
            std::to_string(b + 1) + ":" + std::to_string(ed.Block.end.col) +
            (ed.BlockHidden ? " hidden" : "");
@@ -176,13 +178,6 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
         t.Type(note);
       }
       history.push_back(note);
-      if (step % 3000 == 0) {
-        int lines = 0;
-        for (TextLine* p = FirstLineOf(t.ed.CurrentWindow->topLine); p; p = p->next()) ++lines;
-        std::cerr << "step " << step << " windows " << t.ed.WindowCount << " lines " << lines
-                  << " undo " << t.ed.undo.count << " free " << t.ed.heap.FreeBytes() << " block "
-                  << (t.ed.Block.begin.line != nullptr) << "\n";
-      }
       if (t.Waiting() || t.ed.QuitRequested) {
         ADD_FAILURE() << "the editor stopped (waiting " << t.Waiting() << ")";
       }

@@ -1,10 +1,8 @@
 #include "support/KeyTableArea.h"
 
-#include <algorithm>
-
-#include "core/InstallAreas.h"
 #include "core/KeyTable.h"
 #include "support/KeyNotation.h"
+#include "support/TestKeyTables.h"
 
 namespace pellomar {
 
@@ -30,36 +28,14 @@ std::vector<uint8_t> StoredKeys(const std::string& notation) {
 
 }  // namespace
 
-std::vector<uint8_t> KeyboardAreaWith(const std::vector<KeyBinding>& bindings, bool keepShipped) {
-  std::vector<uint8_t> entries;
-  for (const KeyBinding& b : bindings) {
-    std::vector<uint8_t> keys = StoredKeys(b.keys);
-    entries.push_back(static_cast<uint8_t>(keys.size()));
-    entries.insert(entries.end(), keys.begin(), keys.end());
-    entries.push_back(b.code);
-  }
-  std::array<uint8_t, KeyboardAreaSize> area = ImageKeyboardArea();
-  if (keepShipped) {
-    const uint8_t* shipped = area.data() + KeyEntriesOffset;
-    std::size_t at = 0;
-    while (at < KeyEntriesSize && shipped[at] != 0) {
-      std::size_t size = shipped[at] + 2u;
-      entries.insert(entries.end(), shipped + at, shipped + at + size);
-      at += size;
-    }
-  }
-  if (entries.size() + 1 > KeyEntriesSize) {
-    throw NotationError("the key table does not fit its " + std::to_string(KeyEntriesSize) +
-                        " bytes");
-  }
-  std::fill(area.begin() + KeyEntriesOffset, area.end(), 0);
-  std::copy(entries.begin(), entries.end(), area.begin() + KeyEntriesOffset);
-  return {area.begin(), area.end()};
+std::vector<uint8_t> KeyboardAreaWith(const std::vector<KeyBinding>& bindings) {
+  std::vector<KeyEntry> entries;
+  for (const KeyBinding& b : bindings) entries.push_back({StoredKeys(b.keys), b.code});
+  return KeyTableWithFirst(entries);
 }
 
-TestEditorSetup WithKeys(const std::vector<KeyBinding>& bindings, TestEditorSetup setup,
-                         bool keepShipped) {
-  setup.options.keyboardArea = KeyboardAreaWith(bindings, keepShipped);
+TestEditorSetup WithKeys(const std::vector<KeyBinding>& bindings, TestEditorSetup setup) {
+  setup.options.keyboardArea = KeyboardAreaWith(bindings);
   return setup;
 }
 

@@ -1,6 +1,6 @@
-// Key tables for tests: most commands have no key of their own, so a test
-// installs a keyboard area that binds the keys it types to the codes under
-// test.
+// Key tables written in key notation, on top of TestKeyTables: most commands
+// have no key of their own, so a test installs a keyboard area that binds the
+// keys it types to the codes under test.
 //
 //   TestEditorSetup setup = WithKeys({{"<Alt-Y>", 32}, {"<Ctrl-K>1", 63}});
 //   TestEditor t(setup);
@@ -23,17 +23,14 @@ struct KeyBinding {
 };
 
 // The 541 bytes of a keyboard installation area holding the bindings in the
-// order given, followed by the shipped entries unless keepShipped is false
-// (the bindings then shadow shipped entries with the same keys). Keys after
-// the first are stored folded, as the editor matches them. Throws
-// NotationError for a malformed notation, an entry of more than 4 bytes or a
-// table that does not fit.
-std::vector<uint8_t> KeyboardAreaWith(const std::vector<KeyBinding>& bindings,
-                                      bool keepShipped = true);
+// order given, followed by the shipped entries (the bindings shadow shipped
+// entries with the same keys). Keys after the first are stored folded, as the
+// editor matches them. Throws NotationError for a malformed notation or an
+// entry of more than 4 bytes.
+std::vector<uint8_t> KeyboardAreaWith(const std::vector<KeyBinding>& bindings);
 
 // A test editor setup with such a keyboard area.
-TestEditorSetup WithKeys(const std::vector<KeyBinding>& bindings, TestEditorSetup setup = {},
-                         bool keepShipped = true);
+TestEditorSetup WithKeys(const std::vector<KeyBinding>& bindings, TestEditorSetup setup = {});
 
 // A binding for every editing, movement, go-to, marker and window command
 // that ships without a key, on top of the shipped table:

@@ -167,6 +167,7 @@ void RunScenario(const ScenarioCase& scenario) {
   }
   if (scenario.prompt) ExpectRow(t, t.ed.video.PromptRow, *scenario.prompt);
   for (const ScreenRow& row : scenario.rows) ExpectRow(t, row.row, row.text);
+  if (scenario.check) scenario.check(t);
 }
 
 std::vector<ScenarioCase> ScenarioFolders(const std::string& root) {

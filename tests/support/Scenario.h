@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct ScenarioCase {
   std::vector<ScreenRow> rows = {};
   TestEditorSetup setup = {};
   std::string problem = {};  // a malformed folder: the case fails with this
+  // Further checks on the editor after the keys (state the screen does not
+  // show); run after the others.
+  std::function<void(TestEditor&)> check = {};
 };
 
 // Runs a case on a fresh editor and adds a failure (with a diff) for every

@@ -85,8 +85,19 @@ TestEditor::~TestEditor() {
 }
 
 void TestEditor::Type(const std::string& notation) {
-  std::string bytes = KeyBytes(notation);
-  console.Feed(bytes);
+  // "<Wait>" parts the keys into groups: each group after the first is typed
+  // once the editor has taken the keys before it and waits for more.
+  std::vector<std::string> groups{""};
+  for (std::size_t at = 0; at < notation.size();) {
+    if (notation.compare(at, 6, "<Wait>") == 0) {
+      groups.emplace_back();
+      at += 6;
+    } else {
+      groups.back() += notation[at++];
+    }
+  }
+  console.Feed(KeyBytes(groups[0]));
+  for (std::size_t i = 1; i < groups.size(); ++i) console.FeedWhenWaiting(KeyBytes(groups[i]));
   RunUntilIdle("the keys \"" + notation + "\"");
 }
 
@@ -117,7 +128,10 @@ void TestEditor::RunUntilIdle(const std::string& what) {
       waiting_ = true;
       break;
     }
-    if (!busy && console.PendingKeys() == 0 && ed.typeahead.Empty()) break;
+    if (!busy && console.PendingKeys() == 0 && ed.typeahead.Empty()) {
+      if (!console.KeysForAWait()) break;
+      console.WaitForKey();  // idle: the next group is typed now
+    }
     if (step > limit) {
       ADD_FAILURE() << "the editor never became idle after " << what;
       break;

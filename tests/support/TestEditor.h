@@ -67,6 +67,9 @@ class TestEditor {
   // loop until they are all taken and the redisplay has caught up, or the
   // editor waits for a key inside a command (see Waiting()). The keys of an
   // answer to a prompt belong in the same call as the command that asks.
+  // All keys are typed ahead at once unless "<Wait>" parts them: the keys
+  // after it are typed only when the editor has taken those before it and
+  // waits for more (as a user answers what the screen shows).
   void Type(const std::string& notation);
   void TypeBytes(const std::string& bytes);
   // Runs the main loop until idle without feeding keys.

@@ -10,15 +10,19 @@
 
 namespace pellomar::test {
 
-TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines) {
+TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines) {
   std::vector<std::string> content = lines.empty() ? std::vector<std::string>{""} : lines;
   TextLine* first = nullptr;
   TextLine* last = nullptr;
   for (const std::string& s : content) {
     TextLine* line = NewLine(ed, static_cast<int>(s.size()));
     if (line == nullptr) {
-      ADD_FAILURE() << "no memory for a test line";
-      return first;
+      while (first != nullptr) {
+        TextLine* following = first->next();
+        FreeLine(ed, first);
+        first = following;
+      }
+      return nullptr;
     }
     std::memcpy(line->text() + 1, s.data(), s.size());
     if (last == nullptr) {
@@ -30,6 +34,12 @@ TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines) {
     }
     last = line;
   }
+  return first;
+}
+
+TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines) {
+  TextLine* first = TryBuildText(ed, lines);
+  if (first == nullptr) ADD_FAILURE() << "no memory for a test text";
   return first;
 }
 
@@ -58,13 +68,15 @@ int LineIndex(const TextLine* line) {
   return n;
 }
 
-void ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines) {
+bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines) {
+  TextLine* first = TryBuildText(ed, lines);
+  if (first == nullptr) return false;
   if (!TextShared(ed, window)) FreeText(ed, window);
-  TextLine* first = BuildText(ed, lines);
   window->topLine = first;
   window->curLine = first;
   window->cursorRow = 1;
   window->cursorCol = 1;
+  return true;
 }
 
 void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
@@ -78,7 +90,7 @@ void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
   window->cursorCol = 1;
 }
 
-EditWindow* TextStoreTest::Split(int n) {
+EditWindow* TestEditor::Split(int n) {
   EditWindow* w = WindowAt(ed, n);
   EditWindow* below = w->next;
   SplitWindow(ed, n);
@@ -89,30 +101,30 @@ EditWindow* TextStoreTest::Split(int n) {
   return w->next;
 }
 
-EditorOptions TextStoreTest::Options(std::size_t heapBudget) {
+EditorOptions TestEditor::Options(std::size_t heapBudget) {
   EditorOptions options;
   options.heapBudget = heapBudget;
   return options;
 }
 
-TextStoreTest::TextStoreTest(std::size_t heapBudget) : ed(console, nullptr, Options(heapBudget)) {
+TestEditor::TestEditor(std::size_t heapBudget) : ed(console, nullptr, Options(heapBudget)) {
   VideoStartUp(ed);
   KeyboardStartUp(ed);
   LineStorageStartUp(ed);
 }
 
-EditWindow* TextStoreTest::Start(const std::vector<std::string>& lines) {
+EditWindow* TestEditor::Start(const std::vector<std::string>& lines) {
   EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
   if (w == nullptr) return nullptr;
   w->next = w;
   w->prev = w;
   ed.FirstWindow = w;
   ed.CurrentWindow = w;
-  ShowText(ed, w, lines);
+  if (!ShowText(ed, w, lines)) ADD_FAILURE() << "no memory for the start-up text";
   return w;
 }
 
-std::vector<std::string> TextStoreTest::Text() const {
+std::vector<std::string> TestEditor::Text() const {
   return ReadText(ed.CurrentWindow->topLine);
 }
 

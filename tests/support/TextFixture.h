@@ -15,8 +15,10 @@ namespace pellomar::test {
 
 // A new text holding the lines (each at most 999 characters; an empty list
 // gives one empty line); its first line. Lines get buffers as line storage
-// sizes them for their length.
+// sizes them for their length. Fails the test when memory runs out.
 TextLine* BuildText(EditorState& ed, const std::vector<std::string>& lines);
+// The same, but nullptr (after the error box) when memory runs out.
+TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines);
 // The characters of the line up to its length.
 std::string LineString(const TextLine* line);
 // Every line of the text holding the line, in order.
@@ -27,17 +29,18 @@ TextLine* LineAt(TextLine* anyLine, int n);
 int LineIndex(const TextLine* line);
 
 // Gives the window the text instead of its own (which is freed unless
-// shared), with the cursor on line 1, column 1.
-void ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines);
+// shared), with the cursor on line 1, column 1; false (the window unchanged)
+// when memory runs out.
+bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines);
 
 // The window shows the source window's text from that window's top line,
 // cursor on row 1, column 1 (its own text is freed unless shared).
 void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source);
 
 // An editor on an in-memory console with its video, keyboard and line
-// storage started and the start-up window open (rows 2 to 22) on the text.
-struct TextStoreTest : ::testing::Test {
-  explicit TextStoreTest(std::size_t heapBudget = 1 << 20);
+// storage started; Start opens the start-up window on a text.
+struct TestEditor {
+  explicit TestEditor(std::size_t heapBudget = 1 << 20);
   static EditorOptions Options(std::size_t heapBudget);
 
   // Opens the start-up window on the lines.
@@ -51,6 +54,11 @@ struct TextStoreTest : ::testing::Test {
 
   MemoryConsole console;
   EditorState ed;
+};
+
+// The same as a test fixture.
+struct TextStoreTest : ::testing::Test, TestEditor {
+  explicit TextStoreTest(std::size_t heapBudget = 1 << 20) : TestEditor(heapBudget) {}
 };
 
 }  // namespace pellomar::test

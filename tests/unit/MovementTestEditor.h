@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TextFixture.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -76,18 +76,8 @@ class MovementTestEditor {
   // counted from 1).
   void Show(EditWindow* w, const std::vector<std::string>& lines, int rows, int top, int line,
             int col) {
-    TextLine* first = nullptr;
-    TextLine* last = nullptr;
-    for (const std::string& s : lines) {
-      TextLine* added = NewLine(ed, std::max<int>(1, static_cast<int>(s.size())));
-      for (std::size_t i = 0; i < s.size(); ++i) added->text()[i + 1] = static_cast<uint8_t>(s[i]);
-      if (first == nullptr) {
-        first = added;
-      } else {
-        InsertLineAfter(last, added);
-      }
-      last = added;
-    }
+    test::ShowText(ed, w, lines);
+    TextLine* first = w->topLine;
     SetTextRows(w, rows);
     w->topLine = LineAt(first, top);
     w->curLine = LineAt(first, line);
@@ -120,25 +110,13 @@ class MovementTestEditor {
   }
 
   // Line n (from 1) of the text holding `any`.
-  static TextLine* LineAt(TextLine* any, int n) {
-    TextLine* p = FirstLineOf(any);
-    for (int i = 1; i < n && p != nullptr; ++i) p = p->next();
-    return p;
-  }
+  static TextLine* LineAt(TextLine* any, int n) { return test::LineAt(any, n); }
   TextLine* LineAt(int n) { return LineAt(Window()->topLine, n); }
 
   // The number (from 1) of the line in its text.
-  static int NumberOf(const TextLine* line) {
-    int n = 1;
-    for (const TextLine* p = line->prev(); p != nullptr; p = p->prev()) ++n;
-    return n;
-  }
+  static int NumberOf(const TextLine* line) { return test::LineIndex(line); }
 
-  static std::string LineText(const TextLine* line) {
-    std::string s;
-    for (int c = 1; c <= LineLength(line); ++c) s.push_back(static_cast<char>(line->text()[c]));
-    return s;
-  }
+  static std::string LineText(const TextLine* line) { return test::LineString(line); }
 
   // Splits window n as a file open would, and gives the new window (below it)
   // these lines.

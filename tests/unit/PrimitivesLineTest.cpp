@@ -180,6 +180,32 @@ TEST_F(PrimitivesLineTest, SplitAtCursorAfterTheBlockEndLeavesTheNewLineUnflagge
   EXPECT_EQ(CheckTextStore(ed), "");
 }
 
+TEST_F(PrimitivesLineTest, SplitAtTheColumnOfAnEmptyBlockKeepsTheMarksTogether) {
+  // Marking a word where there is none leaves both marks at one column, shown.
+  EditWindow* w = Start({"abcd", "next"});
+  ShowBlock({Line(1), 3}, {Line(1), 3});
+  w->cursorCol = 3;
+  SplitAtCursor(ed);
+  FitCursorRows(ed);
+  EXPECT_EQ(ed.Block.begin.line, Line(2));
+  EXPECT_EQ(ed.Block.end.line, Line(2));
+  EXPECT_EQ(ed.Block.begin.col, ed.Block.end.col);
+  EXPECT_FALSE(BlockDisplayable(ed));  // still empty, not a block to the end of the text
+  EXPECT_EQ(CheckTextStore(ed), "");
+}
+
+TEST_F(PrimitivesLineTest, JoiningAnEmptyBlockFlagsNothing) {
+  EditWindow* w = Start({"ab", "cd"});
+  ShowBlock({Line(2), 1}, {Line(2), 1});
+  w->cursorCol = 3;
+  JoinAtCursor(ed);
+  EXPECT_EQ(Text(), Lines{"abcd"});
+  EXPECT_EQ(ed.Block.begin.col, 3);
+  EXPECT_EQ(ed.Block.end.col, 3);
+  EXPECT_FALSE(Line(1)->HasFlags(BlockFlag));
+  EXPECT_EQ(CheckTextStore(ed), "");
+}
+
 TEST_F(PrimitivesLineTest, JoinNextLeavesTheGapBlank) {
   Start({"ab", "cd", "ef"});
   SetMarker(5, Line(2), 2);

@@ -1,0 +1,139 @@
+// Opening and writing big texts: a 100 MB CR LF text and an LF text of the
+// same size, each opened into a text through the open command and written
+// back, with the time of each step and the peak memory. Each kind runs in a
+// process of its own so that its peak is its own.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/EditorState.h"
+#include "core/Startup.h"
+#include "files/FileServices.h"
+#include "files/TextWriter.h"
+#include "platform/MemoryConsole.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t TargetBytes = 100u * 1000u * 1000u;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// Lines of 0 to 120 printable characters until the file holds TargetBytes.
+std::size_t Generate(const std::string& path, bool lf) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> length(0, 120);
+  std::uniform_int_distribution<int> letter(33, 126);
+  std::string data;
+  data.reserve(TargetBytes + 200);
+  std::size_t lines = 0;
+  while (data.size() < TargetBytes) {
+    int n = length(random);
+    for (int i = 0; i < n; ++i)
+      data.push_back(static_cast<char>(i % 9 == 8 ? ' ' : letter(random)));
+    data += lf ? "\n" : "\r\n";
+    ++lines;
+  }
+  std::ofstream(path, std::ios::binary)
+      .write(data.data(), static_cast<std::streamsize>(data.size()));
+  return lines;
+}
+
+// Peak resident memory of this process, in bytes.
+std::size_t PeakResident() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+  }
+  return 0;
+}
+
+std::size_t FileSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return static_cast<std::size_t>(in.tellg());
+}
+
+void Measure(const char* kind, const std::string& path, const std::string& out, std::size_t lines) {
+  using namespace pellomar;
+  std::size_t size = FileSize(path);
+  MemoryConsole console;
+  PosixFileServices files;
+  EditorOptions options;
+  options.heapBudget = std::size_t{2} << 30;
+  EditorState ed(console, &files, options);
+  std::size_t baseResident = PeakResident();
+
+  auto t0 = Clock::now();
+  StartUp(ed, {path});
+  try {
+    while (ed.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
+  } catch (const InputExhausted&) {
+  }
+  auto t1 = Clock::now();
+  if (ed.WindowCount != 1) {
+    std::printf("%s: the open failed\n", kind);
+    return;
+  }
+  WriteText(ed, out, true);
+  auto t2 = Clock::now();
+  std::size_t written = FileSize(out);
+
+  double open = Seconds(t0, t1);
+  double write = Seconds(t1, t2);
+  std::size_t resident = PeakResident();
+  std::printf("%s text: %zu bytes, %zu lines\n", kind, size, lines);
+  std::printf("  open  %7.1f ms  %6.2f GB/s\n", open * 1e3, size / open / 1e9);
+  std::printf("  write %7.1f ms  %6.2f GB/s (%zu bytes, flushed to disk)\n", write * 1e3,
+              written / write / 1e9, written);
+  std::printf("  line heap high water %zu bytes = %.3f x the file\n", ed.heap.HighWater(),
+              static_cast<double>(ed.heap.HighWater()) / size);
+  std::printf("  peak resident %zu bytes = %.3f x the file (%zu before opening)\n", resident,
+              static_cast<double>(resident) / size, baseResident);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string base = argc > 1 ? argv[1] : "/tmp";
+  std::string pattern = base + "/pellomar-bench-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (::mkdtemp(name.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  std::string dir = name.data();
+  struct Kind {
+    const char* name;
+    bool lf;
+  };
+  for (Kind kind : {Kind{"CR LF", false}, Kind{"LF", true}}) {
+    std::string path = dir + (kind.lf ? "/lf.txt" : "/crlf.txt");
+    std::string out = dir + (kind.lf ? "/lf-out.txt" : "/crlf-out.txt");
+    std::size_t lines = Generate(path, kind.lf);
+    std::fflush(stdout);
+    pid_t child = ::fork();
+    if (child == 0) {
+      Measure(kind.name, path, out, lines);
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::remove(path.c_str());
+    std::remove(out.c_str());
+  }
+  ::rmdir(dir.c_str());
+  return 0;
+}

@@ -1,0 +1,233 @@
+// Search and replace over a big text: a text of 1.5 million lines (about
+// 100 MB) is built in the text store, then
+//  - a search for a word that stands only in the last line (the keyboard is
+//    polled once per line as always), forward, and again with U;
+//  - a replace of the word that every line holds once, with G and N, by a
+//    word of the same length and by a longer one.
+// Prints the figures: MB/s, seconds, lines.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "commands/Search.h"
+#include "commands/SearchEngine.h"
+#include "core/EditorState.h"
+#include "input/Keyboard.h"
+#include "platform/MemoryConsole.h"
+#include "screen/Video.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace {
+
+using namespace pellomar;
+
+constexpr int kLines = 1500000;
+
+// A small deterministic generator, so that every run scans the same text.
+struct Random {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<uint32_t>(state >> 16);
+  }
+};
+
+const char* const kWords[] = {"lorem", "ipsum", "dolor",  "sit",  "amet",    "consectetur",
+                              "adip",  "elit",  "sed",    "do",   "eiusmod", "tempor",
+                              "inc",   "ut",    "labore", "et",   "magna",   "aliqua",
+                              "enim",  "ad",    "minim",  "veni", "quis",    "nostrud"};
+
+// One line of 13 to 120 characters of words, holding "qux" once.
+std::string MakeLine(Random& random) {
+  const std::size_t length = 13 + random.Next() % 108;
+  const std::size_t quxAt = random.Next() % (length - 3);
+  std::string line;
+  while (line.size() < length) {
+    if (line.size() >= quxAt && line.find("qux") == std::string::npos) {
+      line += "qux ";
+      continue;
+    }
+    line += kWords[random.Next() % (sizeof kWords / sizeof kWords[0])];
+    line += ' ';
+  }
+  line.resize(length);
+  if (line.find("qux") == std::string::npos) line.replace(length - 3, 3, "qux");
+  if (line.back() == ' ') line.back() = 'x';
+  return line;
+}
+
+struct Editor {
+  MemoryConsole console;
+  EditorState ed;
+  EditWindow* w = nullptr;
+  std::size_t characters = 0;
+
+  static EditorOptions Options() {
+    EditorOptions options;
+    options.heapBudget = std::size_t{1} << 30;
+    return options;
+  }
+
+  Editor() : ed(console, nullptr, Options()) {
+    VideoStartUp(ed);
+    KeyboardStartUp(ed);
+    LineStorageStartUp(ed);
+    w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "BIG.TXT");
+    w->next = w;
+    w->prev = w;
+    ed.CurrentWindow = w;
+    ed.FirstWindow = w;
+    ed.WindowCount = 1;
+  }
+
+  // The lines go into exact-sized buffers, as a file read leaves them.
+  bool Build() {
+    Random random;
+    ed.ExactLineBuffers = true;
+    TextLine* old = w->topLine;
+    TextLine* last = nullptr;
+    for (int i = 0; i < kLines; ++i) {
+      std::string text = i + 1 < kLines ? MakeLine(random) : "the needle is here qux";
+      TextLine* line = NewLine(ed, static_cast<int>(text.size()));
+      if (line == nullptr) return false;
+      std::memcpy(line->text() + 1, text.data(), text.size());
+      characters += text.size();
+      if (last == nullptr) {
+        w->topLine = line;
+        w->curLine = line;
+      } else {
+        InsertLineAfter(last, line);
+      }
+      last = line;
+    }
+    ed.ExactLineBuffers = false;
+    FreeLine(ed, old);
+    Home();
+    return true;
+  }
+
+  void Home() {
+    w->topLine = FirstLineOf(w->topLine);
+    w->curLine = w->topLine;
+    w->cursorRow = 1;
+    w->cursorCol = 1;
+    w->lineNumber = 1;
+    w->firstCol = 1;
+  }
+
+  // Runs a command on the keys, as the dispatcher would; seconds taken.
+  double Run(void (*command)(EditorState&), const std::string& keys) {
+    console.Feed(keys);
+    auto start = std::chrono::steady_clock::now();
+    command(ed);
+    auto stop = std::chrono::steady_clock::now();
+    ed.AbortArmed = false;
+    ed.AbortRequested = false;
+    ed.ErrorShown = false;
+    ed.typeahead.readIndex = ed.typeahead.writeIndex;
+    return std::chrono::duration<double>(stop - start).count();
+  }
+
+  int32_t CurrentLineNumber() const {
+    int32_t n = 1;
+    for (const TextLine* line = w->curLine->prev(); line != nullptr; line = line->prev()) ++n;
+    return n;
+  }
+
+  long Count(const char* word) const {
+    long count = 0;
+    const std::size_t n = std::strlen(word);
+    for (const TextLine* line = FirstLineOf(w->topLine); line != nullptr; line = line->next()) {
+      std::string_view text(reinterpret_cast<const char*>(line->text() + 1),
+                            static_cast<std::size_t>(LineLength(line)));
+      for (std::size_t at = text.find(word); at != std::string_view::npos;
+           at = text.find(word, at + n)) {
+        ++count;
+      }
+    }
+    return count;
+  }
+};
+
+void ReportSearch(const char* what, const Editor& editor, double seconds) {
+  const double mb = static_cast<double>(editor.characters) / 1e6;
+  std::printf("%-34s %8.1f MB/s  %7.3f s  %d lines  (landed on line %d, column %d)\n", what,
+              mb / seconds, seconds, kLines, editor.CurrentLineNumber(), editor.w->cursorCol);
+}
+
+void ReportReplace(const char* what, const Editor& editor, double seconds, long before,
+                   long after) {
+  const double mb = static_cast<double>(editor.characters) / 1e6;
+  std::printf("%-34s %8.1f MB/s  %7.3f s  %d lines  (%ld occurrences replaced, %ld left)\n", what,
+              mb / seconds, seconds, kLines, before - after, after);
+}
+
+}  // namespace
+
+int main() {
+  Editor editor;
+  auto start = std::chrono::steady_clock::now();
+  if (!editor.Build()) {
+    std::printf("the text did not fit in the heap\n");
+    return 1;
+  }
+  double built = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("text: %d lines, %.1f MB of characters, built in %.3f s\n\n", kLines,
+              static_cast<double>(editor.characters) / 1e6, built);
+
+  // The match engine alone, from the first line.
+  {
+    SearchContext search("needle", SearchFlags{});
+    int col = 1;
+    auto t0 = std::chrono::steady_clock::now();
+    TextLine* found = FindText(editor.ed, search, editor.w->topLine, col);
+    double engine = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%-34s %8.1f MB/s  %7.3f s  %d lines  (%s at column %d)\n", "FindText alone",
+                static_cast<double>(editor.characters) / 1e6 / engine, engine, kLines,
+                found != nullptr && found->next() == nullptr ? "last line" : "WRONG", col);
+  }
+  // The command: prompts, search, the cursor brought to the match. The match
+  // stays painted until a key comes; the key is typed ahead.
+  // Each figure is the best of five runs, the machine being shared.
+  const struct {
+    const char* what;
+    const char* keys;
+  } searches[] = {{"search forward", "needle\r\rz"},
+                  {"search forward, U", "needle\ru\rz"},
+                  {"search forward, W", "needle\rw\rz"}};
+  for (const auto& search : searches) {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      editor.Home();
+      best = std::min(best, editor.Run(SearchCommand, search.keys));
+    }
+    ReportSearch(search.what, editor, best);
+  }
+  std::printf("\n");
+
+  // Every line holds qux once; the replaces go back and forth.
+  const struct {
+    const char* what;
+    const char* from;
+    const char* keys;
+  } replaces[] = {{"replace all qux by zap, G N", "qux", "qux\rzap\rgn\r"},
+                  {"replace all zap by quux, G N", "zap", "zap\rquux\rgn\r"},
+                  {"replace all quux by qux, G N B", "quux", "quux\rqux\rgnb\r"}};
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& replace : replaces) {
+      editor.Home();
+      const long before = editor.Count(replace.from);
+      const double seconds = editor.Run(ReplaceCommand, replace.keys);
+      ReportReplace(replace.what, editor, seconds, before, editor.Count(replace.from));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,138 @@
+// Copying the block to the cursor, from this text or another window's.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "blocks/BlockCommands.h"
+#include "blocks/BlockSupport.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+
+namespace pellomar {
+
+namespace {
+
+// The block lies on the cursor line: the copy goes in at the cursor.
+void CopyInLine(EditorState& ed, TextLine* line, int c) {
+  const int b = ed.Block.begin.col;
+  const int width = ed.Block.end.col - b;
+  // Room for the text from the cursor on, pushed right by the copy. (Only
+  // the text counts: a buffer once made wide must not refuse a short copy.)
+  const int m = std::max(c, LineLength(line));
+  if (!GrowLine(ed, line, m + width + 1)) return;
+
+  // The cells as they were, then the copy at the cursor and the old text
+  // from the cursor on after it.
+  std::array<uint8_t, MaxLineCells + 1> work;
+  const int cap = line->capacity;
+  for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];
+  auto old = [&](int col) { return col >= 1 && col <= cap ? work[col] : BlankChar; };
+  uint8_t* cells = line->text();
+  for (int i = 0; i < width && c + i <= cap; ++i) cells[c + i] = old(b + i);
+  for (int col = c; col + width <= cap; ++col) cells[col + width] = work[col];
+
+  ed.Block.begin = TextPosition{line, c};
+  ed.Block.end = TextPosition{line, c + width};
+  if (line->HasFlags(MarkerFlag)) {
+    for (TextPosition& marker : ed.MarkerTable) {
+      if (marker.line == line && marker.col >= c) marker.col += width;
+    }
+  }
+  FinishBlockCommand(ed);
+}
+
+// Copies cells from to to of the source into a new line inserted before
+// place; nullptr when the line cannot be made (a message was shown).
+TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, TextLine* place) {
+  const int n = std::max(0, to - from + 1);
+  TextLine* copy = NewLine(ed, n);
+  if (copy == nullptr) return nullptr;
+  for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
+  InsertLineAfter(place->prev(), copy);
+  return copy;
+}
+
+}  // namespace
+
+void CopyBlock(EditorState& ed) {
+  if (!BlockDefined(ed)) return;
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* const cursorLine = w->curLine;
+  const int c = w->cursorCol;
+  if (PositionInBlock(ed, cursorLine, c, true)) return;
+
+  TextLine* const beginLine = ed.Block.begin.line;
+  TextLine* const endLine = ed.Block.end.line;
+  const int b = ed.Block.begin.col;
+  const int e = ed.Block.end.col;
+  const bool oneLine = beginLine == endLine;
+  if (oneLine && beginLine == cursorLine) {
+    CopyInLine(ed, cursorLine, c);
+    return;
+  }
+
+  ed.MemoryReserve = CopyReserve;
+  TextLine* rest = SplitLine(ed, TextPosition{cursorLine, c});
+  if (rest == nullptr) {
+    ed.MemoryReserve = NormalReserve;
+    return;
+  }
+
+  // The block's lines in text order, each copied into a new line before the
+  // rest of the cursor line. When the block begins on the cursor line, its
+  // first part now lies on the rest line.
+  TextLine* source = beginLine == cursorLine ? rest : beginLine;
+  const int firstFrom = beginLine == cursorLine ? b - c + 1 : b;
+  TextLine* first = nullptr;
+  TextLine* last = nullptr;
+  int lastCells = 0;
+  bool complete = false;
+  for (TextLine* p = source; p != nullptr;) {
+    int from = 1;
+    int to = p->capacity;
+    bool atEnd = p == source ? oneLine : p == endLine;
+    if (p == source) {
+      from = firstFrom;
+      if (oneLine) to = firstFrom + (e - b) - 1;
+    } else if (atEnd) {
+      to = e - 1;
+    }
+    TextLine* copy = CopyCells(ed, p, from, to, rest);
+    if (copy == nullptr) break;
+    if (first == nullptr) first = copy;
+    last = copy;
+    lastCells = std::max(0, to - from + 1);
+    if (atEnd) {
+      complete = true;
+      break;
+    }
+    p = p->next();
+  }
+  ed.MemoryReserve = NormalReserve;
+
+  if (first == nullptr) {
+    // Nothing could be copied: the cursor line is put back as it was.
+    UndoSplit(ed, cursorLine, c - 1);
+    return;
+  }
+
+  // The copy becomes the block. The marks are set on the copied lines now and
+  // travel with their characters through the joins below, so they stay right
+  // even where a join cannot be made.
+  ed.Block.begin = TextPosition{first, 1};
+  if (complete) {
+    ed.Block.end = oneLine ? TextPosition{first, e - b + 1} : TextPosition{last, e};
+    JoinKeepingBlock(ed, last, lastCells);
+  } else {
+    // Memory ran out: what was copied stays, and the rest of the cursor line
+    // follows it after one blank.
+    ed.ErrorShown = false;
+    const int len = LineLength(last);
+    ed.Block.end = TextPosition{last, len + 1};
+    JoinKeepingBlock(ed, last, len + 1);
+  }
+  JoinKeepingBlock(ed, cursorLine, c - 1);
+  FinishBlockCommand(ed);
+}
+
+}  // namespace pellomar

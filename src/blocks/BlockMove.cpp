@@ -1,0 +1,163 @@
+// Moving the block to the cursor, from this text or another window's. Across
+// lines the block's lines are relinked, never copied: three splits, the run
+// of lines taken out and put back at the cursor, three joins.
+#include <algorithm>
+#include <array>
+
+#include "blocks/BlockCommands.h"
+#include "blocks/BlockSupport.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+
+namespace {
+
+// The block and the cursor on one line: its cells are rearranged in place.
+bool MoveInLine(EditorState& ed, TextLine* line, int c) {
+  const int b = ed.Block.begin.col;
+  const int e = ed.Block.end.col;
+  const int width = e - b;
+  if ((c >= line->capacity || e - 1 > line->capacity) &&
+      !GrowLine(ed, line, std::max(c, e - 1) + 1)) {
+    return false;
+  }
+  std::array<uint8_t, MaxLineCells + 1> work;
+  const int cap = line->capacity;
+  for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];
+  uint8_t* cells = line->text();
+  int newBegin;
+  if (c < b) {
+    // The block goes left to the cursor; the text it jumps over follows it.
+    for (int i = 0; i < width; ++i) cells[c + i] = work[b + i];
+    for (int i = 0; i < b - c; ++i) cells[c + width + i] = work[c + i];
+    newBegin = c;
+  } else {
+    // The block goes right, to end just before the cursor.
+    for (int i = 0; i < c - e; ++i) cells[b + i] = work[e + i];
+    for (int i = 0; i < width; ++i) cells[b + c - e + i] = work[b + i];
+    newBegin = b + c - e;
+  }
+  if (line->HasFlags(MarkerFlag)) {
+    for (TextPosition& marker : ed.MarkerTable) {
+      if (marker.line != line) continue;
+      int& col = marker.col;
+      if (c < b) {
+        if (col >= c && col < b) {
+          col += width;
+        } else if (col >= b && col < e) {
+          col = col - b + c;
+        }
+      } else {
+        if (col >= b && col < e) {
+          col += c - e;
+        } else if (col >= e && col < c) {
+          col -= width;
+        }
+      }
+    }
+  }
+  ed.Block.begin.col = newBegin;
+  ed.Block.end.col = newBegin + width;
+  return true;
+}
+
+// The block over several lines, or on a line other than the cursor's.
+bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
+  TextLine* const beginLine = ed.Block.begin.line;
+  TextLine* const endLine = ed.Block.end.line;
+  const int b = ed.Block.begin.col;
+  const int e = ed.Block.end.col;
+  const bool oneLine = beginLine == endLine;
+  const bool cursorOnEnd = cursorLine == endLine;
+  const bool cursorOnBegin = cursorLine == beginLine;
+
+  // Splits from right to left within a line, so that each column still
+  // names the characters it named before. A split that fails takes back the
+  // ones made: nothing has moved yet.
+  TextLine* cursorTail = nullptr;  // the text from the cursor on
+  TextLine* endTail = nullptr;     // the text after the block
+  TextLine* blockHead = nullptr;   // the block's first piece
+  if (cursorOnEnd) {
+    cursorTail = SplitLine(ed, TextPosition{cursorLine, c});
+    if (cursorTail == nullptr) return false;
+  }
+  endTail = SplitLine(ed, TextPosition{endLine, e});
+  if (endTail == nullptr) {
+    if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1);
+    return false;
+  }
+  blockHead = SplitLine(ed, TextPosition{beginLine, b});
+  if (blockHead == nullptr) {
+    UndoSplit(ed, endLine, e - 1);
+    if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1);
+    return false;
+  }
+  if (!cursorOnEnd) {
+    cursorTail = SplitLine(ed, TextPosition{cursorLine, c});
+    if (cursorTail == nullptr) {
+      UndoSplit(ed, beginLine, b - 1);
+      UndoSplit(ed, endLine, e - 1);
+      return false;
+    }
+  }
+
+  // From here on nothing can fail but a join, which leaves two lines apart.
+  // The block's own text moves off every view of its text first.
+  EditWindow* source = FindWindowShowing(ed, beginLine);
+  if (source != nullptr) {
+    source->modified = true;
+    MoveWindowsOutOfBlock(ed, source);
+  }
+
+  TextLine* const blockLast = oneLine ? blockHead : endLine;
+  TextLine* const head = cursorOnEnd ? endTail : cursorLine;
+
+  // Take the run out; its neighbours close up.
+  TextLine* before = blockHead->prev();
+  TextLine* after = blockLast->next();
+  before->setNext(after);
+  if (after != nullptr) after->setPrev(before);
+  // Put it in after the head of the cursor line.
+  TextLine* headNext = head->next();
+  head->setNext(blockHead);
+  blockHead->setPrev(head);
+  blockLast->setNext(headNext);
+  if (headNext != nullptr) headNext->setPrev(blockLast);
+
+  // The new marks go on the pieces now and travel through the joins with
+  // their characters.
+  ed.Block.begin = TextPosition{blockHead, 1};
+  ed.Block.end = oneLine ? TextPosition{blockHead, e - b + 1} : TextPosition{endLine, e};
+
+  const bool lastJoined = JoinKeepingBlock(ed, blockLast, oneLine ? e - b : e - 1);
+  JoinKeepingBlock(ed, head, head == endTail ? c - e : c - 1);
+  if (cursorOnBegin) {
+    // The text between the cursor and the block now follows the block's
+    // last line; the text after the block joins it.
+    TextLine* joinTo = endTail->prev();
+    JoinKeepingBlock(ed, joinTo, lastJoined ? (e - 1) + (b - c) : b - c);
+  } else {
+    JoinKeepingBlock(ed, beginLine, b - 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+void MoveBlock(EditorState& ed) {
+  if (!BlockDefined(ed)) return;
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* const cursorLine = w->curLine;
+  const int c = w->cursorCol;
+  if (PositionInBlock(ed, cursorLine, c, false)) return;
+
+  ed.MemoryReserve = MoveReserve;
+  const bool inLine = ed.Block.begin.line == ed.Block.end.line && ed.Block.begin.line == cursorLine;
+  const bool moved = inLine ? MoveInLine(ed, cursorLine, c) : MoveAcrossLines(ed, cursorLine, c);
+  ed.MemoryReserve = NormalReserve;
+  if (moved) FinishBlockCommand(ed);
+}
+
+}  // namespace pellomar

@@ -1,0 +1,347 @@
+#include "commands/Search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "commands/GotoMarkers.h"
+#include "commands/Movement.h"
+#include "commands/SearchEngine.h"
+#include "input/Messages.h"
+#include "input/Prompt.h"
+#include "screen/Display.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+
+namespace {
+
+constexpr int kSearchForMessage = 323;
+constexpr int kSearchOptionsMessage = 318;
+constexpr int kReplaceWithMessage = 338;
+constexpr int kReplaceOptionsMessage = 337;
+constexpr int kReplaceQuestionMessage = 339;
+constexpr int kAnswersMessage = 329;
+constexpr int kSearchingMessage = 326;
+constexpr int kWorkingMessage = 327;
+constexpr int kNotFoundMessage = 38;
+constexpr int kNoBlockMessage = 26;
+
+// The options field: 10 columns wide, at most 6 letters.
+constexpr int kOptionsWidth = 10;
+constexpr int kOptionsLength = 6;
+
+// The answers to " Replace? <Y/N/A/Q>:", as folded keys.
+constexpr uint8_t kYes = 25;
+constexpr uint8_t kNo = 14;
+constexpr uint8_t kAll = 1;
+constexpr uint8_t kQuit = 17;
+
+// Prompts are drawn unless the command repeats the last one or the keys come
+// from the program itself.
+bool PromptsVisible(const EditorState& ed) {
+  return !ed.RepeatMode && ed.StuffedKeyCount == 0;
+}
+
+// One of the command's texts edited on the prompt line, after the prompt;
+// an aborted answer leaves value as it was.
+void EditText(EditorState& ed, int code, int width, int maximum, std::string& value) {
+  const bool visible = PromptsVisible(ed);
+  const std::string prompt = MessageText(code);
+  if (visible) PromptMessage(ed, prompt);
+  std::string answer = value;
+  EditLine(ed, static_cast<int>(prompt.size()), ed.video.PromptRow, width, maximum, visible,
+           answer);
+  if (!ed.AbortRequested) value = answer;
+}
+
+// The search text, asked unless repeating; false when there is none or the
+// user aborted.
+bool ReadSearchText(EditorState& ed) {
+  const bool visible = PromptsVisible(ed);
+  if (!ed.RepeatMode) {
+    const int width = 80 - static_cast<int>(MessageText(kSearchForMessage).size());
+    EditText(ed, kSearchForMessage, width, width, ed.SearchText);
+  }
+  if (ed.AbortRequested || ed.SearchText.empty()) {
+    if (visible) PlaceCursor(ed);
+    return false;
+  }
+  return true;
+}
+
+// The replacement, asked unless repeating; it may be empty. False when
+// aborted.
+bool ReadReplacement(EditorState& ed) {
+  if (!ed.RepeatMode) {
+    const int width = 80 - static_cast<int>(MessageText(kReplaceWithMessage).size());
+    EditText(ed, kReplaceWithMessage, width, width, ed.ReplaceText);
+  }
+  return !ed.AbortRequested;
+}
+
+// The option letters, asked unless repeating, and the flags parsed from them
+// in every case. False when aborted.
+bool ReadOptions(EditorState& ed, int code, SearchFlags& flags) {
+  const bool visible = PromptsVisible(ed);
+  if (!ed.RepeatMode) EditText(ed, code, kOptionsWidth, kOptionsLength, ed.SearchOptions);
+  flags = ParseSearchOptions(ed.SearchOptions);
+  if (visible) PlaceCursor(ed);
+  return !ed.AbortRequested;
+}
+
+// Where the search starts: the block's begin (its end backward) with L, the
+// top of the text (its end backward) with G, else the cursor. False when
+// there is no block for L.
+bool MoveToStart(EditorState& ed, const SearchFlags& flags) {
+  if (flags.WithinBlock) {
+    if (!BlockDisplayable(ed)) {
+      ReportError(ed, kNoBlockMessage);
+      return false;
+    }
+    const TextPosition target = flags.SearchBackward ? ed.Block.end : ed.Block.begin;
+    JumpToPosition(ed, target);
+    return ed.CurrentWindow->curLine == target.line;
+  }
+  if (flags.AllOccurrences) {
+    if (flags.SearchBackward) {
+      EndOfText(ed);
+    } else {
+      TopOfText(ed);
+    }
+  }
+  return true;
+}
+
+// The column the search starts from: the cursor's, or the one before it
+// backward, so that a backward search finds only what ends before the cursor.
+int StartColumn(const EditorState& ed, const SearchFlags& flags) {
+  return ed.CurrentWindow->cursorCol - (flags.SearchBackward ? 1 : 0);
+}
+
+// The cursor never stands beyond the last column a line can have.
+int CursorColumn(int col) {
+  return std::min(col, MaxLineCells);
+}
+
+// Puts the cursor on a match that FindText found from the cursor: the same
+// as JumpToPosition to it, without looking for the window again (the match
+// lies in the current window's text, below the cursor when searching forward
+// and above it backward) and stepping only over the lines between.
+void GoToMatch(EditorState& ed, TextLine* line, int col, bool backward) {
+  EditWindow* w = ed.CurrentWindow;
+  if (backward) {
+    while (w->curLine != line && w->curLine != w->topLine && w->curLine->prev() != nullptr) {
+      CursorUp(ed);
+    }
+    if (w->curLine != line) {
+      // Above the window: shown on its first text row.
+      int32_t above = 0;
+      for (TextLine* walk = w->curLine; walk != line && walk != nullptr; walk = walk->prev()) {
+        ++above;
+      }
+      w->topLine = line;
+      w->curLine = line;
+      w->cursorRow = 1;
+      w->lineNumber -= above;
+    }
+  } else {
+    while (w->curLine != line && w->curLine->next() != nullptr) CursorDown(ed);
+  }
+  w->cursorCol = CursorColumn(col);
+}
+
+// Replaces the s cells from column m of the current line by the replacement,
+// moving the rest of the line and the block and marker columns behind it.
+// False when the line cannot be made long enough (the reason was shown).
+bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
+  EditWindow* w = ed.CurrentWindow;
+  TextLine* line = w->curLine;
+  const int r = static_cast<int>(replacement.size());
+  const int d = r - s;
+  w->modified = true;
+  const int oldCapacity = line->capacity;
+  // A longer replacement always widens the line by the difference. A match
+  // may also reach into the line end beyond the buffer; the replacement must
+  // still fit.
+  int needed = m + r - 1;
+  if (d > 0) needed = std::max(needed, oldCapacity + d);
+  if (d > 0 || needed > oldCapacity) {
+    if (!GrowLine(ed, line, needed)) return false;
+  }
+  uint8_t* text = line->text();
+  const int capacity = line->capacity;
+  if (d < 0) {
+    // The cells behind the match move left; blanks come in from beyond the
+    // buffer.
+    if (m + s <= capacity) {
+      std::memmove(text + m + r, text + m + s, static_cast<std::size_t>(capacity - (m + s) + 1));
+    }
+    const int firstBlank = std::max(m + r, capacity + d + 1);
+    if (firstBlank <= capacity) {
+      std::memset(text + firstBlank, BlankChar,
+                  static_cast<std::size_t>(capacity - firstBlank + 1));
+    }
+    ShiftBlockColumns(ed, line, m, d);
+    DropEmptyBlock(ed);
+    ShiftMarkerColumns(ed, line, m, d);
+  } else if (d > 0) {
+    if (m + s <= oldCapacity) {
+      std::memmove(text + m + s + d, text + m + s,
+                   static_cast<std::size_t>(oldCapacity - (m + s) + 1));
+    }
+    ShiftBlockColumns(ed, line, m, d);
+    ShiftMarkerColumns(ed, line, m, d);
+  }
+  if (r > 0) std::memcpy(text + m, replacement.data(), static_cast<std::size_t>(r));
+  return true;
+}
+
+// After a replacement (or a declined one) at column m with the loop going on:
+// the cursor goes where the next pass starts. False when there is nothing
+// further to search.
+bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool declined) {
+  EditWindow* w = ed.CurrentWindow;
+  const int s = static_cast<int>(ed.SearchText.size());
+  const int r = static_cast<int>(ed.ReplaceText.size());
+  bool more = true;
+  if (search.flags.SearchBackward) {
+    w->cursorCol = m - 1;
+    if (w->cursorCol < s) {
+      if (w->curLine->prev() == nullptr) {
+        more = false;
+        w->cursorCol = std::max(w->cursorCol, 1);
+      } else {
+        CursorUp(ed);
+        EndOfLine(ed);
+      }
+    }
+  } else {
+    w->cursorCol = m + (declined ? s : r);
+    // Go on with the next line once no match can start at the cursor: past
+    // the buffer, and past the line end the search compares.
+    const bool lineDone =
+        w->cursorCol + s > w->curLine->capacity &&
+        (w->cursorCol + s - 1 > LineLength(w->curLine) + 2 || w->cursorCol > MaxLineCells);
+    if (lineDone) {
+      if (w->curLine->next() == nullptr) {
+        more = false;
+        EndOfLine(ed);
+      } else {
+        CursorDown(ed);
+        w->cursorCol = 1;
+      }
+    }
+    w->cursorCol = CursorColumn(w->cursorCol);
+  }
+  if (search.flags.WithinBlock && !search.InBlock(ed, w->curLine, w->cursorCol, true)) {
+    more = false;
+  }
+  return more;
+}
+
+}  // namespace
+
+void SearchCommand(EditorState& ed) {
+  ed.AbortArmed = true;
+  if (!ReadSearchText(ed)) return;
+  ed.LastSearchKind = 0;
+  SearchFlags flags;
+  if (!ReadOptions(ed, kSearchOptionsMessage, flags)) return;
+  if (!MoveToStart(ed, flags)) return;
+  PromptMessage(ed, MessageText(kSearchingMessage));
+
+  SearchContext search(ed.SearchText, flags);
+  const int s = static_cast<int>(ed.SearchText.size());
+  int m = StartColumn(ed, flags);
+  TextLine* found = FindText(ed, search, ed.CurrentWindow->curLine, m);
+  if (found != nullptr) {
+    GoToMatch(ed, found, flags.SearchBackward ? m : m + s, flags.SearchBackward);
+    ShowSpan(ed, m, m + s - 1, ed.video.Attributes[AttrStatus], true);
+  } else if (!ed.AbortRequested) {
+    ReportError(ed, kNotFoundMessage);
+  }
+}
+
+void ReplaceCommand(EditorState& ed) {
+  ed.AbortArmed = true;
+  ed.LastSearchKind = 3;
+  if (!ReadSearchText(ed)) return;
+  if (!ReadReplacement(ed)) return;
+  ed.LastSearchKind = 1;
+  SearchFlags flags;
+  if (!ReadOptions(ed, kReplaceOptionsMessage, flags)) return;
+  if (!MoveToStart(ed, flags)) return;
+  if (flags.WithinBlock) flags.AllOccurrences = true;
+
+  SearchContext search(ed.SearchText, flags);
+  SearchFlags& f = search.flags;  // A clears ConfirmEach, Q and the end AllOccurrences
+  const int s = static_cast<int>(ed.SearchText.size());
+  const std::string replacement = ed.ReplaceText;
+  const std::string working = MessageText(kWorkingMessage);
+  int col = StartColumn(ed, f);
+  bool foundAny = false;
+  bool redrawing = true;      // the pass shows " Searching" and the whole screen
+  bool workingShown = false;  // the prompt line shows " Working" already
+  do {
+    if (redrawing) {
+      PromptMessage(ed, MessageText(kSearchingMessage));
+      RedrawAllWindows(ed);
+      redrawing = f.ConfirmEach;
+      workingShown = false;
+    } else if (!workingShown) {
+      // Nothing else writes the prompt line while no question is asked.
+      PromptMessage(ed, working);
+      workingShown = !f.ConfirmEach;
+    }
+    int m = col;
+    TextLine* found = FindText(ed, search, ed.CurrentWindow->curLine, m);
+    if (ed.AbortRequested) break;
+    if (found == nullptr) {
+      f.AllOccurrences = false;
+      continue;
+    }
+    foundAny = true;
+    GoToMatch(ed, found, f.SearchBackward ? m : m + s, f.SearchBackward);
+    bool declined = false;
+    bool replace = true;
+    if (f.ConfirmEach) {
+      ClearPrompt(ed);
+      ShowSpan(ed, m, m + s - 1, ed.video.Attributes[AttrStatus], false);
+      const uint8_t answer =
+          AskChoice(ed, MessageText(kReplaceQuestionMessage) + MessageText(kAnswersMessage),
+                    {kYes, kNo, kAll, kQuit});
+      if (ed.AbortRequested) break;
+      if (answer == kNo || answer == kQuit) {
+        declined = true;
+        replace = false;
+      }
+      if (answer == kQuit) f.AllOccurrences = false;
+      if (answer == kAll) f.ConfirmEach = false;
+    }
+    if (replace && !ReplaceAt(ed, m, s, replacement)) f.AllOccurrences = false;
+    EditWindow* w = ed.CurrentWindow;
+    if (f.AllOccurrences) {
+      f.AllOccurrences = PrepareNextPass(ed, search, m, declined);
+      col = w->cursorCol;
+    } else if (!f.SearchBackward) {
+      w->cursorCol = CursorColumn(m + (declined ? s : static_cast<int>(replacement.size())));
+    }
+  } while (f.AllOccurrences);
+  if (!foundAny && !ed.AbortRequested) ReportError(ed, kNotFoundMessage);
+  FitCursorRows(ed);
+}
+
+void RepeatSearch(EditorState& ed) {
+  ed.RepeatMode = true;
+  if (ed.LastSearchKind == 0) {
+    SearchCommand(ed);
+  } else if (ed.LastSearchKind == 1) {
+    ReplaceCommand(ed);
+  }
+  ed.RepeatMode = false;
+}
+
+}  // namespace pellomar

@@ -1,0 +1,300 @@
+#include "commands/SearchEngine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "input/Keyboard.h"
+#include "text/Primitives.h"
+
+namespace pellomar {
+
+namespace {
+
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+
+constexpr std::array<bool, 256> MakeDelimiterTable() {
+  std::array<bool, 256> table{};
+  const char delimiters[] = " \t\r\n',./?;:\"<>[]{}-=\\+|()*%@&^$#!~";
+  for (std::size_t i = 0; i + 1 < sizeof delimiters; ++i) {
+    table[static_cast<uint8_t>(delimiters[i])] = true;
+  }
+  return table;
+}
+
+constexpr std::array<bool, 256> kDelimiters = MakeDelimiterTable();
+
+constexpr int CountDelimiters() {
+  int n = 0;
+  for (bool is : kDelimiters) n += is ? 1 : 0;
+  return n;
+}
+static_assert(CountDelimiters() == 34, "the whole-word delimiters are 34");
+
+// Only a to z fold; every other byte stands for itself.
+constexpr std::array<uint8_t, 256> MakeUpperTable() {
+  std::array<uint8_t, 256> table{};
+  for (int ch = 0; ch < 256; ++ch) {
+    table[static_cast<std::size_t>(ch)] =
+        static_cast<uint8_t>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+  }
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kUpper = MakeUpperTable();
+
+// How common a byte is in ordinary text, higher for more common: the blank,
+// then the letters roughly by their frequency in prose (either case), then
+// digits and the common punctuation. The scan looks for the rarest byte of
+// the search text, so that few places need a closer look.
+constexpr std::array<uint8_t, 256> MakeCommonness() {
+  std::array<uint8_t, 256> table{};
+  const char byFrequency[] = "zqxjkvbpygfwmucldrhsnioate";
+  for (std::size_t i = 0; i + 1 < sizeof byFrequency; ++i) {
+    const auto lower = static_cast<uint8_t>(byFrequency[i]);
+    table[lower] = static_cast<uint8_t>(100 + i * 4);
+    table[lower - 'a' + 'A'] = static_cast<uint8_t>(60 + i);
+  }
+  for (int ch = '0'; ch <= '9'; ++ch) table[static_cast<std::size_t>(ch)] = 80;
+  for (uint8_t ch : {',', '.', ';', '(', ')', '=', '"', '\'', '-', '_', '/', ':'}) table[ch] = 70;
+  table[' '] = 255;
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kCommonness = MakeCommonness();
+
+}  // namespace
+
+bool IsWordDelimiter(uint8_t ch) {
+  return kDelimiters[ch];
+}
+
+SearchFlags ParseSearchOptions(const std::string& letters) {
+  SearchFlags flags;
+  for (char letter : letters) {
+    switch (kUpper[static_cast<uint8_t>(letter)]) {
+      case 'U':
+        flags.IgnoreCase = true;
+        break;
+      case 'B':
+        flags.SearchBackward = true;
+        break;
+      case 'W':
+        flags.WholeWord = true;
+        break;
+      case 'N':
+        flags.ConfirmEach = false;
+        break;
+      case 'G':
+        flags.AllOccurrences = true;
+        break;
+      case 'L':
+        flags.WithinBlock = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return flags;
+}
+
+// The cells 1 to n of one line as the matcher sees them: the line's own
+// characters (or their upper-cased copy) in 1 to len, then the two line-end
+// cells, which exist only here.
+struct SearchContext::LineCells {
+  const uint8_t* cells;  // cells[c] for c in 1..len
+  int len;
+  uint8_t end1, end2;  // cells len + 1 and len + 2
+  int n() const { return len + 2; }
+  uint8_t At(int c) const { return c <= len ? cells[c] : (c == len + 1 ? end1 : end2); }
+};
+
+SearchContext::SearchContext(const std::string& text, const SearchFlags& searchFlags)
+    : flags(searchFlags), pattern_(text) {
+  if (flags.IgnoreCase) {
+    for (char& ch : pattern_) ch = static_cast<char>(kUpper[static_cast<uint8_t>(ch)]);
+  }
+  for (std::size_t i = 1; i < pattern_.size(); ++i) {
+    if (kCommonness[static_cast<uint8_t>(pattern_[i])] <
+        kCommonness[static_cast<uint8_t>(pattern_[anchor_])]) {
+      anchor_ = static_cast<int>(i);
+    }
+  }
+}
+
+bool SearchContext::MatchesAt(const LineCells& cells, int k) const {
+  // From the last character back: near the line end it is the one that meets
+  // the line-end cells, and usually the first to differ.
+  const int p = static_cast<int>(pattern_.size());
+  for (int i = p - 1; i >= 0; --i) {
+    if (cells.At(k + i) != static_cast<uint8_t>(pattern_[static_cast<std::size_t>(i)])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The leftmost match starting at or after from and ending by cell n; 0 if none.
+int SearchContext::FirstFrom(const LineCells& cells, int from) const {
+  const int p = static_cast<int>(pattern_.size());
+  const auto* pattern = reinterpret_cast<const uint8_t*>(pattern_.data());
+  // Starts whose match lies within the line's characters.
+  const int lastInside = cells.len - p + 1;
+  if (from <= lastInside) {
+    // Scan for the rarest character of the search text; each place it is
+    // found is a start to try, first and last character first.
+    const uint8_t anchor = pattern[anchor_];
+    const uint8_t first = pattern[0];
+    const uint8_t last = pattern[p - 1];
+    const uint8_t* at = cells.cells + from + anchor_;
+    const uint8_t* stop = cells.cells + lastInside + anchor_ + 1;
+    while (at < stop) {
+      const void* hit = std::memchr(at, anchor, static_cast<std::size_t>(stop - at));
+      if (hit == nullptr) break;
+      const uint8_t* start = static_cast<const uint8_t*>(hit) - anchor_;
+      if (start[0] == first && start[p - 1] == last &&
+          (p <= 2 || std::memcmp(start + 1, pattern + 1, static_cast<std::size_t>(p - 2)) == 0)) {
+        return static_cast<int>(start - cells.cells);
+      }
+      at = static_cast<const uint8_t*>(hit) + 1;
+    }
+  }
+  // At most two starts reach into the line end.
+  for (int k = std::max({from, lastInside + 1, 1}); k <= cells.n() - p + 1; ++k) {
+    if (MatchesAt(cells, k)) return k;
+  }
+  return 0;
+}
+
+// The rightmost match starting at 1 or later and ending at or before upTo.
+int SearchContext::LastUpTo(const LineCells& cells, int upTo) const {
+  const int p = static_cast<int>(pattern_.size());
+  const auto* pattern = reinterpret_cast<const uint8_t*>(pattern_.data());
+  const int top = std::min(upTo, cells.n()) - p + 1;
+  if (top < 1) return 0;
+  const int lastInside = cells.len - p + 1;
+  for (int k = top; k > lastInside && k >= 1; --k) {
+    if (MatchesAt(cells, k)) return k;
+  }
+  for (int k = std::min(top, lastInside); k >= 1; --k) {
+#if defined(__GLIBC__)
+    // Straight to the previous place of the first character.
+    const void* hit = memrchr(cells.cells + 1, pattern[0], static_cast<std::size_t>(k));
+    if (hit == nullptr) return 0;
+    k = static_cast<int>(static_cast<const uint8_t*>(hit) - cells.cells);
+#endif
+    if (cells.cells[k] == pattern[0] &&
+        std::memcmp(cells.cells + k + 1, pattern + 1, static_cast<std::size_t>(p - 1)) == 0) {
+      return k;
+    }
+  }
+  return 0;
+}
+
+// The match in one line for a start column within 1 to n, or 0.
+int SearchContext::FindInLine(const LineCells& cells, int col) const {
+  const int p = static_cast<int>(pattern_.size());
+  const int n = cells.n();
+  if (p > n) return 0;
+  if (!flags.WholeWord) {
+    return flags.SearchBackward ? LastUpTo(cells, col) : FirstFrom(cells, col);
+  }
+  for (;;) {
+    const int k = flags.SearchBackward ? LastUpTo(cells, col) : FirstFrom(cells, col);
+    if (k == 0) return 0;
+    const bool opens = k == 1 || IsWordDelimiter(cells.At(k - 1));
+    const bool closes = k + p > n || IsWordDelimiter(cells.At(k + p));
+    if (opens && closes) return k;
+    if (flags.SearchBackward) {
+      col = k + p - 2;
+      if (col < p) return 0;
+    } else {
+      col = k + 1;
+      if (col + p > n) return 0;
+    }
+  }
+}
+
+bool SearchContext::InBlock(EditorState& ed, TextLine* line, int col, bool strict) {
+  const TextPosition& begin = ed.Block.begin;
+  const TextPosition& end = ed.Block.end;
+  if (begin.line == nullptr || line == nullptr) return false;
+  if (insideBegin_ != begin.line || insideEnd_ != end.line) {
+    insideLine_ = nullptr;
+    insideBegin_ = begin.line;
+    insideEnd_ = end.line;
+  }
+  // Is the line met on the walk from the begin line to the end line?
+  bool met = line == begin.line || line == insideLine_ ||
+             (insideLine_ != nullptr && line == insideLine_->next() && insideLine_ != end.line) ||
+             (insideLine_ != nullptr && line == insideLine_->prev() && insideLine_ != begin.line);
+  if (!met) {
+    for (TextLine* walk = begin.line; walk != nullptr; walk = walk->next()) {
+      if (walk == line) {
+        met = true;
+        break;
+      }
+      if (walk == end.line) break;
+    }
+  }
+  if (!met) return false;
+  insideLine_ = line;
+  const bool onBegin = line == begin.line;
+  const bool onEnd = line == end.line;
+  if (onBegin && onEnd) {
+    return (begin.col < col && col < end.col) || (!strict && (col == begin.col || col == end.col));
+  }
+  if (onBegin) return col > begin.col || (!strict && col == begin.col);
+  if (onEnd) return col < end.col || (!strict && col == end.col);
+  return true;
+}
+
+TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col) {
+  if (search.pattern_.empty()) return nullptr;
+  const SearchFlags& flags = search.flags;
+  TextLine* line = start;
+  int c = col;
+  int len = -1;           // the length of line, when already known
+  bool lastLine = false;  // the line is the last one of the block to search
+  while (line != nullptr) {
+    PollOnly(ed);
+    if (ed.AbortRequested) return nullptr;
+    if (len < 0) len = LineLength(line);
+    if (c >= 1 && c <= len + 2) {
+      SearchContext::LineCells cells{line->text(), len, BlankChar, BlankChar};
+      if (line->next() != nullptr) {
+        cells.end1 = kCarriageReturn;
+        cells.end2 = kLineFeed;
+      }
+      if (flags.IgnoreCase) {
+        const uint8_t* text = line->text();
+        uint8_t* folded = search.folded_.data();
+        for (int i = 1; i <= len; ++i) folded[i] = kUpper[text[i]];
+        cells.cells = folded;
+      }
+      const int k = search.FindInLine(cells, c);
+      if (k != 0) {
+        if (flags.WithinBlock && !search.InBlock(ed, line, k, false)) return nullptr;
+        col = k;
+        return line;
+      }
+    }
+    if (flags.WithinBlock && lastLine) return nullptr;
+    if (flags.SearchBackward) {
+      line = line->prev();
+      if (line == nullptr) return nullptr;
+      len = LineLength(line);
+      c = len + 2;
+    } else {
+      line = line->next();
+      len = -1;
+      c = 1;
+    }
+    if (flags.WithinBlock) {
+      lastLine = line == (flags.SearchBackward ? ed.Block.begin.line : ed.Block.end.line);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace pellomar

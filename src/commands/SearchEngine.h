@@ -1,0 +1,78 @@
+// The match engine of search and replace: the option letters, the whole-word
+// delimiters, and FindText, which walks a text line by line from a position
+// looking for the search text.
+//
+// A line is scanned where it lies, first character first and then a compare
+// of the rest; the text itself is never written. Case folding works on a copy
+// of the line in a buffer owned by the search, and the line end a match may
+// reach into (carriage return and line feed, or two blanks after the last
+// line) is never stored anywhere: it is compared in place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+// The characters that bound a whole-word match (a line boundary does too):
+// blank, tab, carriage return, line feed and ' , . / ? ; : " < > [ ] { } - =
+// \ + | ( ) * % @ & ^ $ # ! ~. Not the same set as the word characters of the
+// word motions.
+bool IsWordDelimiter(uint8_t ch);
+
+// The flags of one search or replace, from the option letters.
+struct SearchFlags {
+  bool IgnoreCase = false;      // U: a-z match A-Z
+  bool SearchBackward = false;  // B: toward the start of the text
+  bool WholeWord = false;       // W: between delimiters or line boundaries
+  bool ConfirmEach = true;      // cleared by N: replace without asking
+  bool AllOccurrences = false;  // G: from the top (the end with B), every occurrence
+  bool WithinBlock = false;     // L: from the block's begin (end with B), inside it only
+};
+
+// All flags off but ConfirmEach; then each of U B W N G L in letters, in
+// either case, sets its flag. Other characters are ignored.
+SearchFlags ParseSearchOptions(const std::string& letters);
+
+// One search text under one set of flags, with the working storage of the
+// scans, kept for the length of one command.
+class SearchContext {
+ public:
+  SearchContext(const std::string& text, const SearchFlags& flags);
+
+  SearchFlags flags;
+
+  // PositionInBlock for the lines a search walks through, one after another:
+  // the answer for a line next to one already known to be inside comes
+  // without walking the block from its begin again.
+  bool InBlock(EditorState& ed, TextLine* line, int col, bool strict);
+
+ private:
+  friend TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col);
+
+  struct LineCells;
+  int FindInLine(const LineCells& cells, int col) const;
+  int FirstFrom(const LineCells& cells, int from) const;
+  int LastUpTo(const LineCells& cells, int upTo) const;
+  bool MatchesAt(const LineCells& cells, int k) const;
+
+  std::string pattern_;  // the text to find, upper-cased for U
+  int anchor_ = 0;       // index in pattern_ of its rarest character, the one scanned for
+  std::array<uint8_t, MaxLineCells + 1> folded_{};  // an upper-cased line, cells 1 to its length
+  TextLine* insideLine_ = nullptr;                  // a line known to lie inside the block
+  TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for
+  TextLine* insideEnd_ = nullptr;
+};
+
+// Looks for the search text from column col of start onward (backward: for a
+// match ending at or before col), line by line, polling the keyboard once per
+// line. A line is searched as its characters followed by carriage return and
+// line feed, or by two blanks when it is the last line. On a match, col is its
+// first column and the result its line; none when the text holds no match
+// (within the block, with L), or at once when the command is aborted.
+TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col);
+
+}  // namespace pellomar

@@ -1,0 +1,109 @@
+#include "files/FileNames.h"
+
+#include "files/FileServices.h"
+#include "files/IoStatus.h"
+#include "input/Messages.h"
+#include "input/Prompt.h"
+
+namespace pellomar {
+
+namespace {
+constexpr int InvalidDirectoryMessage = 122;
+const std::string kBackupExtension = "BAK";
+
+// Index of the first character of the name's last part.
+std::size_t LastPartStart(const std::string& name) {
+  std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+}  // namespace
+
+std::string AskFileName(EditorState& ed, const std::string& prompt, const std::string& extension,
+                        bool keepAsTyped, std::string& remembered) {
+  ed.AbortRequested = false;
+  std::string s = remembered;
+  InputLongLine(ed, prompt, FileNameFieldWidth, MaxTypedFileName, s);
+  if (ed.AbortRequested || s.empty()) return std::string();
+  NormaliseFileName(ed, s);
+  if (s.empty()) return std::string();
+  if (!keepAsTyped) AddDefaultExtension(extension, s);
+  remembered = s;
+  return s;
+}
+
+void NormaliseFileName(EditorState& ed, std::string& name) {
+  std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    name.clear();
+    return;
+  }
+  std::size_t last = name.find_last_not_of(' ');
+  name = ExpandPath(ed, name.substr(first, last - first + 1));
+}
+
+std::string ExpandPath(EditorState& ed, const std::string& name) {
+  if (name.empty() || name.front() == '/') return name;
+  if (ed.files == nullptr) return name;
+  std::string base;
+  std::string rest = name;
+  if (name == "~" || name.starts_with("~/")) {
+    base = ed.files->HomeDirectory();
+    rest = name.size() > 2 ? name.substr(2) : std::string();
+  } else {
+    base = ed.files->CurrentDirectory();
+    IoStatus(ed);  // a directory that cannot be found leaves the name relative
+  }
+  if (base.empty()) return name;
+  if (rest.empty()) return base;
+  if (base.back() != '/') base += '/';
+  return base + rest;
+}
+
+bool FindExtension(const std::string& name, std::size_t& dot) {
+  std::size_t start = LastPartStart(name);
+  std::size_t at = name.rfind('.');
+  if (at == std::string::npos || at < start) return false;
+  // Dots that begin the name part are not an extension's.
+  if (name.find_first_not_of('.', start) > at) return false;
+  dot = at;
+  return true;
+}
+
+void AddDefaultExtension(const std::string& extension, std::string& name) {
+  if (extension.empty()) return;
+  std::size_t dot;
+  if (!FindExtension(name, dot)) name += "." + extension;
+}
+
+std::string FileNamePart(const std::string& name) {
+  if (name.size() < 2) return name;
+  std::size_t slash = name.rfind('/', name.size() - 2);
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string BackupName(const std::string& name) {
+  std::size_t dot;
+  if (FindExtension(name, dot)) return name.substr(0, dot + 1) + kBackupExtension;
+  return name + "." + kBackupExtension;
+}
+
+bool HasBackupExtension(const std::string& name) {
+  std::size_t dot;
+  if (!FindExtension(name, dot) || name.size() - dot - 1 != kBackupExtension.size()) return false;
+  for (std::size_t i = 0; i < kBackupExtension.size(); ++i) {
+    char c = name[dot + 1 + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kBackupExtension[i]) return false;
+  }
+  return true;
+}
+
+void ChangeDirectory(EditorState& ed, const std::string& name) {
+  if (ed.AbortRequested || name.empty() || ed.files == nullptr) return;
+  std::string directory = name;
+  if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  ed.files->SetCurrentDirectory(directory);
+  if (IoStatus(ed) != 0) ReportError(ed, InvalidDirectoryMessage);
+}
+
+}  // namespace pellomar

@@ -1,0 +1,60 @@
+// File names: the prompt every file name is typed at, the operations on names
+// (extension, default extension, the name part) and changing the current
+// directory.
+//
+// Names are POSIX paths: "/" separates directories, there are no drive
+// letters (":" is an ordinary character), case and length are kept, and a
+// name stored in a window is absolute.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+// The name of a text that has no file.
+inline const std::string NoFileName = "NONAME";
+// The longest answer a file-name prompt takes.
+inline constexpr int MaxTypedFileName = 255;
+// The width the file-name prompts ask for (the field is 2 columns narrower).
+inline constexpr int FileNameFieldWidth = 66;
+
+// Asks for a file name on the prompt line, the field starting with
+// remembered. The answer is trimmed and made absolute, and unless keepAsTyped
+// gets "." and extension when it has no extension of its own; remembered then
+// becomes it. "" (remembered unchanged) when the prompt was left with Esc or
+// the answer was empty.
+std::string AskFileName(EditorState& ed, const std::string& prompt, const std::string& extension,
+                        bool keepAsTyped, std::string& remembered);
+
+// Removes blanks at both ends (blanks inside stay) and makes the name
+// absolute. A name of blanks only becomes "".
+void NormaliseFileName(EditorState& ed, std::string& name);
+// The name as an absolute path: a relative name is taken from the current
+// directory, one beginning with "~/" (or "~" alone) from the home directory.
+// "." and ".." stay as typed.
+std::string ExpandPath(EditorState& ed, const std::string& name);
+// Whether the last part of the name has an extension; dot gets the index of
+// its ".". A part beginning with dots (".profile") has no extension because
+// of them; a final "." is an empty extension.
+bool FindExtension(const std::string& name, std::size_t& dot);
+// Appends "." and extension to a name without extension; an empty extension
+// appends nothing.
+void AddDefaultExtension(const std::string& extension, std::string& name);
+// The part of the name after its last "/" (a final "/" is not looked at).
+std::string FileNamePart(const std::string& name);
+// The name of the backup of a file: its extension replaced by "BAK", or
+// ".BAK" appended when it has none.
+std::string BackupName(const std::string& name);
+// Whether the name's own extension is "BAK" (in any case): such a file is its
+// own backup name and gets no backup.
+bool HasBackupExtension(const std::string& name);
+
+// Makes name the current directory; a final "/" is dropped (but for "/").
+// Nothing when AbortRequested or the name is empty; a failure shows
+// "  Invalid directory path".
+void ChangeDirectory(EditorState& ed, const std::string& name);
+
+}  // namespace pellomar

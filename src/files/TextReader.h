@@ -1,0 +1,41 @@
+// Reading a file into a text.
+//
+// A file is a CR LF text (lines separated by CR LF, the data ending at the
+// first 1Ah) unless its first 4096 bytes hold a line feed but no CR LF pair:
+// then it is an LF text, cut at each LF, in which CR and 1Ah are ordinary
+// characters. Bytes are taken unchanged; a run of more than 998 characters
+// without line end is cut into lines of 998.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/EditorState.h"
+
+namespace pellomar {
+
+// The longest line taken from a file.
+inline constexpr int MaxReadLineLength = 998;
+
+// Whether bytes that begin a file (its first LineEndProbeSize bytes, or all
+// of a shorter file) make it an LF text.
+bool IsLfText(const uint8_t* bytes, std::size_t count);
+
+// Reads the named file into the current window's text.
+//
+// Open mode (insertAtCursor false), on a window whose text is one empty line:
+// the text becomes the file's lines followed by one empty line (an empty file
+// gives one empty line), the cursor at line 1, `modified` clear, and the
+// window takes the file's line-end kind.
+//
+// Insert mode: the file's text goes in at the cursor and becomes the block;
+// the cursor stays; `modified` is set; the text keeps its line-end kind.
+//
+// Nothing when AbortRequested or the name is empty. A file that does not
+// open changes nothing; a failed read keeps the lines read so far, with
+// ErrorShown set; running out of memory keeps them too, with ErrorShown clear
+// and `modified` set.
+void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
+
+}  // namespace pellomar

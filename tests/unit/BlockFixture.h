@@ -1,0 +1,132 @@
+// An editor for the tests of the block commands: up to six windows, each on
+// a text written in the text notation (support/TextNotation.h), with the
+// commands run as the dispatcher runs them and the text store checked after
+// each one. Every error box is answered with Esc and counted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "blocks/BlockCommands.h"
+#include "core/EditorState.h"
+#include "input/Keyboard.h"
+#include "platform/MemoryConsole.h"
+#include "screen/Video.h"
+#include "support/TextNotation.h"
+#include "text/Invariants.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+
+// Answers every wait for a key with Esc.
+class EscConsole : public MemoryConsole {
+ public:
+  int boxes = 0;
+  void WaitForKey() override {
+    if (PendingKeys() == 0) {
+      ++boxes;
+      Feed("\x1b");
+    }
+    MemoryConsole::WaitForKey();
+  }
+};
+
+struct BlockFixture : ::testing::Test {
+  EscConsole console;
+  EditorState ed;
+
+  explicit BlockFixture(std::size_t heapBudget = 1 << 22)
+      : ed(console, nullptr, Options(heapBudget)) {
+    VideoStartUp(ed);
+    KeyboardStartUp(ed);
+    LineStorageStartUp(ed);
+    EditWindow* w =
+        OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+    w->next = w;
+    w->prev = w;
+    ed.FirstWindow = w;
+    ed.CurrentWindow = w;
+    ed.WindowCount = 1;
+  }
+
+  static EditorOptions Options(std::size_t heapBudget) {
+    EditorOptions options;
+    options.heapBudget = heapBudget;
+    return options;
+  }
+
+  EditWindow* W() { return ed.CurrentWindow; }
+
+  // Splits window n (the last when 0); the new window below it shows a text
+  // of its own.
+  EditWindow* AddWindow(int n = 0) {
+    if (n == 0) n = ed.WindowCount;
+    EditWindow* split = WindowAt(ed, n);
+    EditWindow* below = split->next;
+    SplitWindow(ed, n);
+    EditWindow* added = split->next;
+    EXPECT_NE(added, below) << "window " << n << " did not split";
+    ++ed.WindowCount;
+    return added;
+  }
+
+  // The window shows the text of source from its first line (its own text
+  // is freed).
+  void Share(EditWindow* window, EditWindow* source) {
+    if (!TextShared(ed, window)) FreeText(ed, window);
+    window->textId = source->textId;
+    window->topLine = FirstLineOf(source->topLine);
+    window->curLine = window->topLine;
+    window->cursorRow = 1;
+    window->cursorCol = 1;
+    FitCursorRows(ed);
+  }
+
+  // Puts the text into the window (and every window sharing it), the
+  // window's cursor where {|} stands, the block and markers as marked.
+  void Put(EditWindow* window, const std::string& notation, bool exactBuffers = false) {
+    ed.ExactLineBuffers = exactBuffers;
+    PutText(ed, window, ParseText(notation));
+    ed.ExactLineBuffers = false;
+  }
+  void Put(const std::string& notation, bool exactBuffers = false) {
+    Put(W(), notation, exactBuffers);
+  }
+
+  std::string Text(EditWindow* window) { return FormatText(TakeText(ed, window)); }
+  std::string Text() { return Text(W()); }
+
+  // Runs a command with the dispatcher's bookkeeping and checks the store
+  // and the memory reserve afterwards.
+  void Run(void (*command)(EditorState&)) {
+    command(ed);
+    ed.ErrorShown = false;
+    ed.AbortRequested = false;
+    TakeSnapshot(ed);
+    EXPECT_EQ(ed.MemoryReserve, 4000);
+    std::string problem = CheckTextStore(ed);
+    EXPECT_EQ(problem, "");
+  }
+
+  // Takes every hole and then all of the heap above its pointer but the
+  // given number of bytes (give or take a few: blocks are whole granules).
+  void LeaveFree(std::size_t bytes) {
+    LineHeap& heap = ed.heap;
+    while (heap.LargestHole() > 0) {
+      ASSERT_NE(heap.Allocate(heap.LargestHole()), nullptr);
+    }
+    while (heap.FreeBytes() >= bytes + LineHeap::MaxBlock) {
+      ASSERT_NE(heap.Allocate(LineHeap::MaxBlock), nullptr);
+    }
+    std::size_t rest = (heap.FreeBytes() - bytes) / LineHeap::Granule * LineHeap::Granule;
+    if (rest > 0) {
+      ASSERT_NE(heap.Allocate(rest), nullptr);
+    }
+    ASSERT_LT(heap.FreeBytes() - bytes, LineHeap::Granule);
+  }
+};
+
+}  // namespace pellomar

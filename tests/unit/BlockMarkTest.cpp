@@ -1,0 +1,132 @@
+// Setting the block's marks, in one text and across texts, and hiding and
+// showing the block.
+#include "BlockFixture.h"
+
+namespace pellomar {
+namespace {
+
+using BlockMarkTest = BlockFixture;
+
+TEST_F(BlockMarkTest, EndBeforeTheBeginDropsTheBegin) {
+  Put("abcdefghi     {|}");
+  Run(MarkBlockBegin);
+  EXPECT_EQ(ed.Block.begin.col, 10);
+  W()->cursorCol = 5;
+  Run(MarkBlockEnd);
+  EXPECT_EQ(ed.Block.end.line, W()->curLine);
+  EXPECT_EQ(ed.Block.end.col, 5);
+  EXPECT_EQ(ed.Block.begin.line, nullptr);
+  EXPECT_TRUE(ed.BlockHidden);
+  // Copy, move and delete find no block.
+  Run(CopyBlock);
+  Run(MoveBlock);
+  Run(DeleteBlock);
+  EXPECT_EQ(Text(), "abcd{|}efghi");
+}
+
+TEST_F(BlockMarkTest, BeginAfterTheEndDropsTheEnd) {
+  Put("ab{|}cdef");
+  Run(MarkBlockEnd);
+  EXPECT_TRUE(ed.BlockHidden);  // no begin yet
+  W()->cursorCol = 5;
+  Run(MarkBlockBegin);
+  EXPECT_EQ(ed.Block.end.line, nullptr);
+  EXPECT_EQ(ed.Block.end.col, 0);
+  EXPECT_TRUE(ed.BlockHidden);
+  W()->cursorCol = 6;
+  Run(MarkBlockEnd);
+  EXPECT_FALSE(ed.BlockHidden);
+  EXPECT_EQ(Text(), "abcd{[}e{]}{|}f");
+}
+
+TEST_F(BlockMarkTest, MarksInTwoTextsMakeNoBlock) {
+  EditWindow* first = W();
+  EditWindow* second = AddWindow();
+  Put(first, "one {|}two");
+  Put(second, "three {|}four");
+  Run(MarkBlockBegin);
+  ed.CurrentWindow = second;
+  Run(MarkBlockEnd);
+  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_EQ(ed.Block.begin.line, nullptr);
+  EXPECT_EQ(ed.Block.end.line, second->curLine);
+  // And the other way round: a begin in the first text drops that end.
+  ed.CurrentWindow = first;
+  Run(MarkBlockBegin);
+  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_EQ(ed.Block.end.line, nullptr);
+  EXPECT_EQ(ed.Block.begin.line, first->curLine);
+  Run(CopyBlock);
+  Run(MoveBlock);
+  Run(DeleteBlock);
+  EXPECT_EQ(Text(first), "one {|}two");
+  EXPECT_EQ(Text(second), "three {|}four");
+}
+
+TEST_F(BlockMarkTest, ShowingAgainNeedsTheMarksInOrder) {
+  Put("a{[}bc{]}d");
+  W()->curLine->SetFlags(BlockFlag);
+  Run(HideShowBlock);
+  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_FALSE(W()->curLine->HasFlags(BlockFlag));
+  Run(HideShowBlock);
+  EXPECT_FALSE(ed.BlockHidden);
+  // Marks that met (as after deleting characters) stay hidden.
+  Run(HideShowBlock);
+  ed.Block.end.col = ed.Block.begin.col;
+  Run(HideShowBlock);
+  EXPECT_TRUE(ed.BlockHidden);
+}
+
+TEST_F(BlockMarkTest, MarkingClearsTheOldBlockFlags) {
+  Put("a{[}b\nc{]}d\n{|}e");
+  for (TextLine* p = FirstLineOf(W()->topLine); p != nullptr; p = p->next()) {
+    if (p != W()->curLine) p->SetFlags(BlockFlag);
+  }
+  Run(MarkBlockBegin);
+  for (TextLine* p = FirstLineOf(W()->topLine); p != nullptr; p = p->next()) {
+    EXPECT_FALSE(p->HasFlags(BlockFlag));
+  }
+}
+
+struct WordCase {
+  const char* name;
+  const char* before;
+  int begin, end;  // the marked columns; equal when no block results
+};
+
+class MarkWordTest : public BlockFixture, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(MarkWordTest, MarksTheWord) {
+  Put(GetParam().before);
+  Run(MarkWord);
+  EXPECT_EQ(ed.Block.begin.line, W()->curLine);
+  EXPECT_EQ(ed.Block.begin.col, GetParam().begin);
+  EXPECT_EQ(ed.Block.end.col, GetParam().end);
+  EXPECT_FALSE(ed.BlockHidden);
+  EXPECT_EQ(BlockDisplayable(ed), GetParam().begin < GetParam().end);
+}
+
+const WordCase kWords[] = {
+    {"OnItsFirstLetter", "ab {|}cde fg", 4, 7},
+    {"OnItsLastLetter", "ab cd{|}e fg", 4, 7},
+    {"OnTheBlankBefore", "ab{|} cde", 4, 7},
+    {"OnPunctuationBeforeAWord", "ab{|}, cde", 5, 8},
+    {"AtTheStartOfTheLine", "{|}word rest", 1, 5},
+    {"BeyondTheEndOfTheLine", "ab cde      {|}", 4, 7},
+    {"BeyondAFullStop", "ab cde.      {|}", 8, 8},
+    {"OnTrailingPunctuation", "ab cd{|},,", 8, 8},
+    {"LineOfOneWord", "w{|}", 1, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Words, MarkWordTest, ::testing::ValuesIn(kWords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BlockMarkTest, MarkWordOnAnEmptyLineChangesNothing) {
+  Put("a{[}b{]}c\n{|}");
+  Run(MarkWord);
+  EXPECT_EQ(Text(), "a{[}b{]}c\n{|}");
+}
+
+}  // namespace
+}  // namespace pellomar

@@ -1,0 +1,342 @@
+// The file commands driven by keys: opening from the command line, the open
+// command's cases, saving, writing to another name, closing with the save
+// question, the block, the directory and the default extension.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileFixture.h"
+#include "files/FileCommands.h"
+
+namespace pellomar::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CommandTest : public FileEditorTest {
+ protected:
+  int Windows() const {
+    int n = 0;
+    const EditWindow* w = ed.FirstWindow;
+    do {
+      ++n;
+      w = w->next;
+    } while (w != ed.FirstWindow);
+    return n;
+  }
+  bool OnDisk(const std::string& name) const { return std::filesystem::exists(dir / name); }
+};
+
+TEST_F(CommandTest, TwoNamesOpenTwoWindows) {
+  dir.Put("a.txt", "alpha\r\n");
+  dir.Put("b.txt", "beta\n");
+  Start({"a.txt", "b.txt"});
+  EXPECT_EQ(ed.WindowCount, 2);
+  EXPECT_EQ(Windows(), 2);
+  EditWindow* first = ed.FirstWindow;
+  EXPECT_EQ(first->fileName, dir / "a.txt");
+  EXPECT_EQ(first->next->fileName, dir / "b.txt");
+  EXPECT_EQ(ed.CurrentWindow, first->next);
+  EXPECT_EQ(Text(), (Lines{"beta", ""}));
+  EXPECT_TRUE(first->next->lfLineEnds);
+  EXPECT_FALSE(first->lfLineEnds);
+  EXPECT_NE(first->textId, first->next->textId);
+}
+
+TEST_F(CommandTest, ANameWithAWildcardGivesOneEmptyText) {
+  dir.Put("a.txt", "alpha\r\n");
+  Start({"a.txt", "*.c"});
+  EXPECT_EQ(ed.WindowCount, 1);
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_EQ(Text(), (Lines{""}));
+}
+
+TEST_F(CommandTest, AFourthNameIsIgnored) {
+  for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"}) dir.Put(name, name);
+  Start({"1.txt", "2.txt", "3.txt", "4.txt"});
+  EXPECT_EQ(ed.WindowCount, 3);
+  EXPECT_EQ(ed.FirstWindow->prev->fileName, dir / "3.txt");
+}
+
+TEST_F(CommandTest, NoNameGivesTheEmptyText) {
+  Start({});
+  EXPECT_EQ(ed.WindowCount, 1);
+  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_FALSE(ed.CurrentWindow->lfLineEnds);
+}
+
+TEST_F(CommandTest, ANewFileIsNamedButNotMade) {
+  Start({"new.txt"});
+  EXPECT_EQ(ed.WindowCount, 1);
+  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "new.txt");
+  EXPECT_EQ(Text(), (Lines{""}));
+  EXPECT_FALSE(OnDisk("new.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  // Shown when the user opens one.
+  Keys(kOpenKeys + "other.txt\r");
+  EXPECT_TRUE(Showed(" New File "));
+  EXPECT_EQ(ed.WindowCount, 2);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(CommandTest, AFirstFileThatCannotBeOpenedEndsTheEditor) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing directory", "nodir/x.txt", " File access denied -"},
+      {"directory", "sub", " File access denied -"},
+      {"device", "/dev/null", "  Cannot read from a device -"},
+  };
+  ::mkdir((dir / "sub").c_str(), 0755);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StagedConsole keys;
+    EditorState editor(keys, &files, Options(1 << 20));
+    ASSERT_TRUE(StartUp(editor, {c.typed}));
+    keys.Stage(kEsc);
+    try {
+      while (!editor.QuitRequested) {
+        if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
+      }
+    } catch (const InputExhausted&) {
+    }
+    EXPECT_TRUE(editor.QuitRequested);
+    bool shown = false;
+    for (const std::string& row : keys.shownPrompts) {
+      shown = shown || row.find(c.message) != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
+  dir.Put("a.txt", "alpha\r\n");
+  ::mkdir((dir / "sub").c_str(), 0755);
+  Start({"a.txt"});
+  Keys(kOpenKeys + "sub\r", {kEsc});
+  EXPECT_TRUE(Showed(" File access denied -"));
+  EXPECT_EQ(ed.WindowCount, 1);
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(Text(), (Lines{"alpha", ""}));
+  Keys(kOpenKeys + kEsc);
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_FALSE(ed.QuitRequested);
+}
+
+TEST_F(CommandTest, AFileThatCannotBeReadIsRefusedAndNeverMadeAnew) {
+  dir.Put("a.txt", "alpha\r\n");
+  dir.Put("locked.txt", "keep me\r\n");
+  Start({"a.txt"});
+  files.Fail(FaultyFiles::Op::OpenForReading, EACCES);
+  Keys(kOpenKeys + "locked.txt\r", {kEsc});
+  EXPECT_TRUE(Showed(" File access denied -"));
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(dir.Get("locked.txt"), "keep me\r\n");
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::Create), 0);
+}
+
+TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
+  dir.Put("a.txt", "alpha\r\n");
+  Start({"a.txt"});
+  Keys("x");
+  Keys(kOpenKeys + "\r");  // the field starts with the last name opened
+  EXPECT_EQ(ed.WindowCount, 2);
+  EditWindow* w = ed.CurrentWindow;
+  EXPECT_EQ(w->textId, w->prev->textId);
+  EXPECT_EQ(w->curLine, w->prev->topLine);
+  EXPECT_TRUE(w->modified);
+  EXPECT_EQ(Text(), (Lines{"xalpha", ""}));
+}
+
+TEST_F(CommandTest, ASeventhWindowIsRefused) {
+  Start({});
+  ed.WindowCount = 6;  // as many as the open command makes
+  Keys(kOpenKeys, {kEsc});
+  EXPECT_TRUE(Showed("  Cannot create another window now -"));
+  EXPECT_EQ(ed.WindowCount, 6);
+}
+
+TEST_F(CommandTest, SaveWritesTheBackupOnTheSecondSave) {
+  Start({"notes.txt"});
+  Keys("one" + kF6);
+  EXPECT_EQ(dir.Get("notes.txt"), "one\x1a");
+  EXPECT_FALSE(OnDisk("notes.BAK"));
+  EXPECT_FALSE(ed.CurrentWindow->modified);
+  Keys("two" + kF6);
+  EXPECT_EQ(dir.Get("notes.txt"), "onetwo\x1a");
+  EXPECT_EQ(dir.Get("notes.BAK"), "one\x1a");
+}
+
+TEST_F(CommandTest, SavingANonameTextAsksForAName) {
+  Start({});
+  Keys("abc" + kF6 + kEsc);
+  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  Keys(kF6 + "named.txt\r");
+  EXPECT_EQ(dir.Get("named.txt"), "abc\x1a");
+  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "named.txt");
+  EXPECT_FALSE(ed.CurrentWindow->modified);
+}
+
+TEST_F(CommandTest, WriteToAnExistingFileAsksFirst) {
+  dir.Put("a.txt", "alpha\r\n");
+  dir.Put("b.txt", "beta\r\n");
+  Start({"a.txt", "a.txt"});
+  Keys(kCtrlF6 + "b.txt\r" + "n");
+  EXPECT_EQ(dir.Get("b.txt"), "beta\r\n");
+  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "a.txt");
+  Keys(kCtrlF6 + "b.txt\r" + "y");
+  EXPECT_EQ(dir.Get("b.txt"), "alpha\r\n\x1a");
+  EXPECT_EQ(dir.Get("b.BAK"), "beta\r\n");
+  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "b.txt");
+  EXPECT_EQ(ed.CurrentWindow->prev->fileName, dir / "b.txt");  // every window of the text
+}
+
+TEST_F(CommandTest, WriteToTakesALongName) {
+  Start({});
+  std::string name(200, 'n');
+  Keys("abc" + kCtrlF6 + name + "\r");
+  EXPECT_EQ(ed.CurrentWindow->fileName, dir / name);
+  EXPECT_EQ(dir.Get(name), "abc\x1a");
+}
+
+struct CloseCase {
+  const char* name;
+  std::string answer;
+  bool writeFails;
+  bool closed;
+  std::string onDisk;
+};
+
+const CloseCase kCloseCases[] = {
+    {"Escape", kEsc, false, false, "old\r\n"},
+    {"No", "n", false, true, "old\r\n"},
+    {"Yes", "y", false, true, "xold\r\n\x1a"},
+    {"YesButTheWriteFails", "y", true, false, "old\r\n"},
+};
+
+class CloseCases : public CommandTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseCases, AskAboutAModifiedText) {
+  const CloseCase& c = GetParam();
+  dir.Put("a.txt", "old\r\n");
+  dir.Put("b.txt", "other\r\n");
+  Start({"b.txt", "a.txt"});
+  Keys("x");
+  if (c.writeFails) files.DiskFullAfter(0);
+  Keys(kF10, {c.answer, kEsc});
+  EXPECT_TRUE(Showed(" a.txt File modified. Save it? (Y/N) "));
+  EXPECT_EQ(Windows(), c.closed ? 1 : 2);
+  EXPECT_EQ(ed.WindowCount, c.closed ? 1 : 2);
+  EXPECT_EQ(dir.Get("a.txt"), c.onDisk);
+  EXPECT_FALSE(ed.QuitRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, CloseCases, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, ClosingOneOfTwoWindowsOfATextAsksNothing) {
+  dir.Put("a.txt", "old\r\n");
+  Start({"a.txt", "a.txt"});
+  Keys("x" + kF10);
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_EQ(dir.Get("a.txt"), "old\r\n");
+  Keys(kF10 + "n");
+  EXPECT_TRUE(ed.QuitRequested);
+}
+
+TEST_F(CommandTest, SaveAndCloseOnTheOnlyWindowEnds) {
+  dir.Put("a.txt", "old\r\n");
+  Start({"a.txt"});
+  Keys("x" + kAltF6);
+  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_EQ(dir.Get("a.txt"), "xold\r\n\x1a");
+}
+
+TEST_F(CommandTest, SaveAndCloseKeepsTheWindowWhenTheSaveFails) {
+  dir.Put("a.txt", "old\r\n");
+  dir.Put("b.txt", "b\r\n");
+  Start({"b.txt", "a.txt"});
+  Keys("x");
+  files.DiskFullAfter(0);
+  Keys(kAltF6, {kEsc});
+  EXPECT_EQ(Windows(), 2);
+  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_EQ(dir.Get("a.txt"), "old\r\n");
+}
+
+TEST_F(CommandTest, WriteBlockNeedsABlockAndAsksBeforeOverwriting) {
+  dir.Put("a.txt", "abcdef\r\n");
+  dir.Put("out.txt", "old");
+  Start({"a.txt"});
+  Keys(kWriteBlockKeys, {kEsc});
+  EXPECT_TRUE(Showed("  No block is defined -"));
+  ed.Block.begin = TextPosition{ed.CurrentWindow->curLine, 2};
+  ed.Block.end = TextPosition{ed.CurrentWindow->curLine, 4};
+  ed.BlockHidden = false;
+  Keys(kWriteBlockKeys + "out.txt\r" + "n");
+  EXPECT_EQ(dir.Get("out.txt"), "old");
+  Keys(kWriteBlockKeys + "\r" + "y");  // the field starts with the last block name
+  EXPECT_EQ(dir.Get("out.txt"), "bc\x1a");
+  EXPECT_FALSE(OnDisk("out.BAK"));
+  EXPECT_FALSE(ed.CurrentWindow->modified);
+}
+
+TEST_F(CommandTest, ChangeDirectoryStartsFromTheCurrentOne) {
+  ::mkdir((dir / "sub").c_str(), 0755);
+  dir.Put("sub/in.txt", "inside\r\n");
+  Start({});
+  console.Feed("\x05/sub/\r");  // Ctrl-E: to the end of the field, which holds the directory
+  ChangeDirectoryCommand(ed);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir / "sub"));
+  console.Feed("/\r");
+  ChangeDirectoryCommand(ed);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
+  console.Feed(dir.path() + "/nothere\r");
+  console.Stage(kEsc);
+  ChangeDirectoryCommand(ed);
+  EXPECT_TRUE(Showed("  Invalid directory path -"));
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
+}
+
+TEST_F(CommandTest, TheDefaultExtensionIsAddedToNamesWithoutOne) {
+  struct Case {
+    std::string typed;
+    std::string stored;
+  };
+  const Case cases[] = {{".txt", "txt"}, {"abcd", "abc"}, {"C", "C"}, {"", ""}};
+  Start({});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    console.Feed("\x18" + c.typed + "\r");  // Ctrl-X clears the field
+    DefaultExtensionCommand(ed);
+    EXPECT_EQ(ed.settings.defaultExtension, c.stored);
+  }
+  console.Feed("a*\r");
+  console.Stage(kEsc);
+  console.Stage(
+      "\x18"
+      "md\r");
+  DefaultExtensionCommand(ed);
+  EXPECT_TRUE(Showed("  Default extension may not contain wildcards -"));
+  EXPECT_EQ(ed.settings.defaultExtension, "md");
+  ed.ErrorShown = false;  // as the dispatcher leaves it after a command
+  Keys("x" + kCtrlF6 + "notes\r");
+  EXPECT_EQ(dir.Get("notes.md"), "x\x1a");
+  Keys(kCtrlF6 + "plain.\r");
+  EXPECT_EQ(dir.Get("plain."), "x\x1a");
+}
+
+}  // namespace
+}  // namespace pellomar::test

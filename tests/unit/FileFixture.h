@@ -1,0 +1,148 @@
+// An editor for tests of the file commands: it runs in a scratch directory
+// (the current directory while the test runs) on file services that fail on
+// request, and is driven by keys through its main loop.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/EditorState.h"
+#include "core/Startup.h"
+#include "platform/MemoryConsole.h"
+#include "support/FaultyFiles.h"
+#include "support/ScratchDirectory.h"
+
+namespace pellomar::test {
+
+// Keys of the default key table.
+inline const std::string kOpenKeys = "\x0f\x01";
+inline const std::string kF6 = std::string("\0@", 2);      // save
+inline const std::string kF7 = std::string("\0A", 2);      // read a file into the text
+inline const std::string kF10 = std::string("\0D", 2);     // close
+inline const std::string kAltF6 = std::string("\0m", 2);   // save and close
+inline const std::string kCtrlF6 = std::string("\0c", 2);  // write to
+inline const std::string kWriteBlockKeys = "\x0b\x17";
+inline const std::string kEsc = "\x1b";
+
+// A console whose keys come in groups: the next group reaches the keyboard
+// only once the editor has taken every key before it and waits for another
+// (an error box waits for Esc this way, after it has dropped the keys typed
+// ahead).
+class StagedConsole : public MemoryConsole {
+ public:
+  void Stage(const std::string& keys) { groups_.push_back(keys); }
+  bool ReleaseGroup() {
+    if (groups_.empty()) return false;
+    Feed(groups_.front());
+    groups_.pop_front();
+    return true;
+  }
+  void WaitForKey() override {
+    if (PendingKeys() == 0) ReleaseGroup();
+    MemoryConsole::WaitForKey();
+  }
+  void Present(const Frame& frame) override {
+    MemoryConsole::Present(frame);
+    std::string row;
+    for (int c = 0; c < frame.columns; ++c) {
+      row.push_back(static_cast<char>(frame.cells[frame.columns + c].ch));
+    }
+    if (shownPrompts.empty() || shownPrompts.back() != row) shownPrompts.push_back(row);
+  }
+  // Every prompt row the console was given to show, in order.
+  std::vector<std::string> shownPrompts;
+
+ private:
+  std::deque<std::string> groups_;
+};
+
+class FileEditorTest : public ::testing::Test {
+ protected:
+  explicit FileEditorTest(std::size_t heapBudget = 64u << 20)
+      : ed(console, &files, Options(heapBudget)) {
+    char here[4096];
+    if (::getcwd(here, sizeof here) != nullptr) previous_ = here;
+    EXPECT_EQ(::chdir(dir.path().c_str()), 0);
+  }
+  ~FileEditorTest() override {
+    if (!previous_.empty()) (void)::chdir(previous_.c_str());
+  }
+
+  static EditorOptions Options(std::size_t heapBudget) {
+    EditorOptions options;
+    options.heapBudget = heapBudget;
+    return options;
+  }
+
+  // Starts the editor with the command-line words and runs it until it waits
+  // for a key that is not there. Each later group of keys is typed when the
+  // editor waits for a key (so an Esc can answer an error box).
+  void Start(const std::vector<std::string>& args, const std::vector<std::string>& later = {}) {
+    ASSERT_TRUE(StartUp(ed, args));
+    for (const std::string& keys : later) console.Stage(keys);
+    Run();
+  }
+  // Types the keys, then each later group when the editor waits, and runs
+  // until the editor waits with no keys left or ends.
+  void Keys(const std::string& keys, const std::vector<std::string>& later = {}) {
+    console.Feed(keys);
+    for (const std::string& group : later) console.Stage(group);
+    Run();
+  }
+  void Run() {
+    try {
+      while (!ed.QuitRequested) {
+        if (!MainLoopStep(ed) && !console.ReleaseGroup()) break;
+      }
+    } catch (const InputExhausted&) {
+    }
+  }
+
+  // The characters of every line of the current window's text (up to their
+  // lengths).
+  std::vector<std::string> Text() const;
+  // The characters of the prompt row as shown.
+  std::string PromptRow() const;
+  // Whether the prompt row showed the text at some time.
+  bool Showed(const std::string& text) const {
+    for (const std::string& row : console.shownPrompts) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  ScratchDirectory dir;
+  StagedConsole console;
+  FaultyFiles files;
+  EditorState ed;
+
+ private:
+  std::string previous_;
+};
+
+inline std::vector<std::string> FileEditorTest::Text() const {
+  std::vector<std::string> lines;
+  const TextLine* line = ed.CurrentWindow->curLine;
+  while (line->prev() != nullptr) line = line->prev();
+  for (; line != nullptr; line = line->next()) {
+    int length = line->capacity;
+    while (length > 0 && line->text()[length] == ' ') --length;
+    lines.emplace_back(reinterpret_cast<const char*>(line->text() + 1),
+                       static_cast<std::size_t>(length));
+  }
+  return lines;
+}
+
+inline std::string FileEditorTest::PromptRow() const {
+  std::string row;
+  for (int c = 0; c < 80; ++c) {
+    row.push_back(static_cast<char>(ed.video.cells[static_cast<std::size_t>(80 + c)].ch));
+  }
+  return row;
+}
+
+}  // namespace pellomar::test

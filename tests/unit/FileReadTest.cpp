@@ -1,0 +1,337 @@
+// Reading files into texts: how bytes become lines, in both line-end kinds,
+// opened from the command line and read into a text at the cursor.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "FileFixture.h"
+#include "files/TextReader.h"
+#include "files/WorkBuffer.h"
+#include "text/Primitives.h"
+
+namespace pellomar::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+std::string Chars(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+  bool lfText;
+};
+
+// A CR as byte 4096 and its LF as byte 4097.
+std::string CrLfAcross4096() {
+  return Repeat(Chars('y', 98) + "\r\n", 40) + Chars('z', 95) + "\r\nend";
+}
+Lines CrLfAcross4096Lines() {
+  Lines lines(40, Chars('y', 98));
+  lines.insert(lines.end(), {Chars('z', 95), "end", ""});
+  return lines;
+}
+
+const ReadCase kReadCases[] = {
+    {"NoFinalLineEnd", "abc\r\ndef", {"abc", "def", ""}, false},
+    {"FinalLineEnd", "abc\r\n", {"abc", ""}, false},
+    {"LoneLfInCrLfText", "a\nb\r\n", {"a\nb", ""}, false},
+    {"LoneCrInCrLfText", "a\rb\r\nc\n\r\n", {"a\rb", "c\n", ""}, false},
+    {"EndMarkStopsReading",
+     "abcde\x1a"
+     "fgh\r\nij",
+     {"abcde", ""},
+     false},
+    {"EndMarkFirst",
+     "\x1a"
+     "abc\r\n",
+     {""},
+     false},
+    {"EndMarkBeyondFirstBlock", Repeat(Chars('a', 50) + "\r\n", 100) + "\x1a" + "tail\r\nmore\r\n",
+     [] {
+       Lines l(100, Chars('a', 50));
+       l.push_back("");
+       return l;
+     }(),
+     false},
+    {"EmptyFile", "", {""}, false},
+    {"Run2500",
+     Chars('x', 2500) + "\r\n",
+     {Chars('x', 998), Chars('x', 998), Chars('x', 504), ""},
+     false},
+    {"Run998", Chars('x', 998) + "\r\n", {Chars('x', 998), ""}, false},
+    {"Run999", Chars('x', 999) + "\r\n", {Chars('x', 998), "x", ""}, false},
+    {"Run998CrThenLf", Chars('x', 998) + "\r" + "\r\n", {Chars('x', 998), "\r", ""}, false},
+    {"LongRunWithoutLineEnd", Chars('q', 1500), {Chars('q', 998), Chars('q', 502), ""}, false},
+    {"CrLfAcrossByte4096", CrLfAcross4096(), CrLfAcross4096Lines(), false},
+    {"BinaryBytes",
+     std::string("\0\x80\xff\x01\r\n\t", 7),
+     {std::string("\0\x80\xff\x01", 4), "\t", ""},
+     false},
+    {"NoLineFeedAtAll", "abc", {"abc", ""}, false},
+    {"LfText", "a\nb\n", {"a", "b", ""}, true},
+    {"LfTextKeepsCr", "a\rb\nc", {"a\rb", "c", ""}, true},
+    {"LfTextKeepsEndMark",
+     "a\x1a"
+     "b\n",
+     {"a\x1a"
+      "b",
+      ""},
+     true},
+    {"LfTextEmptyLines", "\n\n", {"", "", ""}, true},
+    {"LfTextLongLine",
+     Chars('x', 999) + "\n" + Chars('y', 998) + "\n",
+     {Chars('x', 998), "x", Chars('y', 998), ""},
+     true},
+    {"CrLfOnlyAfterFirst4096Bytes", "a\n" + Repeat(Chars('c', 99) + "\n", 45) + "d\r\n",
+     [] {
+       Lines l{"a"};
+       l.insert(l.end(), 45, Chars('c', 99));
+       l.insert(l.end(), {"d\r", ""});
+       return l;
+     }(),
+     true},
+};
+
+class ReadCases : public FileEditorTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadCases, OpenedFromTheCommandLine) {
+  const ReadCase& c = GetParam();
+  dir.Put("f.txt", c.bytes);
+  Start({"f.txt"});
+  ASSERT_FALSE(ed.QuitRequested);
+  EXPECT_EQ(ed.WindowCount, 1);
+  EditWindow* w = ed.CurrentWindow;
+  EXPECT_EQ(w->fileName, dir / "f.txt");
+  EXPECT_EQ(Text(), c.lines);
+  EXPECT_EQ(w->lfLineEnds, c.lfText);
+  EXPECT_FALSE(w->modified);
+  EXPECT_EQ(w->curLine, FirstLineOf(w->curLine));
+  EXPECT_EQ(w->cursorCol, 1);
+  EXPECT_EQ(dir.Get("f.txt"), c.bytes);  // reading changes nothing on disk
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ReadCases, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ReadTest : public FileEditorTest {};
+
+TEST_F(ReadTest, LinesReadGetBuffersOfExactlyTheirSize) {
+  dir.Put("f.txt", "first\r\nsecond  \r\nx\r\n");
+  Start({"f.txt"});
+  TextLine* second = ed.CurrentWindow->curLine->next();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->capacity, 9);  // eight characters and one blank cell
+  EXPECT_EQ(second->flags, 0);
+  EXPECT_EQ(second->next()->capacity, 2);
+  EXPECT_FALSE(ed.ExactLineBuffers);
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+}
+
+TEST_F(ReadTest, BigFilesAreReadInChunks) {
+  std::string bytes = Repeat(Chars('c', 40) + "\r\n", 2000);  // 84000 bytes
+  dir.Put("f.txt", bytes);
+  Start({"f.txt"});
+  EXPECT_EQ(Text().size(), 2001u);
+  EXPECT_GE(static_cast<std::size_t>(files.Calls(FaultyFiles::Op::Read)),
+            bytes.size() / FileChunkSize);
+}
+
+struct InsertCase {
+  const char* name;
+  Lines before;
+  int line, col;  // the cursor
+  std::string bytes;
+  bool lfText;  // of the text read into
+  Lines after;
+  int beginLine, beginCol, endLine, endCol;
+};
+
+const InsertCase kInsertCases[] = {
+    {"TwoLettersBeyondTheLineEnd", {"abcde"}, 1, 10, "xy", false, {"abcde    xy"}, 1, 10, 1, 12},
+    {"LinesWithFinalLineEnd",
+     {"abcdef", "z"},
+     1,
+     3,
+     "12\r\n34\r\n",
+     false,
+     {"ab12", "34", "cdef", "z"},
+     1,
+     3,
+     3,
+     1},
+    {"LinesWithoutFinalLineEnd",
+     {"abcdef"},
+     1,
+     3,
+     "12\r\n34",
+     false,
+     {"ab12", "34cdef"},
+     1,
+     3,
+     2,
+     3},
+    {"LfFileIntoCrLfText", {"ab"}, 1, 2, "1\n2\n", false, {"a1", "2", "b"}, 1, 2, 3, 1},
+    {"CrLfFileIntoLfText", {"ab"}, 1, 2, "1\r\n2", true, {"a1", "2b"}, 1, 2, 2, 2},
+};
+
+class InsertCases : public FileEditorTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(InsertCases, BecomeTheBlock) {
+  const InsertCase& c = GetParam();
+  std::string content;
+  for (std::size_t i = 0; i < c.before.size(); ++i) content += (i ? "\r\n" : "") + c.before[i];
+  dir.Put("text.txt", content);
+  dir.Put("in.txt", c.bytes);
+  Start({"text.txt"});
+  EditWindow* w = ed.CurrentWindow;
+  w->lfLineEnds = c.lfText;
+  for (int i = 1; i < c.line; ++i) w->curLine = w->curLine->next();
+  w->cursorCol = c.col;
+  TextLine* cursorLine = w->curLine;
+  Keys(kF7 + "in.txt\r");
+  Lines expected = c.after;
+  expected.push_back("");  // the empty line the opened file ended with
+  EXPECT_EQ(Text(), expected);
+  EXPECT_TRUE(w->modified);
+  EXPECT_EQ(w->lfLineEnds, c.lfText);
+  EXPECT_EQ(w->curLine, cursorLine);
+  EXPECT_EQ(w->cursorCol, c.col);
+  TextLine* first = FirstLineOf(w->curLine);
+  auto lineNumber = [&](const TextLine* l) {
+    int n = 1;
+    for (const TextLine* p = first; p != nullptr && p != l; p = p->next()) ++n;
+    return n;
+  };
+  EXPECT_FALSE(ed.BlockHidden);
+  EXPECT_EQ(lineNumber(ed.Block.begin.line), c.beginLine);
+  EXPECT_EQ(ed.Block.begin.col, c.beginCol);
+  EXPECT_EQ(lineNumber(ed.Block.end.line), c.endLine);
+  EXPECT_EQ(ed.Block.end.col, c.endCol);
+  EXPECT_EQ(ed.LastReadName, dir / "in.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheCursor, InsertCases, ::testing::ValuesIn(kInsertCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadTest, ReadingAnEmptyFileChangesNothingAndDefinesNoBlock) {
+  dir.Put("text.txt", "abc\r\n");
+  dir.Put("empty.txt", "");
+  Start({"text.txt"});
+  ed.CurrentWindow->cursorCol = 2;
+  Keys(kF7 + "empty.txt\r");
+  EXPECT_EQ(Text(), (Lines{"abc", ""}));
+  EXPECT_EQ(ed.CurrentWindow->cursorCol, 2);
+  EXPECT_EQ(ed.Block.begin.line, ed.Block.end.line);
+  EXPECT_EQ(ed.Block.begin.col, ed.Block.end.col);
+  EXPECT_FALSE(BlockDisplayable(ed));
+}
+
+TEST_F(ReadTest, AFileThatDoesNotOpenLeavesTheTextAlone) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string message;
+  };
+  dir.Put("text.txt", "abc\r\n");
+  ::mkdir((dir / "sub").c_str(), 0755);
+  const Case cases[] = {
+      {"missing", "nothere.txt", " File not found"},
+      {"missing directory", "nodir/x.txt", " Path not found"},
+      {"directory", "sub", " File access denied"},
+  };
+  Start({"text.txt"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Keys(kF7 + c.typed + "\r", {kEsc});
+    EXPECT_TRUE(Showed(c.message));
+    EXPECT_EQ(Text(), (Lines{"abc", ""}));
+    EXPECT_FALSE(ed.CurrentWindow->modified);
+  }
+}
+
+TEST_F(ReadTest, AnUnreadableFileIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  dir.Put("text.txt", "abc\r\n");
+  dir.Put("secret.txt", "hidden\r\n");
+  ::chmod((dir / "secret.txt").c_str(), 0200);
+  Start({"text.txt"});
+  Keys(kF7 + "secret.txt\r", {kEsc});
+  EXPECT_EQ(Text(), (Lines{"abc", ""}));
+  EXPECT_EQ(dir.Get("secret.txt"), "");  // unreadable to the test too, but still there
+  ::chmod((dir / "secret.txt").c_str(), 0600);
+  EXPECT_EQ(dir.Get("secret.txt"), "hidden\r\n");
+}
+
+TEST_F(ReadTest, AReadOnlyFileOpensForReading) {
+  dir.Put("ro.txt", "keep\r\n");
+  ::chmod((dir / "ro.txt").c_str(), 0444);
+  Start({"ro.txt"});
+  EXPECT_FALSE(ed.QuitRequested);
+  EXPECT_EQ(Text(), (Lines{"keep", ""}));
+}
+
+TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
+  dir.Put("text.txt", "abc\r\n");
+  dir.Put("in.txt", "one\r\ntwo\r\n");
+  Start({"text.txt"});
+  files.Fail(FaultyFiles::Op::Read, EIO);
+  Keys(kF7 + "in.txt\r", {kEsc});
+  EXPECT_TRUE(Showed("  DOS critical error - Device not ready -"));
+  EXPECT_EQ(Text(), (Lines{"abc", ""}));
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.ExactLineBuffers);
+}
+
+TEST_F(ReadTest, AFailedReadOfTheFirstFileEndsTheEditor) {
+  dir.Put("in.txt", "one\r\ntwo\r\n");
+  files.Fail(FaultyFiles::Op::Read, EIO);
+  Start({"in.txt"}, {kEsc});
+  EXPECT_TRUE(ed.QuitRequested);
+}
+
+class ShortOfMemoryTest : public FileEditorTest {
+ protected:
+  ShortOfMemoryTest() : FileEditorTest(256u << 10) {}
+};
+
+TEST_F(ShortOfMemoryTest, TheLinesReadSoFarStayAndTheTextIsModified) {
+  std::string big = Repeat(Chars('m', 70) + "\r\n", 6000);  // far more than the heap holds
+  dir.Put("big.txt", big);
+  Start({"big.txt"}, {kEsc});
+  EXPECT_FALSE(ed.QuitRequested);
+  EXPECT_EQ(ed.WindowCount, 1);
+  Lines text = Text();
+  EXPECT_GT(text.size(), 10u);
+  EXPECT_LT(text.size(), 6000u);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) ASSERT_EQ(text[i], Chars('m', 70)) << i;
+  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.ExactLineBuffers);
+}
+
+TEST(LineEndKind, IsToldFromTheFirstBytes) {
+  auto lf = [](const std::string& s) {
+    return IsLfText(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  };
+  EXPECT_TRUE(lf("a\nb"));
+  EXPECT_TRUE(lf("\n"));
+  EXPECT_FALSE(lf("a\r\nb\nc"));
+  EXPECT_FALSE(lf("a\nb\r\n"));
+  EXPECT_FALSE(lf("abc"));
+  EXPECT_FALSE(lf(""));
+  EXPECT_FALSE(lf("\r\n"));
+}
+
+}  // namespace
+}  // namespace pellomar::test

@@ -1,0 +1,136 @@
+// Real files opened and saved unchanged come back byte for byte, but for the
+// rules of the text format: trailing blanks go, lines over 998 characters are
+// cut, the last line gets its line end, and a CR LF text ends at its first
+// 1Ah and gets one 1Ah at its end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FileFixture.h"
+#include "files/TextReader.h"
+#include "files/TextWriter.h"
+#include "files/WorkBuffer.h"
+
+namespace pellomar::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// What saving the opened bytes gives, worked out by splitting at the line
+// ends instead of cutting as the reader does.
+std::string Saved(const std::string& bytes) {
+  std::size_t probe = std::min(bytes.size(), LineEndProbeSize);
+  bool lf = IsLfText(reinterpret_cast<const uint8_t*>(bytes.data()), probe);
+  std::string end = lf ? "\n" : "\r\n";
+  std::string data = bytes;
+  if (!lf && data.find('\x1a') != std::string::npos) data.resize(data.find('\x1a'));
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t next = data.find(end, at);
+    std::string piece = data.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    do {
+      lines.push_back(piece.substr(0, static_cast<std::size_t>(MaxReadLineLength)));
+      piece.erase(0, std::min(piece.size(), static_cast<std::size_t>(MaxReadLineLength)));
+    } while (!piece.empty());
+    if (next == std::string::npos) break;
+    at = next + end.size();
+  }
+  // A last piece after the last line end is a line of its own, and the text
+  // ends with one empty line after it.
+  if (!lines.back().empty()) lines.push_back("");
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    if (i + 1 < lines.size()) out += end;
+  }
+  if (!lf) out += '\x1a';
+  return out;
+}
+
+// Up to count regular files of at most maxSize bytes under root.
+std::vector<fs::path> Sample(const fs::path& root, std::size_t count, std::uintmax_t maxSize) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
+  for (; !error && it != fs::recursive_directory_iterator() && found.size() < count;
+       it.increment(error)) {
+    std::error_code e;
+    if (!it->is_regular_file(e) || it->is_symlink(e)) continue;
+    if (it->file_size(e) > maxSize || e) continue;
+    found.push_back(it->path());
+  }
+  return found;
+}
+
+class RoundTrip : public FileEditorTest {
+ protected:
+  // Opens the bytes from the command line and saves them unchanged.
+  std::string OpenAndSave(const std::string& bytes, bool& lfText) {
+    dir.Put("in.txt", bytes);
+    std::remove((dir / "out.txt").c_str());
+    StagedConsole keys;
+    EditorState editor(keys, &files, Options(64u << 20));
+    EXPECT_TRUE(StartUp(editor, {"in.txt"}));
+    try {
+      while (!editor.QuitRequested && MainLoopStep(editor)) {
+      }
+    } catch (const InputExhausted&) {
+    }
+    EXPECT_EQ(editor.WindowCount, 1);
+    EXPECT_FALSE(editor.CurrentWindow->modified);
+    lfText = editor.CurrentWindow->lfLineEnds;
+    WriteText(editor, dir / "out.txt", true);
+    EXPECT_FALSE(editor.ErrorShown);
+    return dir.Get("out.txt");
+  }
+};
+
+TEST_F(RoundTrip, TheOracleAgreesWithTheFormatCases) {
+  EXPECT_EQ(Saved("abc\r\ndef"), "abc\r\ndef\r\n\x1a");
+  EXPECT_EQ(Saved("abc\r\n"), "abc\r\n\x1a");
+  EXPECT_EQ(Saved(""), "\x1a");
+  EXPECT_EQ(Saved("a  \nb\n"), "a\nb\n");
+  EXPECT_EQ(Saved(std::string(999, 'x') + "\n"), std::string(998, 'x') + "\nx\n");
+}
+
+TEST_F(RoundTrip, FilesUnderUsrShare) {
+  std::vector<fs::path> files = Sample("/usr/share", 250, 256 * 1024);
+  if (files.empty()) GTEST_SKIP() << "nothing under /usr/share";
+  int crlf = 0, lf = 0;
+  for (const fs::path& path : files) {
+    std::string bytes = ReadAll(path);
+    // Each file as it is, and as the other kind of text.
+    std::string other;
+    bool hasCrLf = bytes.find("\r\n") != std::string::npos;
+    for (char c : bytes) {
+      if (c == '\n' && !hasCrLf) other += '\r';
+      other += c;
+    }
+    for (const std::string& variant : {bytes, other}) {
+      SCOPED_TRACE(path.string());
+      bool lfText = false;
+      std::string saved = OpenAndSave(variant, lfText);
+      ASSERT_EQ(saved, Saved(variant));
+      (lfText ? lf : crlf) += 1;
+    }
+  }
+  EXPECT_GT(crlf, 0);
+  EXPECT_GT(lf, 0);
+}
+
+}  // namespace
+}  // namespace pellomar::test

@@ -1,0 +1,209 @@
+// An editor on the in-memory console with one window on a text given as
+// lines, for the search and replace tests: texts in and out as strings, the
+// commands run with typed keys, the text store checked after every command.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/EditorState.h"
+#include "input/Keyboard.h"
+#include "platform/MemoryConsole.h"
+#include "screen/Video.h"
+#include "text/Invariants.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+
+// A console whose user presses keys at a chosen moment: once every key fed
+// before has been read, the keys given to PressLater arrive at the given
+// count of further looks at the keyboard, and each group given to
+// PressWhenWaiting when the editor next waits for a key. The prompt row shown
+// at each wait is kept.
+class LateKeyConsole : public MemoryConsole {
+ public:
+  void PressLater(const std::string& keys, int looks) {
+    lateKeys_ = keys;
+    looksLeft_ = looks;
+  }
+  void PressWhenWaiting(const std::string& keys) {
+    if (!keys.empty()) waitingKeys_.push_back(keys);
+  }
+  void WaitForKey() override {
+    std::string row;
+    const std::vector<Cell>& cells = ShownCells();
+    for (std::size_t c = 80; c < 160 && c < cells.size(); ++c)
+      row += static_cast<char>(cells[c].ch);
+    promptsAtWaits.push_back(row);
+    if (PendingKeys() == 0 && !waitingKeys_.empty()) {
+      Feed(waitingKeys_.front());
+      waitingKeys_.pop_front();
+    }
+    MemoryConsole::WaitForKey();
+  }
+  std::vector<std::string> promptsAtWaits;  // row 2 as shown at each wait
+  bool KeyPressed() override {
+    if (!lateKeys_.empty() && PendingKeys() == 0 && --looksLeft_ <= 0) {
+      Feed(lateKeys_);
+      lateKeys_.clear();
+    }
+    return MemoryConsole::KeyPressed();
+  }
+
+ private:
+  std::string lateKeys_;
+  int looksLeft_ = 0;
+  std::deque<std::string> waitingKeys_;
+};
+
+class SearchFixture : public ::testing::Test {
+ protected:
+  LateKeyConsole console;
+  EditorState ed{console, nullptr, Options()};
+  EditWindow* w = nullptr;
+  bool exhausted = false;  // the command waited for a key the test did not give
+
+  static EditorOptions Options() {
+    EditorOptions options;
+    options.heapBudget = std::size_t{64} << 20;
+    return options;
+  }
+
+  SearchFixture() {
+    VideoStartUp(ed);
+    KeyboardStartUp(ed);
+    LineStorageStartUp(ed);
+    w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+    w->next = w;
+    w->prev = w;
+    ed.CurrentWindow = w;
+    ed.FirstWindow = w;
+    ed.WindowCount = 1;
+  }
+
+  // The text, lines separated by '\n', each line in a buffer of its exact
+  // size as a file read gives it; the cursor on line 1, column 1.
+  void SetText(const std::string& text) {
+    TextLine* old = w->topLine;
+    ed.ExactLineBuffers = true;
+    TextLine* first = nullptr;
+    TextLine* last = nullptr;
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t stop = text.find('\n', start);
+      std::string chars =
+          text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+      TextLine* line = NewLine(ed, static_cast<int>(chars.size()));
+      EXPECT_NE(line, nullptr);
+      if (line == nullptr) break;
+      if (!chars.empty()) std::memcpy(line->text() + 1, chars.data(), chars.size());
+      if (last == nullptr) {
+        first = line;
+      } else {
+        InsertLineAfter(last, line);
+      }
+      last = line;
+      if (stop == std::string::npos) break;
+      start = stop + 1;
+    }
+    ed.ExactLineBuffers = false;
+    w->topLine = first;
+    w->curLine = first;
+    w->cursorRow = 1;
+    w->cursorCol = 1;
+    w->lineNumber = 1;
+    FreeLine(ed, old);
+  }
+
+  // The text as lines separated by '\n', each up to its last non-blank.
+  std::string Text() const {
+    std::string text;
+    TextLine* first = FirstLineOf(w->topLine);
+    for (const TextLine* line = first; line != nullptr; line = line->next()) {
+      if (line != first) text += '\n';
+      text.append(reinterpret_cast<const char*>(line->text() + 1),
+                  static_cast<std::size_t>(LineLength(line)));
+    }
+    return text;
+  }
+
+  TextLine* Line(int n) const {
+    TextLine* line = FirstLineOf(w->topLine);
+    while (--n > 0 && line != nullptr) line = line->next();
+    return line;
+  }
+
+  int LineNumberOf(const TextLine* target) const {
+    int n = 1;
+    for (const TextLine* line = FirstLineOf(w->topLine); line != nullptr;
+         line = line->next(), ++n) {
+      if (line == target) return n;
+    }
+    return 0;
+  }
+
+  // The cursor on line n (which must show in the window with line 1 on top).
+  void SetCursor(int n, int col) {
+    w->curLine = Line(n);
+    w->cursorRow = n;
+    w->lineNumber = n;
+    w->cursorCol = col;
+  }
+
+  void SetBlock(int beginLine, int beginCol, int endLine, int endCol) {
+    ed.Block.begin = TextPosition{Line(beginLine), beginCol};
+    ed.Block.end = TextPosition{Line(endLine), endCol};
+    ed.BlockHidden = false;
+  }
+
+  // Types the keys and runs the command as the dispatcher would, then checks
+  // the text store; the keys of waiting are pressed once the command waits
+  // for one (the Esc of an error box, the key that ends a shown match). The
+  // result is the message on the prompt line when an error box was shown,
+  // else "".
+  std::string Run(void (*command)(EditorState&), const std::string& keys,
+                  const std::string& waiting = "") {
+    console.Feed(keys);
+    console.PressWhenWaiting(waiting);
+    ed.AbortRequested = false;
+    ed.ErrorShown = false;
+    exhausted = false;
+    try {
+      command(ed);
+    } catch (const InputExhausted&) {
+      exhausted = true;
+    }
+    ed.AbortArmed = false;
+    std::string shown;
+    if (ed.ErrorShown) shown = PromptRow();
+    ed.AbortRequested = false;
+    ed.ErrorShown = false;
+    EXPECT_EQ(CheckTextStore(ed), "");
+    return shown;
+  }
+
+  // Forgets the keys left in the typeahead buffer.
+  void DropKeys() { ed.typeahead.readIndex = ed.typeahead.writeIndex; }
+
+  std::string PromptRow() {
+    std::string row;
+    for (int c = 1; c <= 80; ++c) row += static_cast<char>(CellAt(ed, ed.video.PromptRow, c).ch);
+    return row;
+  }
+
+  // The keys that answer the search text and options prompts.
+  static std::string Answers(const std::string& text, const std::string& options) {
+    return text + kEnter + options + kEnter;
+  }
+};
+
+}  // namespace pellomar

@@ -1,0 +1,509 @@
+// Long random sequences of edits on several windows, shared and separate
+// texts, with the store's invariants checked after every step. The edits are
+// made the way the editing commands make them, from the primitives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TextFixture.h"
+#include "text/Invariants.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/Undo.h"
+#include "text/Windows.h"
+
+namespace pellomar {
+namespace {
+
+int RingSize(EditorState& ed) {
+  int n = 0;
+  EditWindow* w = ed.FirstWindow;
+  do {
+    ++n;
+    w = w->next;
+  } while (w != ed.FirstWindow);
+  return n;
+}
+
+int LineCount(const TextLine* line) {
+  int n = 0;
+  for (const TextLine* p = test::LineAt(const_cast<TextLine*>(line), 1); p != nullptr;
+       p = p->next()) {
+    ++n;
+  }
+  return n;
+}
+
+class RandomEditor {
+ public:
+  RandomEditor(EditorState& ed, unsigned seed) : ed_(ed), rng_(seed) {}
+
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool Chance(int percent) { return Pick(1, 100) <= percent; }
+
+  EditWindow* W() { return ed_.CurrentWindow; }
+
+  // Moves the cursor to a random line and column, scrolling as the cursor
+  // motions do.
+  void MoveCursor() {
+    EditWindow* w = W();
+    TextLine* first = FirstLineOf(w->topLine);
+    int target = Pick(1, LineCount(first));
+    TextLine* line = test::LineAt(first, target);
+    int top = test::LineIndex(w->topLine);
+    if (target < top) w->topLine = line;
+    w->curLine = line;
+    w->cursorCol = Chance(70) ? Pick(1, LineLength(line) + 2) : Pick(1, 120);
+    FitCursorRows(ed_);
+  }
+
+  void Enter() {
+    SplitAtCursor(ed_);
+    FitCursorRows(ed_);
+  }
+
+  void SplitCursorStays() {
+    TextLine* line = W()->curLine;
+    int col = W()->cursorCol;
+    SplitAtCursor(ed_);
+    if (ed_.ErrorShown) return;
+    W()->curLine = line;
+    W()->cursorCol = col;
+    FitCursorRows(ed_);
+  }
+
+  void Join() {
+    EditWindow* w = W();
+    if (w->cursorCol <= LineLength(w->curLine)) w->cursorCol = LineLength(w->curLine) + 1;
+    if (w->cursorCol > 999) w->cursorCol = 999;
+    JoinAtCursor(ed_);
+    FitCursorRows(ed_);
+  }
+
+  void Blanks() {
+    EditWindow* w = W();
+    if (InsertBlanks(ed_, w->curLine, Pick(1, LineLength(w->curLine) + 3), Pick(0, 12))) {
+      w->modified = true;
+    }
+  }
+
+  void Type() {
+    EditWindow* w = W();
+    if (w->cursorCol >= 998) return;
+    if (!InsertBlanks(ed_, w->curLine, w->cursorCol, 1)) return;
+    w->curLine->text()[w->cursorCol] = static_cast<uint8_t>('a' + Pick(0, 25));
+    ++w->cursorCol;
+    w->modified = true;
+  }
+
+  void DeleteCharacter() {
+    EditWindow* w = W();
+    TextLine* line = w->curLine;
+    int col = w->cursorCol;
+    if (col > line->capacity) return;
+    w->modified = true;
+    if (col < line->capacity) {
+      std::memmove(line->text() + col, line->text() + col + 1,
+                   static_cast<std::size_t>(line->capacity - col));
+    }
+    line->text()[line->capacity] = BlankChar;
+    ShiftBlockColumns(ed_, line, col, -1);
+    DropEmptyBlock(ed_);
+    ShiftMarkerColumns(ed_, line, col + 1, -1);
+  }
+
+  void DeleteLine() {
+    EditWindow* w = W();
+    TextLine* old = w->curLine;
+    w->modified = true;
+    if (old->next() == nullptr) {
+      TextLine* added = NewLine(ed_, 1);
+      if (added == nullptr) return;
+      added->setPrev(old->prev());
+      added->setNext(nullptr);
+      if (old->prev() != nullptr) old->prev()->setNext(added);
+      if (w->topLine == old) w->topLine = added;
+      w->curLine = added;
+    } else if (old->prev() == nullptr) {
+      w->topLine = old->next();
+      w->curLine = old->next();
+      old->next()->setPrev(nullptr);
+    } else {
+      if (w->topLine == old) w->topLine = old->next();
+      w->curLine = old->next();
+      old->prev()->setNext(old->next());
+      old->next()->setPrev(old->prev());
+    }
+    BlockMarks& block = ed_.Block;
+    if (block.begin.line == old) {
+      if (block.end.line == old) {
+        block.begin.line = nullptr;
+        block.end.line = nullptr;
+      } else {
+        block.begin = {old->next(), 1};
+      }
+    } else if (block.end.line == old) {
+      if (old->next() == nullptr) {
+        block.end = {old->prev(), old->prev() ? LineLength(old->prev()) + 1 : 1};
+      } else {
+        block.end = {old->next(), 1};
+      }
+    }
+    DetachFromWindows(ed_, old);
+    if (old->next() != nullptr || LineLength(old) != 0) {
+      PushDeletedLine(ed_, old);
+    } else {
+      for (TextPosition& marker : ed_.MarkerTable) {
+        if (marker.line == old) marker.line = nullptr;
+      }
+      FreeLine(ed_, old);
+    }
+    w->cursorCol = 1;
+    FitCursorRows(ed_);
+    ed_.RedisplayInterruptible = false;
+  }
+
+  void Undelete() {
+    EditWindow* w = W();
+    TextLine* line = PopDeletedLine(ed_);
+    if (line == nullptr) return;
+    w->modified = true;
+    if (w->topLine->prev() == nullptr && w->topLine->next() == nullptr &&
+        LineLength(w->curLine) == 0) {
+      if (GrowLine(ed_, w->curLine, line->capacity + 1)) {
+        std::memcpy(w->curLine->text() + 1, line->text() + 1,
+                    static_cast<std::size_t>(line->capacity));
+      }
+      FreeLine(ed_, line);
+    } else {
+      TextLine* cur = w->curLine;
+      line->setPrev(cur->prev());
+      line->setNext(cur);
+      if (cur->prev() != nullptr) cur->prev()->setNext(line);
+      cur->setPrev(line);
+      if (w->topLine == cur) w->topLine = line;
+      w->curLine = line;
+    }
+    FitCursorRows(ed_);
+  }
+
+  void SetMarker() {
+    EditWindow* w = W();
+    TextPosition& marker = ed_.MarkerTable[static_cast<std::size_t>(Pick(0, 9))];
+    if (marker.line != nullptr) marker.line->ClearFlags(MarkerFlag);
+    if (marker.line == w->curLine && marker.col == w->cursorCol) {
+      marker.line = nullptr;
+    } else {
+      marker = {w->curLine, w->cursorCol};
+    }
+    ed_.MarkersHidden = false;
+    for (TextPosition& m : ed_.MarkerTable) {
+      if (m.line != nullptr) m.line->SetFlags(MarkerFlag);
+    }
+  }
+
+  void ToggleMarkers() {
+    ed_.MarkersHidden = !ed_.MarkersHidden;
+    for (TextPosition& m : ed_.MarkerTable) {
+      if (m.line == nullptr) continue;
+      if (ed_.MarkersHidden) {
+        m.line->ClearFlags(MarkerFlag);
+      } else {
+        m.line->SetFlags(MarkerFlag);
+      }
+    }
+  }
+
+  void MarkBlockEnd(bool begin) {
+    ClearBlockFlags(ed_);
+    TextPosition& mark = begin ? ed_.Block.begin : ed_.Block.end;
+    TextPosition& other = begin ? ed_.Block.end : ed_.Block.begin;
+    mark = {W()->curLine, std::min(W()->cursorCol, LineLength(W()->curLine) + 1)};
+    if (other.line == nullptr) {
+      ed_.BlockHidden = true;
+    } else {
+      ed_.BlockHidden = BlockInvalid(ed_);
+      if (ed_.BlockHidden) other = {nullptr, 0};
+    }
+  }
+
+  // A block on one line, possibly empty but not hidden, as marking a word
+  // where there is none leaves it.
+  void MarkWord() {
+    TextLine* line = W()->curLine;
+    int c = Pick(1, LineLength(line) + 1);
+    ed_.Block = {{line, c}, {line, c + Pick(0, 3)}};
+    ClearBlockFlags(ed_);
+    ed_.BlockHidden = false;
+  }
+
+  void ToggleBlock() {
+    if (ed_.BlockHidden) {
+      ed_.BlockHidden = BlockInvalid(ed_);
+    } else {
+      ed_.BlockHidden = true;
+      ClearBlockFlags(ed_);
+    }
+  }
+
+  // What the redisplay does between keys.
+  void UpdateBlockFlags() {
+    if (!BlockDisplayable(ed_)) return;
+    for (TextLine* p = ed_.Block.begin.line; p != nullptr; p = p->next()) {
+      p->SetFlags(BlockFlag);
+      if (p == ed_.Block.end.line) break;
+    }
+  }
+
+  void DeleteBlock() {
+    if (!BlockDisplayable(ed_)) return;
+    BlockMarks& block = ed_.Block;
+    EditWindow* v = FindWindowShowing(ed_, block.begin.line);
+    if (v == nullptr) return;
+    MoveWindowsOutOfBlock(ed_, v);
+    TextLine* begin = block.begin.line;
+    int b = block.begin.col, e = block.end.col;
+    if (begin == block.end.line) {
+      TextLine* line = begin;
+      int n = LineLength(line);
+      uint8_t* cells = line->text();
+      if (e <= n) {
+        std::memmove(cells + b, cells + e, static_cast<std::size_t>(n - e + 1));
+        std::memset(cells + b + n - e + 1, BlankChar, static_cast<std::size_t>(e - b));
+      } else if (b <= n) {
+        std::memset(cells + b, BlankChar, static_cast<std::size_t>(n - b + 1));
+      }
+      if (W()->curLine == line) W()->cursorCol = b;
+      if (line->HasFlags(MarkerFlag)) {
+        bool stays = false;
+        for (TextPosition& m : ed_.MarkerTable) {
+          if (m.line != line) continue;
+          if (m.col >= e) {
+            m.col -= e - b;
+          } else if (m.col >= b) {
+            m.line = nullptr;
+          }
+          stays = stays || m.line == line;
+        }
+        // The bit goes with the last marker, so that the exact check holds.
+        if (!stays) line->ClearFlags(MarkerFlag);
+      }
+      FitCursorRows(ed_);
+    } else {
+      TextPosition remembered{W()->curLine, W()->cursorCol};
+      EditWindow* rememberedWindow = W();
+      ed_.MemoryReserve = 2002;
+      TextLine* bt = SplitLine(ed_, block.begin);
+      if (bt == nullptr) {
+        ed_.MemoryReserve = 4000;
+        return;
+      }
+      TextLine* et = SplitLine(ed_, block.end);
+      if (et == nullptr) {
+        JoinNext(ed_, begin, b - 1);
+        ed_.MemoryReserve = 4000;
+        return;
+      }
+      for (TextLine* p = bt; p != et;) {
+        TextLine* following = p->next();
+        PushDeletedLine(ed_, p);
+        p = following;
+      }
+      begin->setNext(et);
+      et->setPrev(begin);
+      JoinNext(ed_, begin, b - 1);
+      ed_.MemoryReserve = 4000;
+      FitCursorRows(ed_);
+      ed_.CurrentWindow = rememberedWindow;
+      rememberedWindow->curLine = remembered.line;
+      rememberedWindow->cursorCol = remembered.col;
+      FitCursorRows(ed_);
+    }
+    v->modified = true;
+    block.end.line = nullptr;
+    ClearBlockFlags(ed_);
+    ed_.BlockHidden = true;
+  }
+
+  void OpenWindowOnText() {
+    if (RingSize(ed_) >= 6) return;
+    int n = WindowToSplit(ed_);
+    SplitWindow(ed_, n);
+    if (ed_.ErrorShown) return;
+    MakeCurrent(ed_, n + 1);
+    if (Chance(50)) {
+      // Share the text of some other window.
+      EditWindow* source = WindowAt(ed_, Pick(1, RingSize(ed_)));
+      if (source != W()) test::ShareText(ed_, W(), source);
+    } else if (Chance(50)) {
+      test::ShowText(ed_, W(), {"new text", "  indented", "", "last"});
+    }
+  }
+
+  void CloseCurrent() {
+    if (RingSize(ed_) < 2) return;
+    PreviousWindow(ed_);
+    CloseWindow(ed_, WindowNumber(ed_) + 1);
+  }
+
+  void GoTo() { GoToLine(ed_, Pick(0, 40)); }
+
+  void Step(std::string& name) {
+    int kind = Pick(0, 22);
+    switch (kind) {
+      case 0:
+        name = "move";
+        MoveCursor();
+        break;
+      case 1:
+        name = "enter";
+        Enter();
+        break;
+      case 2:
+        name = "split, cursor stays";
+        SplitCursorStays();
+        break;
+      case 3:
+        name = "join";
+        Join();
+        break;
+      case 4:
+        name = "blanks";
+        Blanks();
+        break;
+      case 5:
+        name = "type";
+        Type();
+        break;
+      case 6:
+        name = "delete character";
+        DeleteCharacter();
+        break;
+      case 7:
+        name = "delete line";
+        DeleteLine();
+        break;
+      case 8:
+        name = "undelete";
+        Undelete();
+        break;
+      case 9:
+        name = "set marker";
+        SetMarker();
+        break;
+      case 10:
+        name = "toggle markers";
+        ToggleMarkers();
+        break;
+      case 11:
+        name = "mark begin";
+        MarkBlockEnd(true);
+        break;
+      case 12:
+        name = "mark end";
+        MarkBlockEnd(false);
+        break;
+      case 13:
+        name = "toggle block";
+        ToggleBlock();
+        break;
+      case 14:
+        name = "delete block";
+        DeleteBlock();
+        break;
+      case 15:
+        name = "open window";
+        OpenWindowOnText();
+        break;
+      case 16:
+        name = "close window";
+        CloseCurrent();
+        break;
+      case 17:
+        name = "next window";
+        NextWindow(ed_);
+        break;
+      case 18:
+        name = "previous window";
+        PreviousWindow(ed_);
+        break;
+      case 19:
+        name = "go to line";
+        GoTo();
+        break;
+      case 20:
+        name = "undo limit";
+        ed_.undo.limit = Pick(0, 6);
+        break;
+      case 21:
+        name = "mark word";
+        MarkWord();
+        break;
+      default:
+        name = "move";
+        MoveCursor();
+        break;
+    }
+    if (Chance(60)) UpdateBlockFlags();
+    ed_.ErrorShown = false;
+    ed_.RedisplayInterruptible = true;
+  }
+
+ private:
+  EditorState& ed_;
+  std::mt19937 rng_;
+};
+
+struct RandomCase {
+  std::size_t heapBudget;
+  unsigned seeds;
+  int steps;
+  int longLines;
+};
+
+class TextStoreRandomTest : public ::testing::TestWithParam<RandomCase> {};
+
+TEST_P(TextStoreRandomTest, InvariantsHoldAfterEveryStep) {
+  const RandomCase& c = GetParam();
+  for (unsigned seed = 1; seed <= c.seeds; ++seed) {
+    test::TestEditor editor(c.heapBudget);
+    EditorState& ed = editor.ed;
+    std::vector<std::string> start = {"first line", "    second, indented", "", "fourth"};
+    // In a small heap, lines long enough to run it short.
+    for (int i = 0; i < c.longLines; ++i) start.push_back(std::string(800, 'a' + i % 26));
+    ASSERT_NE(editor.Start(start), nullptr);
+    RandomEditor random(ed, seed);
+    std::vector<std::string> recent;
+    for (int step = 0; step < c.steps; ++step) {
+      // One Esc ready for an error box.
+      if (editor.console.PendingKeys() == 0) editor.console.Feed({27});
+      std::string name;
+      random.Step(name);
+      recent.push_back(name);
+      if (recent.size() > 12) recent.erase(recent.begin());
+      std::string problems = CheckTextStore(ed, {.exactMarkerFlags = true});
+      if (!problems.empty()) {
+        std::ostringstream history;
+        for (const std::string& s : recent) history << s << "; ";
+        FAIL() << "seed " << seed << ", step " << step << " (" << history.str() << "):\n"
+               << problems;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heaps, TextStoreRandomTest,
+                         ::testing::Values(RandomCase{1 << 20, 12, 3000, 0},
+                                           RandomCase{40 * 1024, 12, 3000, 40}),
+                         [](const auto& info) {
+                           return info.param.heapBudget < (1 << 20) ? std::string("TinyHeap")
+                                                                    : std::string("RoomyHeap");
+                         });
+
+}  // namespace
+}  // namespace pellomar
