@@ -105,6 +105,7 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
     ed.Block.begin = {lines[static_cast<std::size_t>(a)], 1 + Pick(12)};
     ed.Block.end = {lines[static_cast<std::size_t>(b)], 1 + Pick(12)};
     ed.BlockHidden = Chance(15) || BlockInvalid(ed);
+    TakeSnapshot(ed);  // as after every block command
     note = "block " + std::to_string(a + 1) + ":" + std::to_string(ed.Block.begin.col) + " to " +
            std::to_string(b + 1) + ":" + std::to_string(ed.Block.end.col) +
            (ed.BlockHidden ? " hidden" : "");
@@ -120,7 +121,8 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
     for (EditWindow* v = ed.FirstWindow; count == 0 || v != ed.FirstWindow; v = v->next) ++count;
     EditWindow* source = WindowAt(ed, 1 + Pick(count));
     if (OpenWindowBelow(ed, WindowNumber(ed)) == nullptr) return false;
-    if (Chance(70)) {
+    // A new text of a few lines only where the heap has room for it.
+    if (Chance(70) || ed.heap.FreeBytes() < 16000) {
       ShowTextOf(ed, source);
       note = "split, sharing the text of a window";
     } else {

@@ -46,7 +46,7 @@ const std::vector<KeyBinding>& EditingCommandKeys() {
         {"<Alt-R>", 21},  {"<Alt-U>", 22}, {"<Alt-L>", 23},  {"<Alt-S>", 27},  {"<Alt-K>", 31},
         {"<Alt-Y>", 32},  {"<Alt-Z>", 47}, {"<Alt-N>", 49},  {"<Alt-P>", 153}, {"<Alt-H>", 54},
         {"<Alt-J>", 55},  {"<Alt-M>", 61}, {"<Alt-V>", 104}, {"<Alt-F>", 105}, {"<Alt-I>", 107},
-        {"<Alt-X>", 133},
+        {"<Alt-X>", 133}, {"<Alt-O>", 59}, {"<Alt-Q>", 60},
     };
     for (int d = 0; d <= 9; ++d) {
       std::string digit(1, static_cast<char>('0' + d));

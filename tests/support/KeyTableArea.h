@@ -46,6 +46,7 @@ TestEditorSetup WithKeys(const std::vector<KeyBinding>& bindings, TestEditorSetu
 //   <Ctrl-J>d go to marker d (72 + d)
 //   <Alt-V> version (104)           <Alt-F> free memory (105)
 //   <Alt-I> auto-indent (107)       <Alt-X> undo limit (133)
+//   <Alt-O> hide/show the block (59) <Alt-Q> mark the word (60)
 const std::vector<KeyBinding>& EditingCommandKeys();
 
 // WithKeys(EditingCommandKeys(), setup).

@@ -1,6 +1,6 @@
 #include "support/TestWindows.h"
 
-#include "text/LineStorage.h"
+#include "files/FileCommands.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -17,15 +17,7 @@ EditWindow* OpenWindowBelow(EditorState& ed, int n) {
 }
 
 void ShowTextOf(EditorState& ed, EditWindow* source) {
-  EditWindow* w = ed.CurrentWindow;
-  if (!TextShared(ed, w)) FreeText(ed, w);
-  w->textId = source->textId;
-  w->fileName = source->fileName;
-  w->modified = source->modified;
-  w->topLine = source->topLine;
-  w->curLine = source->topLine;
-  w->cursorRow = 1;
-  w->cursorCol = 1;
+  ShareText(ed, source);
   ed.RedrawNeeded = true;
 }
 

@@ -1,5 +1,5 @@
-// More windows for tests, made the way the file commands make them, until a
-// test can open files for them.
+// More windows for tests, made the way the file commands make them, without
+// files to open.
 #pragma once
 
 #include "core/EditorState.h"
@@ -12,8 +12,7 @@ namespace pellomar {
 EditWindow* OpenWindowBelow(EditorState& ed, int n);
 
 // The current window shows the text of another window, as opening a file that
-// another window already shows does: its own text is freed unless another
-// window shares it, and it starts at the top row of the other window's view.
+// another window already shows does (ShareText).
 void ShowTextOf(EditorState& ed, EditWindow* source);
 
 }  // namespace pellomar
