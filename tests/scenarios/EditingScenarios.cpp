@@ -188,5 +188,34 @@ const ScenarioCase kLimits[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Limits, ScenarioTest, ::testing::ValuesIn(kLimits), ScenarioName);
 
+ScenarioCase Bound(std::string name, std::vector<KeyBinding> keys, std::string before,
+                   std::string typed, std::string after) {
+  return {std::move(name), std::move(before), std::move(typed), std::move(after), {}, {},
+          WithKeys(keys)};
+}
+
+// The commands on other bindings a key table can give them: a control key, an
+// extended key, sequences of two to four keys with their later keys folded,
+// and a binding in front of a shipped one.
+const ScenarioCase kBindings[] = {
+    Bound("ControlKey", {{"<Ctrl-D>", 28}}, "a{|}bc", "<Ctrl-D>", "a{|}c"),
+    Bound("ExtendedKey", {{"<F11>", 32}}, "a\n{|}b\nc", "<F11>", "a\n{|}c"),
+    Bound("TwoKeysFoldedLetter", {{"<Ctrl-K>y", 32}}, "a\n{|}b\nc", "<Ctrl-K>Y", "a\n{|}c"),
+    Bound("TwoKeysLowerCase", {{"<Ctrl-K>y", 32}}, "a\n{|}b\nc", "<Ctrl-K>y", "a\n{|}c"),
+    Bound("TwoKeysControlForm", {{"<Ctrl-K>y", 32}}, "a\n{|}b\nc", "<Ctrl-K><Ctrl-Y>", "a\n{|}c"),
+    Bound("ControlThenExtended", {{"<Ctrl-O><Alt-A>", 31}}, "a{|}bc", "<Ctrl-O><Alt-A>", "a{|}"),
+    Bound("FourKeys", {{"<Ctrl-K><Ctrl-K><Ctrl-K>t", 30}}, "{|}ab cd", "<Ctrl-K><Ctrl-K><Ctrl-K>t",
+          "{|}cd"),
+    Bound("TwoExtendedKeys", {{"<F12><Home>", 13}}, "{|}abc", "<F12><Home>", "abc{|}"),
+    Bound("AnUnfinishedSequenceTypesNothing", {{"<Ctrl-K>y", 32}}, "a{|}b", "<Ctrl-K>z", "a{|}b"),
+    Bound("InFrontOfTheShippedKey", {{"<Del>", 29}}, "ab{|}c", "<Del>", "a{|}c"),
+    Bound("TwoKeysForOneCode", {{"<Ctrl-D>", 28}, {"<F11>", 28}}, "{|}abcd", "<Ctrl-D><F11>",
+          "{|}cd"),
+    Bound("ShippedKeysStillWork", {{"<Ctrl-D>", 28}}, "{|}abc", "<Del><Ctrl-D>", "{|}c"),
+    Bound("UndeleteAndRestoreOnFunctionKeys", {{"<F11>", 32}, {"<F12>", 22}, {"<Shift-F1>", 23}},
+          "a\n{|}b\nc", "<F11><F12>x<Shift-F1>", "a\n{|}b\nc"),
+};
+INSTANTIATE_TEST_SUITE_P(Bindings, ScenarioTest, ::testing::ValuesIn(kBindings), ScenarioName);
+
 }  // namespace
 }  // namespace pellomar
