@@ -262,12 +262,11 @@ struct UndoLimitCase {
 TEST(UndoLimit, TakesItsAnswers) {
   const UndoLimitCase cases[] = {
       {"5<Enter>", 5},   {"0<Enter>", 0}, {"32767<Enter>", 32767}, {"32768<Enter>", 20},
-      {"-1<Enter>", 20}, {"<Enter>", 20}, {"7<Esc>", 20},          {"abc<Enter>", 0},
+      {"-1<Enter>", 20}, {"<Enter>", 20}, {"7<Esc>", 20},          {"abc<Enter><Wait><Esc>", 0},
   };
   for (const UndoLimitCase& c : cases) {
     TestEditor t(WithEditingKeys());
     ASSERT_EQ(t.ed.undo.limit, 20);
-    t.Later("<Esc>");  // for "  Invalid integer"
     t.Type("<Alt-X>" + c.answer);
     EXPECT_FALSE(t.Waiting()) << c.answer;
     EXPECT_EQ(t.ed.undo.limit, c.limit) << c.answer;

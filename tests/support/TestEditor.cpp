@@ -33,19 +33,8 @@ FileServices* FilesFor(const TestEditorSetup& setup, std::shared_ptr<FileService
 }  // namespace
 
 void TestConsole::WaitForKey() {
-  if (PendingKeys() == 0) {
-    if (!later_.empty()) {
-      Feed(later_.front());
-      later_.pop_front();
-    } else {
-      Feed(otherwise_);
-    }
-  }
+  if (PendingKeys() == 0 && !KeysForAWait()) Feed(otherwise_);
   MemoryConsole::WaitForKey();
-}
-
-void TestEditor::Later(const std::string& notation) {
-  console.Later(KeyBytes(notation));
 }
 
 void TestEditor::Otherwise(const std::string& notation) {

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,21 +34,18 @@ struct TestEditorSetup {
   FileServices* files = nullptr;
 };
 
-// The in-memory console with answers: keys that arrive only when the editor
-// waits for a key with none left, as a user answering an error box or a
-// prompt would (an error box throws away the keys typed ahead of it).
+// The in-memory console that can answer every wait: keys given whenever the
+// editor waits for a key with none left and none held back for a wait, as a
+// user who answers every error box and prompt the same way would (an error
+// box throws away the keys typed ahead of it).
 class TestConsole : public MemoryConsole {
  public:
   using MemoryConsole::MemoryConsole;
-  // Key bytes given, one batch each time, to the next waits.
-  void Later(const std::string& bytes) { later_.push_back(bytes); }
-  // Key bytes given to every wait once the batches are used up ("" = none:
-  // the wait ends the run, see TestEditor::Waiting).
+  // "" = none: a wait with nothing left ends the run (TestEditor::Waiting).
   void Otherwise(const std::string& bytes) { otherwise_ = bytes; }
   void WaitForKey() override;
 
  private:
-  std::deque<std::string> later_;
   std::string otherwise_;
 };
 
@@ -93,9 +89,8 @@ class TestEditor {
   bool Started() const { return started_; }
   EditWindow* Window(int window = 0) const;
 
-  // Keys in key notation given when the editor waits for a key with none
-  // left: once for Later, every time for Otherwise.
-  void Later(const std::string& notation);
+  // Keys in key notation given to every wait that has no key left and none
+  // held back by <Wait> (TestConsole::Otherwise).
   void Otherwise(const std::string& notation);
 
   TestConsole console;
