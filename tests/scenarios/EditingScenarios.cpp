@@ -2,6 +2,7 @@
 // driven through the key table with the block marks and markers that follow.
 #include "support/KeyTableArea.h"
 #include "support/Scenario.h"
+#include "text/Primitives.h"
 
 namespace pellomar {
 namespace {
@@ -216,6 +217,72 @@ const ScenarioCase kBindings[] = {
           "a\n{|}b\nc", "<F11><F12>x<Shift-F1>", "a\n{|}b\nc"),
 };
 INSTANTIATE_TEST_SUITE_P(Bindings, ScenarioTest, ::testing::ValuesIn(kBindings), ScenarioName);
+
+}  // namespace
+}  // namespace pellomar
+
+namespace pellomar {
+namespace {
+
+std::string Trim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+int LineCount(const EditorState& ed) {
+  int n = 0;
+  for (const TextLine* p = FirstLineOf(ed.CurrentWindow->topLine); p != nullptr; p = p->next()) ++n;
+  return n;
+}
+
+TestEditorSetup SmallHeap() {
+  TestEditorSetup setup = WithEditingKeys();
+  setup.options.heapBudget = 16 * 1024;
+  return setup;
+}
+
+// The heap filled with empty lines by Enter until it refuses one more; the
+// cursor on the last line, "abc".
+struct FullHeap : ::testing::Test {
+  TestEditor t{SmallHeap()};
+  std::string full;
+
+  void SetUp() override {
+    t.SetText("{|}abc");
+    t.Otherwise("<Esc>");
+    for (int lines = 0; lines != LineCount(t.ed);) {
+      lines = LineCount(t.ed);
+      t.Type("<Enter*8>");
+    }
+    full = t.Text();
+    ASSERT_EQ(full.substr(full.size() - 6), "{|}abc");
+    t.Otherwise("");
+  }
+};
+
+TEST_F(FullHeap, EnterIsRefused) {
+  t.Type("<Enter>");
+  EXPECT_EQ(Trim(t.PromptRow()), "  Insufficient memory - Press <Esc> to continue");
+  EXPECT_EQ(t.Text(), full);
+}
+
+TEST_F(FullHeap, SplitCursorStaysIsRefused) {
+  t.Type("<Right><Alt-S>");
+  EXPECT_EQ(Trim(t.PromptRow()), "  Insufficient memory - Press <Esc> to continue");
+}
+
+TEST_F(FullHeap, DeletingTheLastLineNeedsItsReplacement) {
+  t.Type("<Alt-Y>");
+  EXPECT_EQ(Trim(t.PromptRow()), "  Insufficient memory - Press <Esc> to continue");
+  EXPECT_EQ(t.Text(), full);
+}
+
+// A deleted line kept for undelete keeps its room; one released gives it back.
+TEST_F(FullHeap, ALineReleasedGivesRoomForTheReplacement) {
+  t.Type("<Alt-X>0<Enter><Up><Alt-Y><Alt-E><Alt-Y>");
+  EXPECT_FALSE(t.Waiting());
+  EXPECT_EQ(t.Text().substr(t.Text().size() - 4), "\n{|}");
+}
 
 }  // namespace
 }  // namespace pellomar
