@@ -242,13 +242,13 @@ TestEditorSetup SmallHeap() {
 }
 
 // The heap filled with empty lines by Enter until it refuses one more; the
-// cursor on the last line, "abc".
+// first line is 100 characters wide, the cursor on the last line, "abc".
 struct FullHeap : ::testing::Test {
   TestEditor t{SmallHeap()};
   std::string full;
 
   void SetUp() override {
-    t.SetText("{|}abc");
+    t.SetText(std::string(100, 'w') + "\n{|}abc");
     t.Otherwise("<Esc>");
     for (int lines = 0; lines != LineCount(t.ed);) {
       lines = LineCount(t.ed);
@@ -277,9 +277,16 @@ TEST_F(FullHeap, DeletingTheLastLineNeedsItsReplacement) {
   EXPECT_EQ(t.Text(), full);
 }
 
-// A deleted line kept for undelete keeps its room; one released gives it back.
-TEST_F(FullHeap, ALineReleasedGivesRoomForTheReplacement) {
-  t.Type("<Alt-X>0<Enter><Up><Alt-Y><Alt-E><Alt-Y>");
+// A deleted line kept for undelete keeps its room; a wide one released gives
+// room for the replacement.
+TEST_F(FullHeap, AWideLineReleasedGivesRoomForTheReplacement) {
+  t.Otherwise("<Esc>");
+  t.Type("<Ctrl-Home><Alt-Y><Alt-E><Alt-Y>");
+  EXPECT_EQ(t.Text().substr(t.Text().size() - 6), "abc{|}");
+  t.Otherwise("");
+  // The wide line back above the last one, then released, then the last
+  // line deleted.
+  t.Type("<Alt-U><Alt-X>0<Enter><Alt-Y><Alt-Y>");
   EXPECT_FALSE(t.Waiting());
   EXPECT_EQ(t.Text().substr(t.Text().size() - 4), "\n{|}");
 }
