@@ -17,8 +17,7 @@ bool OpenStartUpWindow(EditorState& ed) {
   ClearPrompt(ed);
   DrawTitleLine(ed);
   DrawLabelLines(ed);
-  EditWindow* w =
-      OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
   if (w == nullptr) return false;
   ed.CurrentWindow = w;
   ed.FirstWindow = w;
@@ -29,18 +28,42 @@ bool OpenStartUpWindow(EditorState& ed) {
   return true;
 }
 
+// The words of the command line: runs of bytes above the blank. A byte at or
+// below the blank, or DEL, separates words wherever it stands, also inside
+// one argument: such a byte typed into the file name prompt would act as an
+// editing key (Esc abandons the prompt, Enter ends the name early and lets the
+// rest of it run as commands), and no file name the editor opens holds one.
+std::vector<std::string> CommandLineWords(const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  for (const std::string& arg : args) {
+    std::string word;
+    for (char c : arg) {
+      const auto byte = static_cast<uint8_t>(c);
+      if (byte > 0x20 && byte != 0x7F) {
+        word.push_back(c);
+      } else if (!word.empty()) {
+        words.push_back(std::move(word));
+        word.clear();
+      }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+  }
+  return words;
+}
+
 // Each file name becomes the keys of the open-file command, the name and
 // Enter, as if typed; a name with a wildcard opens one empty text instead.
 void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
+  const std::vector<std::string> names = CommandLineWords(args);
   std::string open = KeysForCommand(ed, 46, false);
-  if (args.empty()) {
+  if (names.empty()) {
     StuffKeys(ed, open + "\r");
     return;
   }
   if (open.empty()) return;
   std::string keys;
-  for (std::size_t i = 0; i < args.size() && i < 3; ++i) {
-    const std::string& name = args[i];
+  for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
+    const std::string& name = names[i];
     keys += open + name + "\r";
     if (name.find_first_of("?*") != std::string::npos) {
       keys = open + "\r";
@@ -101,6 +124,8 @@ void MainLoop(EditorState& ed) {
   }
 }
 
-void ShutDown(EditorState& ed) { VideoShutDown(ed); }
+void ShutDown(EditorState& ed) {
+  VideoShutDown(ed);
+}
 
 }  // namespace pellomar

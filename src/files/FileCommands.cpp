@@ -18,6 +18,7 @@ namespace {
 constexpr int MaxWindows = 6;
 constexpr int NewFilePause = 1500;
 constexpr std::size_t MaxDefaultExtension = 3;
+constexpr std::size_t PromptWidth = 80;
 
 enum Message {
   AccessDenied = 5,
@@ -54,6 +55,17 @@ bool CanCreate(EditorState& ed, const std::string& name) {
   files.Erase(temp);
   IoStatus(ed);
   return true;
+}
+
+// " NAME File modified. Save it? (Y/N) ". A name part too long for the
+// prompt line is shown by its end, so that the question itself is always
+// seen whole.
+std::string SaveQuestionText(const std::string& fileName) {
+  std::string question = MessageText(SaveQuestion);
+  std::string part = FileNamePart(fileName);
+  std::size_t room = PromptWidth - 1 - question.size();
+  if (part.size() > room) part.erase(0, part.size() - room);
+  return " " + part + question;
 }
 
 void ShowNewFile(EditorState& ed) {
@@ -93,7 +105,9 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
   }
   uint16_t status = 1;
   if (named && ed.files != nullptr) {
-    FileHandle file = ed.files->OpenForReading(name);
+    // A text is opened to be written back: a file that may only be read is
+    // refused like one that cannot be read at all.
+    FileHandle file = ed.files->Open(name);
     status = IoStatus(ed);
     if ((status >> 8) != 0) {
       ReportError(ed, DeviceNotReady);
@@ -111,7 +125,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     ReadFileIntoText(ed, name, false);
   } else {
     // Only a name that is not there yet is a new file; one that is there but
-    // cannot be read is refused, and never made anew.
+    // cannot be read and written is refused, and never made anew.
     bool missing = status == IoFileNotFound || status == IoPathNotFound;
     if (named && (!missing || !CanCreate(ed, name))) {
       ReportError(ed, AccessDenied);
@@ -226,7 +240,7 @@ bool AskSaveModified(EditorState& ed) {
     }
     return true;
   }
-  bool yes = AskYesNo(ed, " " + FileNamePart(w->fileName) + MessageText(SaveQuestion));
+  bool yes = AskYesNo(ed, SaveQuestionText(w->fileName));
   if (ed.AbortRequested) return false;
   if (yes) {
     WriteText(ed, w->fileName, false);

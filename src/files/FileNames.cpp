@@ -1,5 +1,7 @@
 #include "files/FileNames.h"
 
+#include <algorithm>
+
 #include "files/FileServices.h"
 #include "files/IoStatus.h"
 #include "input/Messages.h"
@@ -22,7 +24,10 @@ std::string AskFileName(EditorState& ed, const std::string& prompt, const std::s
                         bool keepAsTyped, std::string& remembered) {
   ed.AbortRequested = false;
   std::string s = remembered;
-  InputLongLine(ed, prompt, FileNameFieldWidth, MaxTypedFileName, s);
+  // A remembered name that grew longer than an answer may be (the current
+  // directory put in front) is offered whole, so that Enter gives it back.
+  int maximum = std::max(MaxTypedFileName, static_cast<int>(remembered.size()));
+  InputLongLine(ed, prompt, FileNameFieldWidth, maximum, s);
   if (ed.AbortRequested || s.empty()) return std::string();
   NormaliseFileName(ed, s);
   if (s.empty()) return std::string();
@@ -71,6 +76,9 @@ bool FindExtension(const std::string& name, std::size_t& dot) {
 
 void AddDefaultExtension(const std::string& extension, std::string& name) {
   if (extension.empty()) return;
+  // "." and ".." name directories and stay as typed.
+  std::string part = name.substr(LastPartStart(name));
+  if (part == "." || part == "..") return;
   std::size_t dot;
   if (!FindExtension(name, dot)) name += "." + extension;
 }

@@ -25,7 +25,8 @@ inline constexpr int FileNameFieldWidth = 66;
 // remembered. The answer is trimmed and made absolute, and unless keepAsTyped
 // gets "." and extension when it has no extension of its own; remembered then
 // becomes it. "" (remembered unchanged) when the prompt was left with Esc or
-// the answer was empty.
+// the answer was empty. The field takes 255 characters, or the whole of a
+// longer remembered name.
 std::string AskFileName(EditorState& ed, const std::string& prompt, const std::string& extension,
                         bool keepAsTyped, std::string& remembered);
 
@@ -41,7 +42,7 @@ std::string ExpandPath(EditorState& ed, const std::string& name);
 // of them; a final "." is an empty extension.
 bool FindExtension(const std::string& name, std::size_t& dot);
 // Appends "." and extension to a name without extension; an empty extension
-// appends nothing.
+// appends nothing, and so does a name whose last part is "." or "..".
 void AddDefaultExtension(const std::string& extension, std::string& name);
 // The part of the name after its last "/" (a final "/" is not looked at).
 std::string FileNamePart(const std::string& name);

@@ -236,18 +236,29 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (ed.AbortRequested || name.empty() || ed.files == nullptr) return;
   EditWindow* w = ed.CurrentWindow;
   PromptMessage(ed, MessageText(ReadingMessage));
-  FileHandle file = ed.files->OpenForReading(name);
+  // Opened for reading and writing, as every file a text comes from: a
+  // read-only file is refused.
+  FileHandle file = ed.files->Open(name);
   if (ReportIoStatus(ed)) return;
 
   ed.MemoryReserve = ReadingReserve;
   TextLine* startLine = w->curLine;
   TextLine* startTop = w->topLine;
   int startCol = w->cursorCol;
+  bool wasModified = w->modified;
   SplitAtCursor(ed);
   if (ed.ErrorShown) {
+    ed.MemoryReserve = NormalReserve;
+    // A split whose indentation found no room was made all the same: it is
+    // undone (within the normal reserve), so that the text is as it was.
+    if (TextLine* added = w->curLine; added != startLine) {
+      w->curLine = startLine;
+      w->cursorCol = startCol;
+      JoinAtCursor(ed);
+      if (startLine->next() != added) w->modified = wasModified;
+    }
     ed.files->Close(file);
     IoStatus(ed);
-    ed.MemoryReserve = NormalReserve;
     return;
   }
   w->curLine = startLine;

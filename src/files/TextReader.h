@@ -33,9 +33,9 @@ bool IsLfText(const uint8_t* bytes, std::size_t count);
 // the cursor stays; `modified` is set; the text keeps its line-end kind.
 //
 // Nothing when AbortRequested or the name is empty. A file that does not
-// open changes nothing; a failed read keeps the lines read so far, with
-// ErrorShown set; running out of memory keeps them too, with ErrorShown clear
-// and `modified` set.
+// open for reading and writing (a read-only one too) changes nothing; a failed read keeps the lines
+// read so far, with ErrorShown set; running out of memory keeps them too, with ErrorShown clear and
+// `modified` set.
 void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
 
 }  // namespace pellomar

@@ -46,6 +46,17 @@ class Console {
   // Blocks until KeyPressed would answer true (the editor has nothing else to
   // do). Shows the last presented frame first.
   virtual void WaitForKey() = 0;
+  // Blocks until KeyPressed would answer true or about milliseconds have
+  // passed. This one looks at the keyboard every 5 milliseconds; a console
+  // that can block on its keyboard with a time limit does so instead.
+  virtual void WaitForKeyFor(int milliseconds) {
+    const uint64_t until = Millis() + static_cast<uint64_t>(milliseconds > 0 ? milliseconds : 0);
+    while (!KeyPressed()) {
+      const uint64_t now = Millis();
+      if (now >= until) return;
+      Delay(static_cast<int>(until - now < 5 ? until - now : 5));
+    }
+  }
 
   // Shows the frame (after a burst of drawing).
   virtual void Present(const Frame& frame) = 0;

@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -34,8 +35,20 @@ struct FatalRestore {
 };
 FatalRestore g_restore;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGBUS, SIGFPE, SIGILL};
+// No key raises SIGINT or SIGQUIT in raw mode, but another process may send
+// them.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGINT,
+                                 SIGQUIT, SIGBUS,  SIGFPE,  SIGILL};
 struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
+
+// Set when the terminal changed its size; the console then shows its frame
+// again on the terminal as it now is.
+volatile sig_atomic_t g_resized = 0;
+struct sigaction g_previousWinch;
+
+void OnResize(int) {
+  g_resized = 1;
+}
 
 void OnFatalSignal(int signal) {
   if (g_restore.active) {
@@ -104,6 +117,15 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     error = "the terminal type \"" + term + "\" is not known to the terminfo database";
     return nullptr;
   }
+  // The screen is drawn cell by cell at given places: a terminal that cannot
+  // move its cursor (a printing terminal, "dumb") would show a jumble.
+  const bool addressable = !Capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0 &&
+                           tigetflag(const_cast<char*>("gn")) <= 0;
+  if (!addressable) {
+    del_curterm(cur_term);
+    error = "the terminal type \"" + term + "\" cannot place the cursor on the screen";
+    return nullptr;
+  }
   int rows = 0, columns = 0;
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -134,8 +156,17 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   const char* codeset = nl_langinfo(CODESET);
   unicode_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 
+  // Ours before ncurses starts, so that ncurses leaves the signal to us: the
+  // console follows a new size itself (and a wait on the keyboard wakes).
+  struct sigaction winch {};
+  winch.sa_handler = OnResize;
+  sigemptyset(&winch.sa_mask);
+  sigaction(SIGWINCH, &winch, &g_previousWinch);
+  g_resized = 0;
+
   screen_ = newterm(term.c_str(), stdout, stdin);
   if (screen_ == nullptr) {
+    sigaction(SIGWINCH, &g_previousWinch, nullptr);
     error = "cannot start the terminal \"" + term + "\"";
     return false;
   }
@@ -187,12 +218,19 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   if (!styleSet.empty()) {
     cursorBlock_ = tiparm(styleSet.c_str(), 2);
     cursorUnderline_ = tiparm(styleSet.c_str(), 4);
-    cursorReset_ = Capability("Se");
-    if (cursorReset_.empty()) cursorReset_ = "\x1b[0 q";
+    // Where the styles are the usual ones, style 0 gives the terminal back
+    // the cursor its user chose; a reset string names one style of its own.
+    cursorReset_ = styleSet.find(" q") != std::string::npos ? "\x1b[0 q" : Capability("Se");
   } else if (TakesCursorStyles(term)) {
     cursorBlock_ = "\x1b[2 q";
     cursorUnderline_ = "\x1b[4 q";
     cursorReset_ = "\x1b[0 q";
+  } else if (StartsWith(term, "linux")) {
+    // The Linux console sizes its cursor instead: 6 a full block, 2 an
+    // underline, 0 its default.
+    cursorBlock_ = "\x1b[?6c";
+    cursorUnderline_ = "\x1b[?2c";
+    cursorReset_ = "\x1b[?0c";
   }
 
   const std::string keypadOn = Capability("smkx");
@@ -273,6 +311,7 @@ void TerminalConsole::Close() {
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
     sigaction(kFatalSignals[i], &g_previous[i], nullptr);
   }
+  sigaction(SIGWINCH, &g_previousWinch, nullptr);
   delscreen(screen_);
   screen_ = nullptr;
 }
@@ -282,6 +321,7 @@ void TerminalConsole::ReadInput(int timeoutMs) {
   input.fd = STDIN_FILENO;
   input.events = POLLIN;
   int ready = poll(&input, 1, timeoutMs);
+  if (g_resized) FollowResize();
   if (ready > 0) {
     if ((input.revents & POLLIN) == 0) {
       raise(SIGHUP);  // the terminal has gone
@@ -315,14 +355,26 @@ uint8_t TerminalConsole::ReadKey() {
 }
 
 void TerminalConsole::WaitForKey() {
+  WaitUntil(false, 0);
+}
+
+void TerminalConsole::WaitForKeyFor(int milliseconds) {
+  WaitUntil(true, Millis() + static_cast<uint64_t>(std::max(milliseconds, 0)));
+}
+
+void TerminalConsole::WaitUntil(bool limited, uint64_t untilMs) {
+  // Blocks in poll: no key and no time limit means no wake-up at all. The
+  // bytes of an Esc sequence begun wake it when their quiet gap is over.
   while (!decoder_.HasKey()) {
-    int timeout = -1;
+    const uint64_t now = Millis();
+    if (limited && now >= untilMs) return;
+    int64_t timeout = limited ? static_cast<int64_t>(untilMs - now) : -1;
     if (decoder_.Pending()) {
-      const uint64_t now = Millis();
       const uint64_t deadline = decoder_.Deadline();
-      timeout = deadline > now ? static_cast<int>(deadline - now) : 0;
+      const int64_t gap = deadline > now ? static_cast<int64_t>(deadline - now) : 0;
+      timeout = timeout < 0 ? gap : std::min(timeout, gap);
     }
-    ReadInput(timeout);
+    ReadInput(static_cast<int>(std::min<int64_t>(timeout, 1 << 30)));
   }
 }
 
@@ -358,11 +410,15 @@ void TerminalConsole::DrawCell(int row, int col, Cell cell) {
 
 void TerminalConsole::Present(const Frame& frame) {
   if (!open_) return;
+  if (g_resized) FollowResize();
   const int rows = std::min(frame.rows, rows_);
-  const int columns = std::min(frame.columns, COLS);
+  const int columns = std::min(frame.columns, 80);
   const std::size_t count = static_cast<std::size_t>(frame.rows * frame.columns);
-  const bool full = shown_.size() != count;
-  if (full) shown_.assign(count, Cell{});
+  const bool full = shown_.size() != count || shownColumns_ != frame.columns;
+  if (full) {
+    shown_.assign(count, Cell{});
+    shownColumns_ = frame.columns;
+  }
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const std::size_t i = static_cast<std::size_t>(r * frame.columns + c);
@@ -371,15 +427,46 @@ void TerminalConsole::Present(const Frame& frame) {
       DrawCell(r, c, frame.cells[i]);
     }
   }
-  if (frame.cursorRow >= 1 && frame.cursorRow <= rows && frame.cursorCol >= 1 &&
-      frame.cursorCol <= columns) {
-    move(frame.cursorRow - 1, frame.cursorCol - 1);
-    curs_set(1);
-  } else {
-    curs_set(0);
-  }
+  cursorRow_ = frame.cursorRow;
+  cursorCol_ = frame.cursorCol;
+  insertCursor_ = frame.insertCursor;
+  PlaceTerminalCursor();
   refresh();
-  SetCursorStyle(frame.insertCursor);
+  SetCursorStyle(insertCursor_);
+}
+
+void TerminalConsole::PlaceTerminalCursor() {
+  const int rows = std::min(rows_, LINES);
+  const int columns = std::min(80, COLS);
+  const bool visible =
+      cursorRow_ >= 1 && cursorRow_ <= rows && cursorCol_ >= 1 && cursorCol_ <= columns;
+  if (visible) move(cursorRow_ - 1, cursorCol_ - 1);
+  // Showing the cursor again may reset its shape (the Linux console's does):
+  // the shape is then sent again.
+  if (visible != cursorVisible_) cursorStyle_ = -1;
+  cursorVisible_ = visible;
+  curs_set(visible ? 1 : 0);
+}
+
+void TerminalConsole::FollowResize() {
+  g_resized = 0;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  // The editor keeps its own rows and columns; the terminal shows what fits
+  // of them. What the terminal showed may be gone: every cell is drawn again.
+  if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  if (shownColumns_ > 0) {
+    const int rows = static_cast<int>(shown_.size()) / shownColumns_;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < std::min(shownColumns_, 80); ++c) {
+        DrawCell(r, c, shown_[static_cast<std::size_t>(r * shownColumns_ + c)]);
+      }
+    }
+  }
+  PlaceTerminalCursor();
+  refresh();
+  SetCursorStyle(insertCursor_);
 }
 
 void TerminalConsole::SetCursorStyle(bool block) {

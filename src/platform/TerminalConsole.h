@@ -40,6 +40,7 @@ class TerminalConsole : public Console {
   bool KeyPressed() override;
   uint8_t ReadKey() override;
   void WaitForKey() override;
+  void WaitForKeyFor(int milliseconds) override;
   void Present(const Frame& frame) override;
   uint64_t Millis() override;
   void Delay(int milliseconds) override;
@@ -48,10 +49,15 @@ class TerminalConsole : public Console {
   TerminalConsole() = default;
   bool Start(const std::string& term, int rows, std::string& error);
   void ReadInput(int timeoutMs);  // one poll of standard input, then what came
+  // Reads until a key is decoded or, when limited, until the time untilMs
+  // (on Millis' clock) has come.
+  void WaitUntil(bool limited, uint64_t untilMs);
   void AddTerminfoKeys();
   void SetCursorStyle(bool block);
   short PairFor(int foreground, int background);
   void DrawCell(int row, int col, Cell cell);
+  void PlaceTerminalCursor();  // the cursor of the last frame, hidden where it cannot show
+  void FollowResize();         // the terminal changed its size: show the frame again
 
   struct screen* screen_ = nullptr;
   bool open_ = false;
@@ -67,7 +73,11 @@ class TerminalConsole : public Console {
   int cursorStyle_ = -1;                                     // 1 block, 0 underline, -1 not set yet
   std::array<std::array<short, 16>, 16> pairs_{};  // colour pair of (foreground, background)
   short nextPair_ = 1;
-  std::vector<Cell> shown_;  // cells as last drawn
+  std::vector<Cell> shown_;            // cells as last drawn
+  int shownColumns_ = 0;               // columns of a row of shown_
+  int cursorRow_ = 0, cursorCol_ = 0;  // the cursor of the last frame, 1-based
+  bool cursorVisible_ = true;          // as ncurses starts
+  bool insertCursor_ = false;          // the last frame asked for the insert shape
 };
 
 }  // namespace pellomar

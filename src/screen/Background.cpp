@@ -108,7 +108,12 @@ bool BackgroundStep(EditorState& ed) {
     w = w->next;
   } while (w != nullptr && w != current);
 
-  // A count or a modified mark that changed shows at the next pass.
+  // A count or a modified mark that changed shows now: the next pass would
+  // only draw it after counting every window again, to the same result.
+  if (ed.RedrawNeeded) {
+    RedrawAllWindows(ed);
+    if (KeyWaiting(ed)) return false;
+  }
   return !ed.RedrawNeeded && !ed.CursorPending;
 }
 

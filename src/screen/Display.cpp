@@ -144,16 +144,20 @@ void DrawStatusLine(EditorState& ed, EditWindow* w) {
 void RedrawAllWindows(EditorState& ed) {
   EditWindow* current = ed.CurrentWindow;
   if (current != nullptr) {
-    DrawTextRow(ed, current->curLine, current->firstTextRow + current->cursorRow - 1,
+    // On its cursor row, which never leaves the window's rows.
+    DrawTextRow(ed, current->curLine,
+                std::min(current->firstTextRow + current->cursorRow - 1, current->bottomRow),
                 current->firstCol);
     if (KeyWaiting(ed)) return;
     EditWindow* w = current;
     do {
       if (!DrawWindowText(ed, w) || KeyWaiting(ed)) return;
       DrawStatusLine(ed, w);
-      // A key that came while the status line was due left it undrawn: the
-      // redraw is not complete.
-      if (KeyWaiting(ed)) return;
+      // A key that came at the status line's own look at the keyboard left
+      // the line undrawn: the redraw is not complete, even after the last
+      // window. The look left the key in the typeahead buffer, so no further
+      // poll is needed to know.
+      if (ed.RedisplayInterruptible && !ed.typeahead.Empty()) return;
       w = w->next;
     } while (w != nullptr && w != current);
   }
@@ -209,9 +213,15 @@ void ShowSpan(EditorState& ed, int first, int last, uint8_t attr, bool wait) {
 void Pause(EditorState& ed, int milliseconds) {
   RedrawAllWindows(ed);
   PresentScreen(ed);
-  for (int waited = 0; waited < milliseconds; waited += 5) {
-    if (PollKeyboard(ed) || ed.AbortRequested) return;
-    ed.console.Delay(5);
+  if (milliseconds <= 0) return;
+  // The wait is counted in steps of 5 milliseconds; it blocks in the console
+  // until a key comes or the steps are over, instead of waking every step.
+  const int steps = (milliseconds + 4) / 5;
+  const uint64_t until = ed.console.Millis() + static_cast<uint64_t>(steps) * 5;
+  while (!PollKeyboard(ed) && !ed.AbortRequested) {
+    const uint64_t now = ed.console.Millis();
+    if (now >= until) return;
+    ed.console.WaitForKeyFor(static_cast<int>(until - now));
   }
 }
 

@@ -80,6 +80,15 @@ TEST(Exit, UnknownTerminalTypeIsRefused) {
   EXPECT_EQ(s.SettingsAfter(), s.SettingsBefore());
 }
 
+TEST(Exit, TerminalThatCannotPlaceTheCursorIsRefused) {
+  TmuxSession s({}, SessionOptions().Term("dumb"));
+  EXPECT_EQ(s.WaitForExit(), 1) << s.Dump();
+  EXPECT_TRUE(s.WaitForText("\"dumb\" cannot place the cursor")) << s.Dump();
+  std::vector<std::string> screen = s.Screen();
+  EXPECT_EQ(screen[0].substr(0, 12), "== before ==") << s.Dump();
+  EXPECT_EQ(s.SettingsAfter(), s.SettingsBefore());
+}
+
 TEST(Exit, NoTerminalIsRefused) {
   CommandResult result = RunCommand({EditorBinary()});
   EXPECT_EQ(result.status, 1);
@@ -99,7 +108,8 @@ TEST_P(FatalSignal, RestoresTheTerminal) {
   ExpectTerminalRestored(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGABRT),
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGINT, SIGQUIT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace

@@ -76,6 +76,38 @@ TEST(Screen, ShowsTheShippedColours) {
   EXPECT_EQ(text[1], blackOnGrey);
 }
 
+// An 8-colour terminal shows the shipped colours too (none of them bright).
+TEST(Screen, EightColourTerminalShowsTheShippedColours) {
+  TmuxSession s({}, SessionOptions().Term("xterm"));
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  const CellColour greyOnBlue{7, 4}, blackOnCyan{0, 6}, blackOnGrey{0, 7};
+  EXPECT_EQ(s.RowColours(1)[2], greyOnBlue);
+  EXPECT_EQ(s.RowColours(23)[2], blackOnCyan);
+  EXPECT_EQ(s.RowColours(25)[41], greyOnBlue);
+  s.SendText("ab");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "ab")) << s.Dump();
+  EXPECT_EQ(s.RowColours(3)[0], blackOnGrey);
+}
+
+// vt100 has neither colours nor an alternate screen: the monochrome
+// attributes, and the editor's own screen cleared at the end.
+TEST(Screen, Vt100ShowsTheMonochromeAttributes) {
+  TmuxSession s({}, SessionOptions().Term("vt100"));
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  CellColour reverse;
+  reverse.reverse = true;
+  EXPECT_EQ(s.RowColours(1)[2], reverse);
+  EXPECT_EQ(s.RowColours(23)[2], CellColour{});
+  s.SendText("ab");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "ab")) << s.Dump();
+  EXPECT_EQ(s.RowColours(3)[0], reverse);
+  s.SendKeys({"F10"});
+  ASSERT_TRUE(s.WaitForText("(Y/N)")) << s.Dump();
+  s.SendText("n");
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  EXPECT_EQ(s.SettingsAfter(), s.SettingsBefore());
+}
+
 TEST(Screen, WithoutColoursShowsTheMonochromeAttributes) {
   TmuxSession s({}, SessionOptions().Term("xterm-mono"));
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
@@ -111,6 +143,42 @@ TEST(Screen, InsTogglesOverwrite) {
   s.SendKeys({"IC", "Home"});
   s.SendText("1");
   ASSERT_TRUE(s.WaitForRowText(3, 1, "1YZbc ")) << s.Dump();  // and back to insert
+}
+
+// The cursor styles the editor asked for, in order ("block", "underline",
+// "default").
+std::vector<std::string> CursorStyles(const std::string& output) {
+  std::vector<std::string> styles;
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    const std::string code = output.substr(at + 2, 3);
+    if (code == "2 q") styles.push_back("block");
+    if (code == "4 q") styles.push_back("underline");
+    if (code == "0 q") styles.push_back("default");
+  }
+  return styles;
+}
+
+TEST(Screen, CursorIsABlockForInsertAndAnUnderlineForOverwriteAndComesBackAtTheEnd) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  ASSERT_TRUE(s.WaitForRowText(2, 1, Blank())) << s.Dump();  // the New File notice is over
+  s.RecordOutput();
+  s.SendKeys({"IC"});
+  ASSERT_TRUE(s.WaitUntil([&](const auto&) {
+    return CursorStyles(s.Output()) == std::vector<std::string>{"underline"};
+  })) << s.Output();
+  s.SendKeys({"IC"});
+  ASSERT_TRUE(s.WaitUntil([&](const auto&) {
+    return CursorStyles(s.Output()) == std::vector<std::string>{"underline", "block"};
+  })) << s.Output();
+  s.SendKeys({"F10"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  // Shut-down sets the overwrite shape, then gives the terminal its own.
+  EXPECT_TRUE(s.WaitUntil([&](const auto&) {
+    return CursorStyles(s.Output()) ==
+           std::vector<std::string>{"underline", "block", "underline", "default"};
+  })) << s.Output();
 }
 
 TEST(Screen, PendingKeysShowOnThePromptLine) {
@@ -161,6 +229,94 @@ TEST(Screen, WithoutUtf8CharactersShowAsAsciiStandIns) {
   s.SendBytes({0x82, 0xC4, 0x18});  // the PC bytes themselves; ^X is a key, not text
   s.SendText("z");
   ASSERT_TRUE(s.WaitForRowText(3, 1, "e-z ")) << s.Dump();
+}
+
+// The editor keeps its layout when the terminal is resized, and shows all of
+// it again once the terminal is large enough, without waiting for a key.
+TEST(Screen, ResizedTerminalIsShownWholeAgain) {
+  TmuxSession s({});
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("abc");
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  s.Resize(60, 15);
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  s.Resize(80, 25);
+  EXPECT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  EXPECT_TRUE(s.WaitForRowText(24, 1, kLabels1)) << s.Dump();
+  EXPECT_TRUE(s.WaitForRowText(1, 76, "EDIT")) << s.Dump();
+  EXPECT_TRUE(s.WaitUntil([&](const auto&) { return s.Cursor() == std::make_pair(4, 3); }));
+  s.SendText("d");
+  EXPECT_TRUE(s.WaitForRowText(3, 1, "abcd ")) << s.Dump();
+}
+
+// Escape sequences held in a text: if any byte reached the terminal as a
+// control code, the screen would be cleared, recoloured or retitled.
+const std::string kEscapes =
+    "A\x1b[2J\x1b[31mred\x07\x1b]0;t\x07 \x9b"
+    "1m.\r\nnext\r\n";
+
+TEST(Screen, EscapeBytesInATextShowAsLettersAndDriveNothing) {
+  TempDir dir;
+  WriteFileBytes(dir.path + "/esc.txt", std::vector<uint8_t>(kEscapes.begin(), kEscapes.end()),
+                 false);
+  SessionOptions options;
+  options.workDir = dir.path;
+  TmuxSession s({"esc.txt"}, options);
+  // Control characters as the letter 0x40 above them; 0x9B as its glyph.
+  ASSERT_TRUE(s.WaitForRowText(3, 1,
+                               "A[[2J[[31mredG[]0;tG \xc2\xa2"
+                               "1m. "))
+      << s.Dump();
+  EXPECT_EQ(s.Row(4).substr(0, 5), "next ");
+  EXPECT_EQ(s.Row(1).substr(2, 15), "Pellomar Editor") << "nothing cleared the screen";
+  std::vector<CellColour> text = s.RowColours(3);
+  ASSERT_GE(text.size(), 6u);
+  EXPECT_EQ(text[0], (CellColour{0, 7}));  // "A": black on grey
+  EXPECT_EQ(text[1], (CellColour{7, 0}));  // ESC shown as "[": grey on black
+  EXPECT_EQ(text[5], (CellColour{7, 0}));
+  EXPECT_EQ(text[7], (CellColour{0, 7})) << "and no red from the text's own colour code";
+}
+
+TEST(Screen, ControlCharactersInAFileNameShowAsGlyphs) {
+  TempDir dir;
+  SessionOptions options;
+  options.workDir = dir.path;
+  TmuxSession s({}, options);
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  ASSERT_TRUE(s.WaitForRowText(2, 1, Blank())) << s.Dump();
+  // Open a file whose name holds Esc (typed literally with Ctrl-P) and a bell.
+  s.SendKeys({"C-o", "C-a"});
+  s.SendText("a");
+  s.SendKeys({"C-p", "["});
+  s.SendText("[2J");
+  s.SendKeys({"C-p", "g"});
+  s.SendText("z");
+  // The answer field shows them as letters.
+  ASSERT_TRUE(s.WaitForText("a[[2JGz")) << s.Dump();
+  EXPECT_EQ(s.Row(1).substr(2, 15), "Pellomar Editor");
+  s.SendKeys({"Enter"});
+  // The status line shows the name without control-character letters.
+  ASSERT_TRUE(s.WaitUntil([](const std::vector<std::string>& screen) {
+    for (const std::string& row : screen) {
+      if (row.find("\xe2\x86\x90[2J\xe2\x80\xa2") != std::string::npos &&
+          row.find("Line") != std::string::npos)
+        return true;
+    }
+    return false;
+  })) << s.Dump();
+  EXPECT_EQ(s.Row(1).substr(2, 15), "Pellomar Editor");
+}
+
+TEST(Screen, WithoutUtf8EscapeBytesShowAsAsciiStandIns) {
+  TempDir dir;
+  WriteFileBytes(dir.path + "/esc.txt", std::vector<uint8_t>(kEscapes.begin(), kEscapes.end()),
+                 false);
+  SessionOptions options;
+  options.workDir = dir.path;
+  options.lang = "C";
+  TmuxSession s({"esc.txt"}, options);
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "A[[2J[[31mredG[]0;tG c1m. ")) << s.Dump();
+  EXPECT_EQ(s.Row(1).substr(2, 15), "Pellomar Editor");
 }
 
 }  // namespace

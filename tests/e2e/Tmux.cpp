@@ -206,6 +206,21 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keyNames) {
   Tmux(args);
 }
 
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  columns_ = columns;
+  rows_ = rows;
+}
+
+void TmuxSession::RecordOutput() {
+  Tmux({"pipe-pane", "-t", "e2e", "cat >> " + ShellQuote(controlDir_ + "/output")});
+}
+
+std::string TmuxSession::Output() {
+  std::vector<uint8_t> bytes = ReadFileBytes(controlDir_ + "/output");
+  return std::string(bytes.begin(), bytes.end());
+}
+
 void TmuxSession::SendText(const std::string& text) {
   Tmux({"send-keys", "-t", "e2e", "-l", text});
 }

@@ -56,6 +56,12 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& keyNames);
   void SendText(const std::string& text);
   void SendBytes(const std::vector<uint8_t>& bytes);
+  // The terminal takes a new size, as when its window is resized.
+  void Resize(int columns, int rows);
+  // From now on, every byte the editor writes to the terminal is kept;
+  // Output() is what came so far.
+  void RecordOutput();
+  std::string Output();
 
   // The screen now: one string per row, padded with blanks to the width.
   std::vector<std::string> Screen();

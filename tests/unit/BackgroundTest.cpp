@@ -224,6 +224,20 @@ TEST_F(ScreenTest, AnIdleEditorDoesNothingOnTheNextStep) {
   EXPECT_EQ(editor.console.Presents(), presents);
 }
 
+TEST_F(ScreenTest, NewCountsShowInTheSamePassWithoutCountingAgain) {
+  editor.SetNumberedText(window, 50);
+  ScreenEditor::PutCursorOn(window, 7, 4);
+  EditWindow* second = editor.OpenSecondWindow(true);
+  ScreenEditor::PutCursorOn(second, 12, 1);
+  ed.RedrawNeeded = true;
+  // One pass counts, finds the numbers changed and shows them: nothing is
+  // left for another pass.
+  EXPECT_TRUE(BackgroundStep(ed));
+  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_EQ(editor.Row(13).substr(63, 9), "Line 7   ");
+  EXPECT_EQ(editor.Row(23).substr(63, 9), "Line 12  ");
+}
+
 TEST_F(ScreenTest, StepWithAKeyWaitingStopsAndKeepsTheRedraw) {
   editor.SetNumberedText(window, 30);
   ed.RedrawNeeded = true;

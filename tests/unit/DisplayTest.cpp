@@ -268,6 +268,56 @@ TEST_P(YieldingRedraw, StopsWithinFourRowsOfAKey) {
 
 INSTANTIATE_TEST_SUITE_P(Display, YieldingRedraw, ::testing::Values(1, 2, 5, 8, 10, 15));
 
+// The redraw polls the keyboard at its checkpoints only: every fourth row,
+// after each window's rows, and in each status line.
+struct TwoWindowRedraw : ScreenTest {
+  EditWindow* second = nullptr;
+  int polls = 0;  // polls of the keyboard once the condition held
+  void SetUp() override {
+    editor.SetNumberedText(window, 40);
+    second = editor.OpenSecondWindow(false);
+    editor.SetNumberedText(second, 40);
+    editor.Smudge(3, 23);
+  }
+  // The key arrives at the n-th poll made once `when` holds.
+  void KeyAtPoll(int n, std::function<bool()> when) {
+    editor.console.keyArrivesWhen = [this, n, when] { return when() && ++polls == n; };
+  }
+};
+
+TEST_F(TwoWindowRedraw, AKeyAfterAStatusLineStopsTheNextWindowWithinFourRows) {
+  // The first poll after the upper window's status line is the one after the
+  // lower window's fourth row.
+  KeyAtPoll(1, [&] { return editor.RowsDrawn(13, 13) == 1; });
+  RedrawAllWindows(ed);
+  EXPECT_EQ(editor.RowsDrawn(3, 13), 11) << "the upper window and its status line";
+  EXPECT_EQ(editor.RowsDrawn(14, 22), 4);
+  EXPECT_EQ(editor.RowsDrawn(23, 23), 0);
+  EXPECT_TRUE(ed.RedrawNeeded);
+}
+
+TEST_F(TwoWindowRedraw, AStatusLineLeftOutForAKeyLeavesTheRedrawToDo) {
+  // The key comes at the last status line's own look at the keyboard, just
+  // after the check that follows the window's rows.
+  editor.Smudge(2, 2);
+  KeyAtPoll(2, [&] { return editor.RowsDrawn(14, 22) == 9; });
+  RedrawAllWindows(ed);
+  EXPECT_EQ(editor.RowsDrawn(3, 22), 20);
+  EXPECT_EQ(editor.RowsDrawn(23, 23), 0);
+  EXPECT_TRUE(ed.RedrawNeeded) << "the status line must be drawn by a later pass";
+  EXPECT_EQ(editor.Row(2).substr(0, 1), "#") << "nor is the prompt line drawn";
+}
+
+TEST_F(ScreenTest, CurrentLineNeverLandsOutsideItsWindow) {
+  editor.SetNumberedText(window, 40);
+  window->cursorRow = 30;  // past the window's 20 rows, as a shrunk window may leave it
+  editor.Smudge(3, 25);
+  editor.console.Feed("k");  // only the current line is drawn
+  RedrawAllWindows(ed);
+  EXPECT_EQ(editor.Row(22), ScreenEditor::Padded("line 1"));
+  EXPECT_EQ(editor.RowsDrawn(23, 25), 0) << "status and label rows untouched";
+}
+
 TEST_F(ScreenTest, RedrawRunsToItsEndWhenNotInterruptible) {
   editor.SetNumberedText(window, 40);
   editor.Smudge(3, 23);
@@ -395,6 +445,45 @@ TEST_F(ScreenTest, PauseWaitsInFiveMillisecondStepsUntilAKey) {
   start = editor.console.Millis();
   Pause(ed, 100);
   EXPECT_EQ(editor.console.Millis() - start, 0u);
+}
+
+// A console that can block on its keyboard with a time limit, as the
+// terminal does: it records each wait and each plain delay.
+class TimedWaitConsole : public MemoryConsole {
+ public:
+  std::vector<int> waits;
+  int delays = 0;
+  void WaitForKeyFor(int milliseconds) override {
+    waits.push_back(milliseconds);
+    if (PendingKeys() == 0) MemoryConsole::Delay(milliseconds);
+  }
+  void Delay(int milliseconds) override {
+    ++delays;
+    MemoryConsole::Delay(milliseconds);
+  }
+};
+
+TEST(PauseWait, BlocksInTheConsoleForTheWholeStepsInsteadOfWakingEveryStep) {
+  TimedWaitConsole console;
+  EditorOptions options;
+  options.heapBudget = 4 << 20;
+  EditorState ed(console, nullptr, options);
+  VideoStartUp(ed);
+  KeyboardStartUp(ed);
+  Pause(ed, 1500);
+  EXPECT_EQ(console.waits, std::vector<int>{1500});
+  EXPECT_EQ(console.delays, 0);
+  console.waits.clear();
+  Pause(ed, 7);  // two steps of 5 milliseconds
+  EXPECT_EQ(console.waits, std::vector<int>{10});
+}
+
+TEST_F(ScreenTest, PauseEndsWhenAKeyArrives) {
+  const uint64_t start = editor.console.Millis();
+  editor.console.keyArrivesWhen = [&] { return editor.console.Millis() - start >= 40; };
+  Pause(ed, 1000);
+  EXPECT_EQ(editor.console.Millis() - start, 40u);
+  EXPECT_EQ(ed.typeahead.Count(), 1);
 }
 
 }  // namespace

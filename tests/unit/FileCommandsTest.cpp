@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileFixture.h"
+#include "core/Dispatch.h"
 #include "files/FileCommands.h"
 
 namespace pellomar::test {
@@ -85,6 +86,20 @@ TEST_F(CommandTest, ANewFileIsNamedButNotMade) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+TEST_F(CommandTest, AnEmptyAnswerOpensAnEmptyNonameWindow) {
+  dir.Put("a.txt", "alpha\r\n");
+  Start({"a.txt"});
+  Keys(kOpenKeys + "\x18\r");  // Ctrl-X empties the field, which held a.txt
+  EXPECT_TRUE(Showed(" New File "));
+  EXPECT_EQ(ed.WindowCount, 2);
+  EXPECT_EQ(Windows(), 2);
+  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_EQ(Text(), (Lines{""}));
+  EXPECT_NE(ed.CurrentWindow->textId, ed.CurrentWindow->prev->textId);
+  EXPECT_EQ(ed.LastOpenName, dir / "a.txt");  // an empty answer is not remembered
+  EXPECT_EQ(dir.Get("a.txt"), "alpha\r\n");
+}
+
 TEST_F(CommandTest, AFirstFileThatCannotBeOpenedEndsTheEditor) {
   struct Case {
     const char* name;
@@ -95,8 +110,10 @@ TEST_F(CommandTest, AFirstFileThatCannotBeOpenedEndsTheEditor) {
       {"missing directory", "nodir/x.txt", " File access denied -"},
       {"directory", "sub", " File access denied -"},
       {"device", "/dev/null", "  Cannot read from a device -"},
+      {"fifo", "fifo", "  Cannot read from a device -"},
   };
   ::mkdir((dir / "sub").c_str(), 0755);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StagedConsole keys;
@@ -127,6 +144,10 @@ TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
   EXPECT_EQ(ed.WindowCount, 1);
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(Text(), (Lines{"alpha", ""}));
+  // The window has its rows back.
+  EXPECT_EQ(ed.CurrentWindow, ed.FirstWindow);
+  EXPECT_EQ(ed.CurrentWindow->topRow, 2);
+  EXPECT_EQ(ed.CurrentWindow->bottomRow, 22);
   Keys(kOpenKeys + kEsc);
   EXPECT_EQ(Windows(), 1);
   EXPECT_FALSE(ed.QuitRequested);
@@ -136,12 +157,47 @@ TEST_F(CommandTest, AFileThatCannotBeReadIsRefusedAndNeverMadeAnew) {
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("locked.txt", "keep me\r\n");
   Start({"a.txt"});
-  files.Fail(FaultyFiles::Op::OpenForReading, EACCES);
+  files.Fail(FaultyFiles::Op::Open, EACCES);
   Keys(kOpenKeys + "locked.txt\r", {kEsc});
   EXPECT_TRUE(Showed(" File access denied -"));
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(dir.Get("locked.txt"), "keep me\r\n");
   EXPECT_EQ(files.Calls(FaultyFiles::Op::Create), 0);
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::CreateTemporary), 0);
+}
+
+// A text is opened to be written back: a file that may only be read is
+// refused by the open and the read-file command alike, and nothing changes.
+TEST_F(CommandTest, AReadOnlyFileIsRefused) {
+  dir.Put("a.txt", "alpha\r\n");
+  dir.Put("ro.txt", "keep\r\n");
+  ::chmod((dir / "ro.txt").c_str(), 0444);
+  bool root = ::geteuid() == 0;  // root may write it: the refusal is made as a user meets it
+  Start({"a.txt"});
+  for (const std::string& keys : {kOpenKeys + "ro.txt\r", kF7 + "ro.txt\r"}) {
+    SCOPED_TRACE(keys);
+    console.shownPrompts.clear();
+    if (root) files.Fail(FaultyFiles::Op::Open, EACCES);
+    Keys(keys, {kEsc});
+    EXPECT_TRUE(Showed(" File access denied -"));
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(ed.WindowCount, 1);
+    EXPECT_EQ(Text(), (Lines{"alpha", ""}));
+    EXPECT_FALSE(ed.CurrentWindow->modified);
+    EXPECT_FALSE(ed.QuitRequested);
+  }
+  EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::CreateTemporary), 0);
+}
+
+TEST_F(CommandTest, AReadOnlyFirstFileEndsTheEditor) {
+  dir.Put("ro.txt", "keep\r\n");
+  ::chmod((dir / "ro.txt").c_str(), 0444);
+  if (::geteuid() == 0) files.Fail(FaultyFiles::Op::Open, EACCES);
+  Start({"ro.txt"}, {kEsc});
+  EXPECT_TRUE(Showed(" File access denied -"));
+  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
 }
 
 TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
@@ -163,6 +219,57 @@ TEST_F(CommandTest, ASeventhWindowIsRefused) {
   Keys(kOpenKeys, {kEsc});
   EXPECT_TRUE(Showed("  Cannot create another window now -"));
   EXPECT_EQ(ed.WindowCount, 6);
+}
+
+// Each command's prompts in their order, as shown: the question text, and
+// what the field starts with.
+TEST_F(CommandTest, PromptsComeInTheirOrderWithTheirTexts) {
+  struct Case {
+    const char* name;
+    uint8_t code;
+    std::vector<std::string> answers;  // one group of keys per prompt
+    std::vector<std::string> prompts;  // how each prompt row begins
+  };
+  dir.Put("a.txt", "abcdef\r\n");
+  dir.Put("b.txt", "b\r\n");
+  const std::string here = dir.path();
+  const Case cases[] = {
+      {"open", 46, {kEsc}, {" Pathname of file:  " + here + "/a.txt"}},
+      {"read file", 42, {kEsc}, {" Read file:  "}},
+      {"write to",
+       151,
+       {"b.txt\r", kEsc},
+       {" File Name to Write to:  ", " Overwrite file? (Y/N) "}},
+      {"write block",
+       44,
+       {"b.txt\r", "n"},
+       {" Filename to Write to:  ", " Overwrite file? (Y/N) "}},
+      {"change directory", 127, {kEsc}, {" New Drive or Pathname:  " + here}},
+      {"default extension", 135, {kEsc}, {" 3 Character Extension:  "}},
+  };
+  Start({"a.txt"});
+  ed.Block.begin = TextPosition{ed.CurrentWindow->curLine, 2};
+  ed.Block.end = TextPosition{ed.CurrentWindow->curLine, 4};
+  ed.BlockHidden = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.shownPrompts.clear();
+    for (const std::string& group : c.answers) console.Stage(group);
+    try {
+      DispatchCommand(ed, c.code);
+    } catch (const InputExhausted&) {
+      ADD_FAILURE() << "the command asked more than the answers";
+    }
+    Run();
+    std::size_t at = 0;
+    for (const std::string& prompt : c.prompts) {
+      while (at < console.shownPrompts.size() && !console.shownPrompts[at].starts_with(prompt))
+        ++at;
+      EXPECT_LT(at, console.shownPrompts.size()) << prompt;
+    }
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(dir.Get("b.txt"), "b\r\n");
+  }
 }
 
 TEST_F(CommandTest, SaveWritesTheBackupOnTheSecondSave) {
@@ -245,6 +352,45 @@ TEST_P(CloseCases, AskAboutAModifiedText) {
 INSTANTIATE_TEST_SUITE_P(Close, CloseCases, ::testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The question is a blank, the name part and " File modified. Save it?
+// (Y/N) "; a name part too long for the prompt line shows its end.
+TEST_F(CommandTest, TheSaveQuestionIsAlwaysSeenWhole) {
+  struct Case {
+    std::string name, shown;
+  };
+  const std::string tail = "-end-of-a-long-name.txt";
+  const std::string longName = std::string(60, 'n') + tail;
+  const Case cases[] = {
+      {"a.txt", "a.txt"},
+      {longName, longName.substr(longName.size() - 48)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Put(c.name, "old\r\n");
+    dir.Put("b.txt", "other\r\n");
+    console.shownPrompts.clear();
+    FaultyFiles own;
+    StagedConsole keys;
+    EditorState editor(keys, &own, Options(1 << 20));
+    ASSERT_TRUE(StartUp(editor, {"b.txt", c.name}));
+    keys.Feed("x" + kF10);
+    keys.Stage(kEsc);
+    try {
+      while (!editor.QuitRequested) {
+        if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
+      }
+    } catch (const InputExhausted&) {
+    }
+    std::string question = " " + c.shown + " File modified. Save it? (Y/N) ";
+    ASSERT_LE(question.size(), 80u);
+    bool shown = false;
+    for (const std::string& row : keys.shownPrompts) shown = shown || row.starts_with(question);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(editor.CurrentWindow->modified);  // Esc kept the window
+    EXPECT_EQ(editor.WindowCount, 2);
+  }
+}
+
 TEST_F(CommandTest, ClosingOneOfTwoWindowsOfATextAsksNothing) {
   dir.Put("a.txt", "old\r\n");
   Start({"a.txt", "a.txt"});
@@ -262,6 +408,26 @@ TEST_F(CommandTest, SaveAndCloseOnTheOnlyWindowEnds) {
   Keys("x" + kAltF6);
   EXPECT_TRUE(ed.QuitRequested);
   EXPECT_EQ(dir.Get("a.txt"), "xold\r\n\x1a");
+}
+
+// A text without a file answered Y at the save question is written under
+// its own name in the current directory.
+TEST_F(CommandTest, ANonameTextSavedAtTheQuestionIsWrittenAsNoname) {
+  Start({});
+  Keys("abc" + kF10, {"y"});
+  EXPECT_TRUE(Showed(" NONAME File modified. Save it? (Y/N) "));
+  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_EQ(dir.Get("NONAME"), "abc\x1a");
+}
+
+TEST_F(CommandTest, SaveAndCloseOnANonameTextAsksForAName) {
+  Start({});
+  Keys("abc" + kAltF6 + kEsc);
+  EXPECT_FALSE(ed.QuitRequested);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  Keys(kAltF6 + "named.txt\r");
+  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_EQ(dir.Get("named.txt"), "abc\x1a");
 }
 
 TEST_F(CommandTest, SaveAndCloseKeepsTheWindowWhenTheSaveFails) {

@@ -40,6 +40,10 @@ TEST_F(FileNamesTest, TypedNamesBecomeAbsolute) {
       {"a.b/c", "txt", here + "a.b/c.txt"},
       {".profile", "txt", here + ".profile.txt"},
       {"..", "", here + ".."},
+      {"..", "txt", here + ".."},
+      {".", "txt", here + "."},
+      {"sub/..", "txt", here + "sub/.."},
+      {"sub/...", "txt", here + "sub/....txt"},
       {"../up.c", "txt", here + "../up.c"},
       {"c:x", "", here + "c:x"},
       {"/tmp/a.b", "txt", "/tmp/a.b"},
@@ -83,6 +87,20 @@ TEST_F(FileNamesTest, APromptTakes255CharactersAndScrolls) {
     }
   }
   EXPECT_TRUE(sawEnd);
+}
+
+// A remembered name longer than an answer may be typed (a long current
+// directory in front of it) comes back whole from Enter.
+TEST_F(FileNamesTest, ALongRememberedNameIsOfferedWhole) {
+  const std::string name = "/" + std::string(200, 'd') + "/" + std::string(150, 'f');
+  std::string remembered = name;
+  console.Feed("\r");
+  EXPECT_EQ(AskFileName(ed, MessageText(320), "", false, remembered), name);
+  EXPECT_EQ(remembered, name);
+  // Edited, it stays whole too.
+  console.Feed("\x05\bg\r");  // Ctrl-E: to its end
+  EXPECT_EQ(AskFileName(ed, MessageText(320), "", false, remembered),
+            name.substr(0, name.size() - 1) + "g");
 }
 
 TEST(FileNameParts, ExtensionsAndBackupNames) {

@@ -9,6 +9,7 @@
 #include "FileFixture.h"
 #include "files/TextReader.h"
 #include "files/WorkBuffer.h"
+#include "text/LineStorage.h"
 #include "text/Primitives.h"
 
 namespace pellomar::test {
@@ -155,6 +156,7 @@ struct InsertCase {
   bool lfText;  // of the text read into
   Lines after;
   int beginLine, beginCol, endLine, endCol;
+  bool autoIndent = false;
 };
 
 const InsertCase kInsertCases[] = {
@@ -183,6 +185,31 @@ const InsertCase kInsertCases[] = {
      3},
     {"LfFileIntoCrLfText", {"ab"}, 1, 2, "1\n2\n", false, {"a1", "2", "b"}, 1, 2, 3, 1},
     {"CrLfFileIntoLfText", {"ab"}, 1, 2, "1\r\n2", true, {"a1", "2b"}, 1, 2, 2, 2},
+    // The split at the cursor indents the text it moves, and the indentation stays.
+    {"AutoIndentWithFinalLineEnd",
+     {"  abcdef"},
+     1,
+     5,
+     "12\r\n",
+     false,
+     {"  ab12", "  cdef"},
+     1,
+     5,
+     2,
+     1,
+     true},
+    {"AutoIndentWithoutFinalLineEnd",
+     {"  abcdef"},
+     1,
+     5,
+     "12",
+     false,
+     {"  ab12  cdef"},
+     1,
+     5,
+     1,
+     7,
+     true},
 };
 
 class InsertCases : public FileEditorTest, public ::testing::WithParamInterface<InsertCase> {};
@@ -196,6 +223,7 @@ TEST_P(InsertCases, BecomeTheBlock) {
   Start({"text.txt"});
   EditWindow* w = ed.CurrentWindow;
   w->lfLineEnds = c.lfText;
+  w->autoIndent = c.autoIndent;
   for (int i = 1; i < c.line; ++i) w->curLine = w->curLine->next();
   w->cursorCol = c.col;
   TextLine* cursorLine = w->curLine;
@@ -223,6 +251,20 @@ TEST_P(InsertCases, BecomeTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(AtTheCursor, InsertCases, ::testing::ValuesIn(kInsertCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadTest, AJoinThatWouldBeTooLongLeavesTheLinesApart) {
+  dir.Put("text.txt", Chars('a', 600) + "\r\n");
+  dir.Put("in.txt", Chars('b', 500));
+  Start({"text.txt"});
+  ed.CurrentWindow->cursorCol = 601;
+  Keys(kF7 + "in.txt\r", {kEsc});
+  EXPECT_TRUE(Showed("  Line too long -"));
+  EXPECT_EQ(Text(), (Lines{Chars('a', 600), Chars('b', 500), ""}));
+  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_EQ(ed.CurrentWindow->cursorCol, 601);
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.ExactLineBuffers);
+}
 
 TEST_F(ReadTest, ReadingAnEmptyFileChangesNothingAndDefinesNoBlock) {
   dir.Put("text.txt", "abc\r\n");
@@ -273,12 +315,36 @@ TEST_F(ReadTest, AnUnreadableFileIsRefused) {
   EXPECT_EQ(dir.Get("secret.txt"), "hidden\r\n");
 }
 
-TEST_F(ReadTest, AReadOnlyFileOpensForReading) {
-  dir.Put("ro.txt", "keep\r\n");
-  ::chmod((dir / "ro.txt").c_str(), 0444);
-  Start({"ro.txt"});
-  EXPECT_FALSE(ed.QuitRequested);
-  EXPECT_EQ(Text(), (Lines{"keep", ""}));
+// The split at the cursor makes a new line and then indents it; when only
+// the line finds room, the split is undone and the text is as it was.
+TEST_F(ReadTest, ASplitWithoutRoomForItsIndentationLeavesTheText) {
+  const std::string indented = Chars(' ', 900) + "abc";
+  dir.Put("text.txt", indented + "\r\n");
+  dir.Put("in.txt", "12\r\n");
+  Start({"text.txt"});
+  EditWindow* w = ed.CurrentWindow;
+  w->autoIndent = true;
+  w->cursorCol = 902;  // on the b
+  TextLine* cursorLine = w->curLine;
+  // Room for a short line while reading, not for 900 blanks more.
+  std::vector<std::pair<void*, std::size_t>> holes;
+  for (std::size_t size; (size = ed.heap.LargestHole()) > 0;) {
+    holes.emplace_back(ed.heap.Allocate(size), size);
+  }
+  std::vector<TextLine*> filler;
+  while (ed.heap.FreeBytes() > 8000) filler.push_back(NewLine(ed, 999));
+  while (ed.heap.FreeBytes() > 6400) filler.push_back(NewLine(ed, 8));
+  ASSERT_TRUE(MemoryCheck(ed, 64, 5998));
+  ASSERT_FALSE(MemoryCheck(ed, 910, 5998));
+  Keys(kF7 + "in.txt\r", {kEsc});
+  EXPECT_TRUE(Showed("  Insufficient memory -"));
+  EXPECT_EQ(Text(), (Lines{indented, ""}));
+  EXPECT_EQ(w->curLine, cursorLine);
+  EXPECT_EQ(w->cursorCol, 902);
+  EXPECT_FALSE(w->modified);
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  for (TextLine* line : filler) FreeLine(ed, line);
+  for (auto [block, size] : holes) ed.heap.Release(block, size);
 }
 
 TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
@@ -291,6 +357,60 @@ TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
   EXPECT_EQ(ed.MemoryReserve, 4000);
   EXPECT_FALSE(ed.ExactLineBuffers);
+}
+
+TEST_F(ReadTest, TheAbortKeyStopsReadingAndTheTextStaysAsItWas) {
+  dir.Put("text.txt", "abc\r\n");
+  dir.Put("in.txt", "one\r\ntwo\r\n");
+  Start({"text.txt"});
+  ed.AbortArmed = true;  // as the name prompt leaves it
+  console.Feed(std::string(1, static_cast<char>(ed.AbortKey)));
+  console.Stage(kEsc);
+  ReadFileIntoText(ed, dir / "in.txt", true);
+  EXPECT_TRUE(Showed("  Command aborted -"));
+  EXPECT_EQ(Text(), (Lines{"abc", ""}));
+  EXPECT_EQ(ed.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.ExactLineBuffers);
+  EXPECT_FALSE(BlockDisplayable(ed));
+}
+
+// File services on which the abort key is pressed while the first piece of
+// a file is read.
+class AbortWhileReading : public FaultyFiles {
+ public:
+  explicit AbortWhileReading(MemoryConsole& console) : console_(console) {}
+  uint8_t abortKey = 0;
+  std::size_t Read(FileHandle file, void* buffer, std::size_t n) override {
+    if (abortKey != 0) console_.Feed(std::string(1, static_cast<char>(abortKey)));
+    abortKey = 0;
+    return FaultyFiles::Read(file, buffer, n);
+  }
+
+ private:
+  MemoryConsole& console_;
+};
+
+TEST_F(ReadTest, TheAbortKeyWhileTheFirstFileIsReadEndsTheEditor) {
+  dir.Put("in.txt", "one\r\ntwo\r\n");
+  StagedConsole keys;
+  AbortWhileReading aborting(keys);
+  EditorState editor(keys, &aborting, Options(1 << 20));
+  ASSERT_TRUE(StartUp(editor, {"in.txt"}));
+  aborting.abortKey = editor.AbortKey;
+  keys.Stage(kEsc);
+  try {
+    while (!editor.QuitRequested) {
+      if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
+    }
+  } catch (const InputExhausted&) {
+  }
+  bool shown = false;
+  for (const std::string& row : keys.shownPrompts) {
+    shown = shown || row.find("  Command aborted -") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(editor.QuitRequested);
+  EXPECT_EQ(dir.Get("in.txt"), "one\r\ntwo\r\n");
 }
 
 TEST_F(ReadTest, AFailedReadOfTheFirstFileEndsTheEditor) {

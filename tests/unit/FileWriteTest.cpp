@@ -260,6 +260,29 @@ TEST_P(FailureCases, KeepTheOldContentsAndTheModifiedText) {
 INSTANTIATE_TEST_SUITE_P(Save, FailureCases, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The abort key while a text is written: "  Command aborted", the old file
+// as it was, no backup, nothing left behind, the text still modified.
+TEST_F(WriteTest, TheAbortKeyStopsASaveAndKeepsTheOldFile) {
+  EditWindow* w = Text({"new", ""});
+  dir.Put("f.txt", "old\r\n");
+  console.Feed(std::string(1, static_cast<char>(ed.AbortKey)));
+  Write(dir / "f.txt");
+  EXPECT_TRUE(Showed("  Command aborted -"));
+  EXPECT_TRUE(ed.AbortRequested);
+  EXPECT_TRUE(w->modified);
+  EXPECT_EQ(dir.Get("f.txt"), "old\r\n");
+  EXPECT_EQ(Listing(), (std::set<std::string>{"f.txt"}));
+  // Unless the keyboard is not to be looked at.
+  ed.AbortRequested = false;
+  console.Feed(std::string(1, static_cast<char>(ed.AbortKey)));
+  ed.ErrorShown = false;
+  WriteText(ed, dir / "f.txt", true);
+  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(w->modified);
+  EXPECT_EQ(dir.Get("f.txt"), "new\r\n\x1a");
+  EXPECT_EQ(dir.Get("f.BAK"), "old\r\n");
+}
+
 TEST_F(WriteTest, NamesThatCannotBeWrittenAreReported) {
   struct Case {
     const char* name;

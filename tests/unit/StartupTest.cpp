@@ -1,0 +1,146 @@
+// The command line turned into keys of the open-file command, and the main
+// loop's rule of blocking only when nothing is left to do.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Startup.h"
+#include "platform/MemoryConsole.h"
+#include "support/ScratchDirectory.h"
+#include "support/TestEditor.h"
+
+namespace pellomar {
+namespace {
+
+EditorOptions SmallHeap() {
+  EditorOptions options;
+  options.heapBudget = 4 << 20;
+  return options;
+}
+
+// The keys waiting in the typeahead buffer, oldest first.
+std::string Typeahead(const EditorState& ed) {
+  std::string keys;
+  for (int i = ed.typeahead.readIndex; i != ed.typeahead.writeIndex; i = (i + 1) % 256) {
+    keys.push_back(static_cast<char>(ed.typeahead.slots[static_cast<std::size_t>(i)]));
+  }
+  return keys;
+}
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string names;  // what follows each open-file command, "|" for Enter
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, BecomesTheKeysOfTheOpenFileCommand) {
+  MemoryConsole console;
+  EditorState ed(console, nullptr, SmallHeap());
+  ASSERT_TRUE(StartUp(ed, GetParam().args));
+  const std::string open = "\x0f\x01";  // Ctrl-O Ctrl-A
+  std::string expected;
+  std::string name;
+  for (char c : GetParam().names) {
+    if (c == '|') {
+      expected += open + name + "\r";
+      name.clear();
+    } else {
+      name.push_back(c);
+    }
+  }
+  EXPECT_EQ(Typeahead(ed), expected);
+  EXPECT_EQ(ed.StuffedKeyCount, static_cast<int>(expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandLine,
+    ::testing::Values(CommandLineCase{"None", {}, "|"},
+                      CommandLineCase{"OneName", {"a.txt"}, "a.txt|"},
+                      CommandLineCase{"ThreeOfFour", {"a", "b", "c", "d"}, "a|b|c|"},
+                      CommandLineCase{"WildcardOpensOneEmptyText", {"a", "*.c", "b"}, "|"},
+                      // Control bytes never reach the prompt as editing keys: they part
+                      // words, as blanks do.
+                      CommandLineCase{"EscPartsWords", {"f\x1b[7mx.txt"}, "f|[7mx.txt|"},
+                      CommandLineCase{"EnterPartsWords", {"a\rb"}, "a|b|"},
+                      CommandLineCase{"BlanksPartWords", {" one  two "}, "one|two|"},
+                      CommandLineCase{"DelPartsWords",
+                                      {"ab\x7f"
+                                       "c"},
+                                      "ab|c|"},
+                      CommandLineCase{"OnlySeparatorsIsNoName", {"\x01\x02", " "}, "|"},
+                      CommandLineCase{"WordsCountAcrossArguments", {"a b", "c d"}, "a|b|c|"},
+                      CommandLineCase{"UpperHalfBytesStay", {"\x82t\xe9"}, "\x82t\xe9|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineNames, AnEscInANameDoesNotEndTheEditor) {
+  ScratchDirectory dir;
+  dir.Put("f", "first\r\n");
+  TestEditorSetup setup;
+  setup.workDir = dir.path();
+  setup.args = {
+      "f\x1b"
+      "g"};
+  TestEditor t(setup);
+  t.Settle();
+  EXPECT_FALSE(t.ed.QuitRequested);
+  EXPECT_EQ(t.ed.WindowCount, 2);
+  EXPECT_EQ(t.Text(1).substr(0, 8), "{|}first") << t.Text(1);
+}
+
+TEST(MainLoopStep, KeysWaitingAreTakenBeforeAnyRedraw) {
+  TestEditor t;
+  t.Settle();
+  t.ed.RedrawNeeded = true;  // a full redraw is due
+  const int presents = t.console.Presents();
+  t.console.Feed("abc");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(MainLoopStep(t.ed)) << "key " << i;
+  EXPECT_EQ(t.console.PendingKeys(), 0u);
+  EXPECT_EQ(t.console.Presents(), presents) << "nothing was drawn while keys waited";
+  EXPECT_EQ(t.Text(), "abc{|}");
+  // Then the redisplay catches up, and the loop has nothing left to do.
+  while (MainLoopStep(t.ed)) {
+  }
+  EXPECT_EQ(t.Row(3).substr(0, 4), "abc ");
+  EXPECT_FALSE(t.ed.RedrawNeeded);
+  EXPECT_FALSE(MainLoopStep(t.ed));
+}
+
+// The in-memory console, failing a test that polls the keyboard without end.
+class PollLimitConsole : public MemoryConsole {
+ public:
+  int pollsLeft = 100000;
+  bool KeyPressed() override {
+    if (--pollsLeft < 0) throw std::runtime_error("the loop polls without waiting");
+    return MemoryConsole::KeyPressed();
+  }
+};
+
+TEST(MainLoop, BlocksOnTheKeyboardOnceTheScreenIsUpToDate) {
+  PollLimitConsole console;
+  EditorState ed(console, nullptr, SmallHeap());
+  ASSERT_TRUE(StartUp(ed, {}));
+  console.Feed("hello");
+  // The in-memory console throws when the loop waits with no key left: the
+  // loop must get there, once, with every key taken and the screen shown.
+  EXPECT_THROW(MainLoop(ed), InputExhausted);
+  EXPECT_EQ(console.Waits(), 1);
+  EXPECT_EQ(console.PendingKeys(), 0u);
+  ASSERT_FALSE(console.ShownCells().empty());
+  std::string row3;
+  for (int c = 0; c < 6; ++c) row3.push_back(static_cast<char>(console.ShownCells()[160 + c].ch));
+  EXPECT_EQ(row3, "hello ");
+  EXPECT_EQ(console.ShownFrame().cursorCol, 6);
+  EXPECT_EQ(console.ShownFrame().cursorRow, 3);
+}
+
+}  // namespace
+}  // namespace pellomar
