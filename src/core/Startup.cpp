@@ -28,25 +28,32 @@ bool OpenStartUpWindow(EditorState& ed) {
   return true;
 }
 
-// The words of the command line: runs of bytes above the blank. A byte at or
-// below the blank, or DEL, separates words wherever it stands, also inside
-// one argument: such a byte typed into the file name prompt would act as an
-// editing key (Esc abandons the prompt, Enter ends the name early and lets the
-// rest of it run as commands), and no file name the editor opens holds one.
+// The words of the command line: each argument, as the shell passed it (a
+// blank inside a quoted name is part of the name). A control byte or DEL
+// separates words wherever it stands, also inside one argument: such a byte
+// typed into the file name prompt would act as an editing key (Esc abandons
+// the prompt, Enter ends the name early and lets the rest of it run as
+// commands). Blanks around a name are dropped when the name is completed.
 std::vector<std::string> CommandLineWords(const std::vector<std::string>& args) {
   std::vector<std::string> words;
+  auto keep = [&words](std::string& word) {
+    std::size_t first = word.find_first_not_of(' ');
+    if (first != std::string::npos) {
+      words.push_back(word.substr(first, word.find_last_not_of(' ') - first + 1));
+    }
+    word.clear();
+  };
   for (const std::string& arg : args) {
     std::string word;
     for (char c : arg) {
       const auto byte = static_cast<uint8_t>(c);
-      if (byte > 0x20 && byte != 0x7F) {
+      if (byte >= 0x20 && byte != 0x7F) {
         word.push_back(c);
-      } else if (!word.empty()) {
-        words.push_back(std::move(word));
-        word.clear();
+      } else {
+        keep(word);
       }
     }
-    if (!word.empty()) words.push_back(std::move(word));
+    keep(word);
   }
   return words;
 }

@@ -68,16 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"ThreeOfFour", {"a", "b", "c", "d"}, "a|b|c|"},
                       CommandLineCase{"WildcardOpensOneEmptyText", {"a", "*.c", "b"}, "|"},
                       // Control bytes never reach the prompt as editing keys: they part
-                      // words, as blanks do.
+                      // words.
                       CommandLineCase{"EscPartsWords", {"f\x1b[7mx.txt"}, "f|[7mx.txt|"},
                       CommandLineCase{"EnterPartsWords", {"a\rb"}, "a|b|"},
-                      CommandLineCase{"BlanksPartWords", {" one  two "}, "one|two|"},
+                      CommandLineCase{"BlanksInsideANameStay", {" one  two "}, "one  two|"},
                       CommandLineCase{"DelPartsWords",
                                       {"ab\x7f"
                                        "c"},
                                       "ab|c|"},
                       CommandLineCase{"OnlySeparatorsIsNoName", {"\x01\x02", " "}, "|"},
-                      CommandLineCase{"WordsCountAcrossArguments", {"a b", "c d"}, "a|b|c|"},
+                      CommandLineCase{"EachArgumentIsAName", {"a b", "c d"}, "a b|c d|"},
+                      CommandLineCase{"WordsCountAcrossArguments", {"a\tb", "c", "d"}, "a|b|c|"},
                       CommandLineCase{"UpperHalfBytesStay", {"\x82t\xe9"}, "\x82t\xe9|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
