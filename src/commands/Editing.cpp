@@ -36,6 +36,16 @@ bool MarkerOn(const EditorState& ed, const TextLine* line) {
                      [line](const TextPosition& m) { return m.line == line; });
 }
 
+// The line lies between the block's begin and end lines of a shown block.
+bool InShownBlock(const EditorState& ed, const TextLine* line) {
+  if (!BlockDisplayable(ed)) return false;
+  for (const TextLine* p = ed.Block.begin.line; p != nullptr; p = p->next()) {
+    if (p == line) return true;
+    if (p == ed.Block.end.line) return false;
+  }
+  return false;
+}
+
 void ClearMarkersOn(EditorState& ed, const TextLine* line) {
   for (TextPosition& m : ed.MarkerTable) {
     if (m.line == line) m.line = nullptr;
@@ -135,6 +145,8 @@ void RestoreLine(EditorState& ed) {
   cur->flags = static_cast<uint16_t>((copy->flags & ~BlockFlag) | (cur->flags & BlockFlag));
   // A marker display bit is kept only while a marker is still on the line.
   if (cur->HasFlags(MarkerFlag) && !MarkerOn(ed, cur)) cur->ClearFlags(MarkerFlag);
+  // Nor does the line keep the block colour of a block that has left it since.
+  if (cur->HasFlags(BlockFlag) && !InShownBlock(ed, cur)) cur->ClearFlags(BlockFlag);
   const int n = std::min<int>(copy->capacity, cur->capacity);
   uint8_t* t = cur->text();
   std::memcpy(t + 1, copy->text() + 1, static_cast<std::size_t>(n));
@@ -275,9 +287,10 @@ void DeleteToEndOfLine(EditorState& ed) {
   }
   if (b.end.line == line && b.end.col > col) {
     b.end.col = col;
-    // A block emptied this way keeps its marks but must not keep its colour.
-    if (!BlockDisplayable(ed)) ClearBlockFlags(ed);
   }
+  // A block emptied here goes, as after deleting characters: kept, its marks
+  // would be parted the wrong way round by a split at the cursor.
+  DropEmptyBlock(ed);
   if (line->HasFlags(MarkerFlag)) {
     for (TextPosition& m : ed.MarkerTable) {
       if (m.line == line && m.col > col) m.col = col;
@@ -327,11 +340,9 @@ void DeleteLine(EditorState& ed) {
       ClearBlock(ed);
     }
   }
-  // Marks moved onto one place leave a block with nothing in it: none of its
-  // lines is shown in the block's colour any more.
-  if (b.begin.line != nullptr && b.begin.line == b.end.line && b.begin.col >= b.end.col) {
-    ClearBlockFlags(ed);
-  }
+  // An end pulled back before its begin on the line above empties the block,
+  // which goes with its colour.
+  DropEmptyBlock(ed);
 
   DetachFromWindows(ed, old);
   if (after != nullptr || LineLength(old) != 0) {

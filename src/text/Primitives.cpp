@@ -174,10 +174,15 @@ void JoinAtCursor(EditorState& ed) {
     block.begin.line = line;
     block.begin.col += a;
   }
-  if (block.end.line == following) {
+  bool endMoves = block.end.line == following;
+  if (endMoves) {
     block.end.line = line;
     block.end.col += a;
   }
+  // An end brought up before a begin beyond the text of this line empties
+  // the block, which goes: a split could otherwise part its marks the wrong
+  // way round.
+  if (endMoves) DropEmptyBlock(ed);
   if (beginMoves && BlockDisplayable(ed)) line->SetFlags(BlockFlag);
   DetachFromWindows(ed, following);
   JoinInPlace(ed, line, a);

@@ -32,6 +32,15 @@ FileServices* FilesFor(const TestEditorSetup& setup, std::shared_ptr<FileService
 
 }  // namespace
 
+void TestConsole::WaitForKey() {
+  if (PendingKeys() == 0 && !KeysForAWait()) Feed(otherwise_);
+  MemoryConsole::WaitForKey();
+}
+
+void TestEditor::Otherwise(const std::string& notation) {
+  console.Otherwise(KeyBytes(notation));
+}
+
 TestEditor::TestEditor(const TestEditorSetup& setup)
     : console(setup.rows, setup.colour),
       ed(console, FilesFor(setup, ownFiles_), WithTestBudget(setup.options)) {

@@ -34,6 +34,21 @@ struct TestEditorSetup {
   FileServices* files = nullptr;
 };
 
+// The in-memory console that can answer every wait: keys given whenever the
+// editor waits for a key with none left and none held back for a wait, as a
+// user who answers every error box and prompt the same way would (an error
+// box throws away the keys typed ahead of it).
+class TestConsole : public MemoryConsole {
+ public:
+  using MemoryConsole::MemoryConsole;
+  // "" = none: a wait with nothing left ends the run (TestEditor::Waiting).
+  void Otherwise(const std::string& bytes) { otherwise_ = bytes; }
+  void WaitForKey() override;
+
+ private:
+  std::string otherwise_;
+};
+
 class TestEditor {
   std::shared_ptr<FileServices> ownFiles_;  // first: ed is built with it
 
@@ -74,7 +89,11 @@ class TestEditor {
   bool Started() const { return started_; }
   EditWindow* Window(int window = 0) const;
 
-  MemoryConsole console;
+  // Keys in key notation given to every wait that has no key left and none
+  // held back by <Wait> (TestConsole::Otherwise).
+  void Otherwise(const std::string& notation);
+
+  TestConsole console;
   EditorState ed;
 
  private:

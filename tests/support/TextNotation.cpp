@@ -193,6 +193,7 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
   window->charOffset = offset + std::min(cursor.col, length);
 
   if (picture.blockBegin.Given() || picture.blockEnd.Given()) {
+    ClearBlockFlags(ed);  // a block taken from another text leaves no colour there
     ed.Block.begin = picture.blockBegin.Given()
                          ? TextPosition{lineOf(picture.blockBegin), picture.blockBegin.col}
                          : TextPosition{};
@@ -212,8 +213,13 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
   for (std::size_t m = 0; m < 10; ++m) {
     const TextPicture::Mark& marker = picture.markers[m];
     if (!marker.Given()) continue;
+    TextLine* left = ed.MarkerTable[m].line;  // in another text, or none
     ed.MarkerTable[m] = TextPosition{lineOf(marker), marker.col};
     if (!ed.MarkersHidden) lineOf(marker)->SetFlags(MarkerFlag);
+    if (left != nullptr && std::none_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+                                        [left](const TextPosition& p) { return p.line == left; })) {
+      left->ClearFlags(MarkerFlag);
+    }
   }
   ed.PreviousPosition = TextPosition{window->curLine, window->cursorCol};
   if (window == ed.CurrentWindow) TakeSnapshot(ed);
