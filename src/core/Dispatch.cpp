@@ -106,6 +106,12 @@ bool RunCommand(EditorState& ed, uint8_t code) {
   return true;
 }
 
+void EndCommandFlags(EditorState& ed) {
+  ed.AbortRequested = false;
+  ed.ErrorShown = false;
+  ed.AbortArmed = false;
+}
+
 void DispatchCommand(EditorState& ed, uint8_t code) {
   ResetKeySequence(ed);
   TextLine* l0 = ed.CurrentWindow->curLine;
@@ -116,9 +122,7 @@ void DispatchCommand(EditorState& ed, uint8_t code) {
   if (code >= 52 && code <= 81) ed.SnapshotPending = true;
 
   ClearPrompt(ed);
-  ed.AbortRequested = false;
-  ed.ErrorShown = false;
-  ed.AbortArmed = false;
+  EndCommandFlags(ed);
 
   if (ed.WindowCount > 0) {
     EditWindow* w = ed.CurrentWindow;

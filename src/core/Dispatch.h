@@ -14,4 +14,8 @@ void DispatchCommand(EditorState& ed, uint8_t code);
 // code has none.
 bool RunCommand(EditorState& ed, uint8_t code);
 
+// Ends what lives for one command: the abort and error flags, and the abort
+// key's arming.
+void EndCommandFlags(EditorState& ed);
+
 }  // namespace pellomar

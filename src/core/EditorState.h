@@ -137,7 +137,7 @@ struct EditorState {
 
   // Windows.
   std::array<EditWindow, 7> windowRecords;  // the records, allocated once
-  EditWindow* WindowPool = nullptr;          // free list through next
+  EditWindow* WindowPool = nullptr;         // free list through next
   EditWindow* CurrentWindow = nullptr;
   EditWindow* FirstWindow = nullptr;
   int WindowCount = 0;

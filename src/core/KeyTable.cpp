@@ -72,10 +72,8 @@ std::string KeysForCommand(EditorState& ed, uint8_t code, bool second) {
 
 void ResetKeySequence(EditorState& ed) {
   ed.KeySequenceLength = 0;
-  ed.PromptText.fill(' ');
-  ed.PromptColumn = 1;
+  ClearPrompt(ed);
   ed.RedrawNeeded = true;
-  ed.CursorPending = true;
 }
 
 void ShowPendingKeys(EditorState& ed) {
@@ -109,9 +107,7 @@ void HandleKey(EditorState& ed) {
     // A character is a command of its own: a box it showed (a line too long)
     // leaves with the next redraw, and its abort and error flags end with it.
     if (ed.ErrorShown) ed.RedrawNeeded = true;
-    ed.AbortRequested = false;
-    ed.ErrorShown = false;
-    ed.AbortArmed = false;
+    EndCommandFlags(ed);
     if (ed.afterCommand) ed.afterCommand(ed);
     return;
   }

@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/Dispatch.h"
 #include "core/KeyTable.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
@@ -87,9 +88,7 @@ void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
 void EndAbortBetweenCommands(EditorState& ed) {
   if (!ed.AbortRequested) return;
   ResetKeySequence(ed);  // also shows the prompt line blank after the box
-  ed.AbortRequested = false;
-  ed.ErrorShown = false;
-  ed.AbortArmed = false;
+  EndCommandFlags(ed);
 }
 
 }  // namespace
