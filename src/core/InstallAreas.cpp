@@ -8,6 +8,7 @@ namespace pellomar {
 // The areas themselves. They are ordinary initialised data with external
 // linkage, read only through a volatile pointer, so the bytes in the program
 // file are the bytes the editor runs with.
+// clang-format off: the tables are laid out one entry a line.
 extern "C" {
 __attribute__((used)) unsigned char pellomar_keyboard_installation_area[KeyboardAreaSize] = {
     26, 'K', 'E', 'Y', 'B', 'O', 'A', 'R', 'D', ' ', 'I', 'N', 'S', 'T', 'A', 'L', 'L', 'A', 'T',
@@ -72,6 +73,8 @@ __attribute__((used)) unsigned char pellomar_screen_installation_area[ScreenArea
     0,  // noRetraceWait
 };
 }
+
+// clang-format on
 
 namespace {
 template <std::size_t N>
