@@ -117,16 +117,13 @@ bool MainLoopStep(EditorState& ed) {
   }
   bool finished = BackgroundStep(ed);
   PresentScreen(ed);
-  return !finished || ed.RedrawNeeded || ed.CursorPending;
+  return !finished;
 }
 
 void MainLoop(EditorState& ed) {
   ed.QuitRequested = false;
   while (!ed.QuitRequested) {
-    if (!MainLoopStep(ed)) {
-      PresentScreen(ed);
-      ed.console.WaitForKey();
-    }
+    if (!MainLoopStep(ed)) ed.console.WaitForKey();  // the screen is shown
   }
 }
 
