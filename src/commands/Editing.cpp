@@ -18,18 +18,7 @@ namespace pellomar {
 
 namespace {
 
-constexpr int MaxCursorColumn = 999;
-
-// True when x is line l or another line of l's text.
-bool InSameText(TextLine* l, TextLine* x) {
-  for (TextLine* p = l; p != nullptr; p = p->next()) {
-    if (p == x) return true;
-  }
-  for (TextLine* p = l->prev(); p != nullptr; p = p->prev()) {
-    if (p == x) return true;
-  }
-  return false;
-}
+constexpr int MaxCursorColumn = MaxLineCells;
 
 bool MarkerOn(const EditorState& ed, const TextLine* line) {
   return std::any_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
@@ -65,7 +54,7 @@ void RestoreBlockMark(EditorState& ed, TextPosition& mark, const TextPosition& s
   if (mark.line == saved.line) return;
   // The saved mark refers to a line only by reference; use it only while that
   // line is still part of this text.
-  if (saved.line != nullptr && !InSameText(line, saved.line)) return;
+  if (saved.line != nullptr && !TextHolds(line, saved.line)) return;
   mark.line = saved.line;
   ClearBlockFlags(ed);
 }

@@ -6,6 +6,7 @@
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Display.h"
+#include "text/LineStorage.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -77,8 +78,7 @@ void ShowVersion(EditorState& ed) {
 }
 
 void ShowFreeMemory(EditorState& ed) {
-  const std::string text =
-      " " + std::to_string(ed.heap.FreeBytes()) + MessageText(328) + "-" + MessageText(305);
+  const std::string text = FreeMemoryReport(ed) + "-" + MessageText(305);
   (void)AskChoice(ed, text, {KeyEsc});
 }
 

@@ -26,6 +26,8 @@ int RingSize(const EditorState& ed) {
   return n;
 }
 
+}  // namespace
+
 bool TextHolds(TextLine* start, const TextLine* line) {
   for (TextLine* p = start; p != nullptr; p = p->next()) {
     if (p == line) return true;
@@ -35,8 +37,6 @@ bool TextHolds(TextLine* start, const TextLine* line) {
   }
   return false;
 }
-
-}  // namespace
 
 bool NewText(EditorState& ed, EditWindow* window) {
   TextLine* line = NewLine(ed, 1);

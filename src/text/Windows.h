@@ -43,6 +43,8 @@ void PreviousWindow(EditorState& ed);
 bool TextShared(EditorState& ed, EditWindow* window);
 // The first window, from the current one around the ring, whose text holds
 // the line; nullptr if none does.
+// True when line is start or another line of start's text.
+bool TextHolds(TextLine* start, const TextLine* line);
 EditWindow* FindWindowShowing(EditorState& ed, TextLine* line);
 // Every window on the current window's text gets the name (at most 64
 // characters).
