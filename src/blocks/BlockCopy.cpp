@@ -33,11 +33,7 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
 
   ed.Block.begin = TextPosition{line, c};
   ed.Block.end = TextPosition{line, c + width};
-  if (line->HasFlags(MarkerFlag)) {
-    for (TextPosition& marker : ed.MarkerTable) {
-      if (marker.line == line && marker.col >= c) marker.col += width;
-    }
-  }
+  ShiftMarkerColumns(ed, line, c, width);
   FinishBlockCommand(ed);
 }
 

@@ -33,12 +33,6 @@ class Checker {
   }
 
  private:
-  // A text: its first line, and its lines in order (or empty when broken).
-  struct Text {
-    const TextLine* first = nullptr;
-    int textId = 0;
-  };
-
   template <typename... Parts>
   void Fail(const Parts&... parts) {
     if (++problems_ > kMaxProblems) return;

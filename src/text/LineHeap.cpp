@@ -110,13 +110,7 @@ void* LineHeap::Allocate(std::size_t size) {
   if (base_ == nullptr) return nullptr;
   std::size_t cls = size / Granule;
   if (freeHead_[cls] != 0) return base_ + PopHole(cls);
-  if (size <= size_ - top_) {
-    unsigned char* block = base_ + top_;
-    top_ += size;
-    if (top_ > highWater_) RaiseHighWater();
-    PELLOMAR_UNPOISON(block, size);  // may lie where a released block was
-    return block;
-  }
+  if (size <= size_ - top_) return TakeFromTop(size);
   // No room above the pointer: cut the block from the smallest hole that
   // leaves a rest big enough to be a hole itself.
   for (std::size_t c = cls + MinBlock / Granule; c < Classes; ++c) {

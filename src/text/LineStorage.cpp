@@ -1,5 +1,7 @@
 #include "text/LineStorage.h"
 
+#include "text/Primitives.h"
+
 #include <cstring>
 
 #include "input/Messages.h"
@@ -151,7 +153,9 @@ bool GrowLine(EditorState& ed, TextLine* line, int n) {
   return true;
 }
 
-std::size_t LineHeapBytes(const TextLine* line) { return kRecordBytes + BufferBlock(line); }
+std::size_t LineHeapBytes(const TextLine* line) {
+  return kRecordBytes + BufferBlock(line);
+}
 
 void FreeLine(EditorState& ed, TextLine* line) {
   if (line == nullptr) return;
@@ -166,8 +170,7 @@ void FreeLine(EditorState& ed, TextLine* line) {
 }
 
 void FreeText(EditorState& ed, EditWindow* window) {
-  TextLine* line = window->topLine;
-  while (line != nullptr && line->prev() != nullptr) line = line->prev();
+  TextLine* line = window->topLine == nullptr ? nullptr : FirstLineOf(window->topLine);
   while (line != nullptr) {
     TextLine* following = line->next();
     if (ed.Block.begin.line == line || ed.Block.end.line == line) {
