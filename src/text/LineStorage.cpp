@@ -1,10 +1,9 @@
 #include "text/LineStorage.h"
 
-#include "text/Primitives.h"
-
 #include <cstring>
 
 #include "input/Messages.h"
+#include "text/Primitives.h"
 
 namespace pellomar {
 
