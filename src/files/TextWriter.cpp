@@ -104,10 +104,6 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool TakeStatus(EditorState& ed) {
-  return ReportIoStatus(ed);
-}
-
 void DropTemporary(EditorState& ed, const std::string& temp) {
   ed.files->Erase(temp);
   IoStatus(ed);
@@ -119,15 +115,15 @@ WriteResult WriteInPlace(EditorState& ed, const std::string& path, bool device, 
                          const Producer& produce) {
   FileServices& files = *ed.files;
   FileHandle file = files.Create(path);
-  if (TakeStatus(ed)) return WriteResult::Failed;
+  if (ReportIoStatus(ed)) return WriteResult::Failed;
   Output out(ed, file, poll);
   bool complete = produce(out, device) && out.Finish();
   if (complete && !device) {
     files.Sync(file);
-    complete = !TakeStatus(ed);
+    complete = !ReportIoStatus(ed);
   }
   files.Close(file);
-  if (TakeStatus(ed) || !complete) return WriteResult::Failed;
+  if (ReportIoStatus(ed) || !complete) return WriteResult::Failed;
   return device ? WriteResult::ToDevice : WriteResult::ToFile;
 }
 
@@ -137,23 +133,23 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
                       const Producer& produce) {
   FileServices& files = *ed.files;
   std::string path = files.ResolveLinks(name);
-  if (TakeStatus(ed)) return WriteResult::Failed;
+  if (ReportIoStatus(ed)) return WriteResult::Failed;
   bool device = files.IsDevice(path);
-  if (TakeStatus(ed)) return WriteResult::Failed;
+  if (ReportIoStatus(ed)) return WriteResult::Failed;
   if (device) return WriteInPlace(ed, path, true, poll, produce);
 
   bool exists = files.Exists(path);
-  if (TakeStatus(ed)) return WriteResult::Failed;
+  if (ReportIoStatus(ed)) return WriteResult::Failed;
   int mode = -1;
   if (exists) {
     // A file that may not be written (read-only, a directory) is not
     // replaced either.
     FileHandle probe = files.Open(path);
-    if (TakeStatus(ed)) return WriteResult::Failed;
+    if (ReportIoStatus(ed)) return WriteResult::Failed;
     files.Close(probe);
     IoStatus(ed);
     mode = files.PermissionBits(path);
-    if (TakeStatus(ed)) return WriteResult::Failed;
+    if (ReportIoStatus(ed)) return WriteResult::Failed;
   }
   bool makeBackup = backup && exists && !HasBackupExtension(path);
 
@@ -178,10 +174,10 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
   bool complete = produce(out, false) && out.Finish();
   if (complete) {
     files.Sync(file);
-    complete = !TakeStatus(ed);
+    complete = !ReportIoStatus(ed);
   }
   files.Close(file);
-  if (TakeStatus(ed)) complete = false;
+  if (ReportIoStatus(ed)) complete = false;
   if (!complete) {
     DropTemporary(ed, temp);
     return WriteResult::Failed;
@@ -198,7 +194,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     }
   }
   files.Rename(temp, path);
-  if (TakeStatus(ed)) {
+  if (ReportIoStatus(ed)) {
     // The old file goes back to its name; the new one is given up.
     if (makeBackup) {
       files.Rename(backupName, path);

@@ -91,7 +91,6 @@ class KeyDecoder {
   void Abandon();  // drop the pending bytes
   void EmitScan(uint8_t scanCode);
   void EmitByte(uint8_t byte);
-  uint8_t LookUpBuiltIn() const;
 
   uint64_t escTimeout_;
   bool backspaceIsDel_ = true;

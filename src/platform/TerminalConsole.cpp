@@ -336,7 +336,7 @@ void TerminalConsole::ReadInput(int timeoutMs) {
     const uint64_t now = Millis();
     for (ssize_t i = 0; i < n; ++i) decoder_.Feed(buffer[i], now);
   }
-  decoder_.Tick(Millis());
+  if (decoder_.Pending()) decoder_.Tick(Millis());
 }
 
 bool TerminalConsole::KeyPressed() {

@@ -166,7 +166,7 @@ TEST_F(ReadTest, BigFilesAreReadInChunks) {
   Start({"f.txt"});
   EXPECT_EQ(Text().size(), 2001u);
   EXPECT_GE(static_cast<std::size_t>(files.Calls(FaultyFiles::Op::Read)),
-            bytes.size() / FileChunkSize);
+            (bytes.size() + FileChunkSize - 1) / FileChunkSize);
 }
 
 struct InsertCase {
