@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
-#include "core/Startup.h"
+#include "app/EditorState.h"
+#include "app/Startup.h"
 #include "files/FileServices.h"
 #include "files/TextWriter.h"
 #include "platform/MemoryConsole.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "BigText.h"
-#include "core/EditorState.h"
-#include "core/KeyTable.h"
-#include "core/Startup.h"
+#include "app/EditorState.h"
+#include "app/KeyTable.h"
+#include "app/Startup.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Background.h"

@@ -16,7 +16,7 @@
 #include "BigText.h"
 #include "commands/Search.h"
 #include "commands/SearchEngine.h"
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "text/TextTypes.h"
 
 namespace pellomar {

@@ -2,7 +2,7 @@
 // restore, Tab, the literal key, Enter and line split, and the deletions.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

@@ -4,7 +4,7 @@
 // hiding the markers.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "text/TextTypes.h"
 
 namespace pellomar {

@@ -8,7 +8,7 @@
 // replacements made until then stay.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

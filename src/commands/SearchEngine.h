@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

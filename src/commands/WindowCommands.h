@@ -3,7 +3,7 @@
 // notices and the undo-limit setting. None of them changes a text.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

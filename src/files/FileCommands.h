@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "files/FileNames.h"
 
 namespace pellomar {

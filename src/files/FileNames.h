@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

@@ -1,6 +1,6 @@
 #include "files/IoStatus.h"
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "files/FileServices.h"
 #include "input/Messages.h"
 

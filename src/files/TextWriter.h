@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

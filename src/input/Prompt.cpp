@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/KeyTable.h"
+#include "app/KeyTable.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "screen/Video.h"

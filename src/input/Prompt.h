@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

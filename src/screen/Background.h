@@ -6,7 +6,7 @@
 // left undone is simply done again by the next one.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

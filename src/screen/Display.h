@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

@@ -8,7 +8,7 @@
 // and 41) before anything changes.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

@@ -1,7 +1,7 @@
 // The undo stack: deleted lines kept, newest first, for undelete.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

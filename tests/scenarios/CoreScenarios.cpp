@@ -1,6 +1,6 @@
 // The editor as a whole: the longest line, the error box, ending the editor,
 // and the redisplay between keys.
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "screen/Background.h"
 #include "support/KeyNotation.h"
 #include "support/Scenario.h"

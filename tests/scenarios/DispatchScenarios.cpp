@@ -1,6 +1,6 @@
 // The bookkeeping around every command: the previous position, the saved
 // line, the prompt line and the one-line scroll.
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
 #include "support/KeyNotation.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/InstallAreas.h"
+#include "app/InstallAreas.h"
 #include "support/Scenario.h"
 
 namespace pellomar {

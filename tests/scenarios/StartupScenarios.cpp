@@ -1,6 +1,6 @@
 // Start-up: the start-up window, the file names of the command line replayed
 // as keys, keys typed meanwhile, and the abort key during the replay.
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "files/FileServices.h"
 #include "input/Keyboard.h"
 #include "support/KeyNotation.h"

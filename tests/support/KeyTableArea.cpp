@@ -1,6 +1,6 @@
 #include "support/KeyTableArea.h"
 
-#include "core/KeyTable.h"
+#include "app/KeyTable.h"
 #include "support/KeyNotation.h"
 #include "support/TestKeyTables.h"
 

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "files/FileServices.h"
 #include "support/KeyNotation.h"
 #include "support/TextNotation.h"

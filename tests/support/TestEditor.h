@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "platform/MemoryConsole.h"
 #include "support/NotationError.h"
 

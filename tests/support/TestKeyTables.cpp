@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/InstallAreas.h"
+#include "app/InstallAreas.h"
 
 namespace pellomar {
 

@@ -2,7 +2,7 @@
 // files to open.
 #pragma once
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

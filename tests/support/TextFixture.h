@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "platform/MemoryConsole.h"
 
 namespace pellomar::test {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "support/NotationError.h"
 
 namespace pellomar {

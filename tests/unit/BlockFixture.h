@@ -9,7 +9,7 @@
 #include <string>
 
 #include "blocks/BlockCommands.h"
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"

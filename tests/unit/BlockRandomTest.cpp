@@ -10,7 +10,7 @@
 
 #include "BlockFixture.h"
 #include "commands/Typing.h"
-#include "core/Dispatch.h"
+#include "app/Dispatch.h"
 #include "screen/Background.h"
 
 namespace pellomar {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FileFixture.h"
-#include "core/Dispatch.h"
+#include "app/Dispatch.h"
 #include "files/FileCommands.h"
 
 namespace pellomar::test {

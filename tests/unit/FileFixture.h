@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
-#include "core/Startup.h"
+#include "app/EditorState.h"
+#include "app/Startup.h"
 #include "platform/MemoryConsole.h"
 #include "support/FaultyFiles.h"
 #include "support/ScratchDirectory.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "files/FileServices.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/InstallAreas.h"
-#include "core/KeyTable.h"
+#include "app/InstallAreas.h"
+#include "app/KeyTable.h"
 #include "platform/MemoryConsole.h"
 
 namespace pellomar {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Dispatch.h"
-#include "core/Startup.h"
+#include "app/Dispatch.h"
+#include "app/Startup.h"
 #include "files/FileServices.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "platform/MemoryConsole.h"
 #include "support/ScratchDirectory.h"
 #include "support/TestEditor.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/InstallAreas.h"
+#include "app/InstallAreas.h"
 #include "platform/Console.h"
 #include "text/LineHeap.h"
 #include "text/TextTypes.h"

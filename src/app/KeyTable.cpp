@@ -1,9 +1,9 @@
-#include "core/KeyTable.h"
+#include "app/KeyTable.h"
 
 #include <algorithm>
 
 #include "commands/Typing.h"
-#include "core/Dispatch.h"
+#include "app/Dispatch.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
 #include "text/Primitives.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
-#include "core/Startup.h"
+#include "app/EditorState.h"
+#include "app/Startup.h"
 #include "files/FileServices.h"
 #include "platform/TerminalConsole.h"
 

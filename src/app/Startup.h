@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

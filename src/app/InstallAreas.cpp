@@ -1,4 +1,4 @@
-#include "core/InstallAreas.h"
+#include "app/InstallAreas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/EditorState.h"
+#include "app/EditorState.h"
 
 namespace pellomar {
 

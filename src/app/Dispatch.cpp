@@ -1,4 +1,4 @@
-#include "core/Dispatch.h"
+#include "app/Dispatch.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@
 #include "commands/Search.h"
 #include "commands/Typing.h"
 #include "commands/WindowCommands.h"
-#include "core/KeyTable.h"
+#include "app/KeyTable.h"
 #include "files/FileCommands.h"
 #include "input/Prompt.h"
 #include "screen/Display.h"

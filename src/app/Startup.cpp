@@ -1,7 +1,7 @@
-#include "core/Startup.h"
+#include "app/Startup.h"
 
-#include "core/Dispatch.h"
-#include "core/KeyTable.h"
+#include "app/Dispatch.h"
+#include "app/KeyTable.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
 #include "screen/Background.h"
