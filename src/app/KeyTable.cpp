@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "commands/Typing.h"
+#include "app/CommandTable.h"
 #include "app/Dispatch.h"
+#include "commands/Typing.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
 #include "text/Primitives.h"
@@ -36,7 +37,7 @@ uint8_t FoldKey(uint8_t key) {
 
 void KeyTableStartUp(EditorState& ed) {
   ed.KeySequenceLength = 0;
-  std::string abortKeys = KeysForCommand(ed, 192, false);
+  std::string abortKeys = KeysForCommand(ed, CodeByte(CommandCode::AbortKey), false);
   ed.AbortKey = abortKeys.empty() ? 21 : static_cast<uint8_t>(abortKeys[0]);
 }
 

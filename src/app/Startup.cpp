@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/CommandTable.h"
 #include "app/Dispatch.h"
 #include "app/KeyTable.h"
 #include "input/Keyboard.h"
@@ -63,7 +64,7 @@ std::vector<std::string> CommandLineWords(const std::vector<std::string>& args) 
 // Enter, as if typed; a name with a wildcard opens one empty text instead.
 void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
   const std::vector<std::string> names = CommandLineWords(args);
-  std::string open = KeysForCommand(ed, 46, false);
+  std::string open = KeysForCommand(ed, CodeByte(CommandCode::Open), false);
   if (names.empty()) {
     StuffKeys(ed, open + "\r");
     return;
