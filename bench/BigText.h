@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -36,12 +36,12 @@ inline EditorOptions BigTextOptions() {
 // window.
 inline EditWindow* OpenBigTextWindow(EditorState& ed) {
   EditWindow* w =
-      OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "BIG.TXT");
+      OpenWindow(ed.text, ed.text.WindowAreaTop, ed.text.WindowAreaHeight, 1, 1, "BIG.TXT");
   w->next = w;
   w->prev = w;
-  ed.CurrentWindow = w;
-  ed.FirstWindow = w;
-  ed.WindowCount = 1;
+  ed.text.CurrentWindow = w;
+  ed.text.FirstWindow = w;
+  ed.text.WindowCount = 1;
   return w;
 }
 
@@ -52,12 +52,12 @@ inline EditWindow* OpenBigTextWindow(EditorState& ed) {
 template <typename MakeLine>
 bool BuildBigText(EditorState& ed, EditWindow* w, int lines, MakeLine makeLine,
                   std::size_t& characters) {
-  ed.ExactLineBuffers = true;
+  ed.text.ExactLineBuffers = true;
   TextLine* old = w->topLine;
   TextLine* last = nullptr;
   for (int i = 0; i < lines; ++i) {
     std::string text = makeLine(i);
-    TextLine* line = NewLine(ed, static_cast<int>(text.size()));
+    TextLine* line = NewLine(ed.text, static_cast<int>(text.size()));
     if (line == nullptr) return false;
     std::memcpy(line->text() + 1, text.data(), text.size());
     characters += text.size();
@@ -69,8 +69,8 @@ bool BuildBigText(EditorState& ed, EditWindow* w, int lines, MakeLine makeLine,
     }
     last = line;
   }
-  ed.ExactLineBuffers = false;
-  FreeLine(ed, old);
+  ed.text.ExactLineBuffers = false;
+  FreeLine(ed.text, old);
   return true;
 }
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
 #include "app/Startup.h"
-#include "files/FileServices.h"
+#include "editor/EditorState.h"
 #include "files/TextWriter.h"
+#include "platform/FileServices.h"
 #include "platform/MemoryConsole.h"
 
 namespace {
@@ -100,12 +100,12 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
   auto t0 = Clock::now();
   StartUp(ed, {path});
   try {
-    while (ed.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
+    while (ed.input.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
   } catch (const InputExhausted&) {
   }
   auto t1 = Clock::now();
   std::size_t openPeak = ResidentFigure("VmHWM:");
-  if (ed.WindowCount != 1) {
+  if (ed.text.WindowCount != 1) {
     std::printf("%s: the open failed\n", kind);
     return;
   }
@@ -121,8 +121,8 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
   std::printf("  open  %7.1f ms  %6.2f GB/s\n", open * 1e3, size / open / 1e9);
   std::printf("  write %7.1f ms  %6.2f GB/s (%zu bytes) and the flush to disk %.1f ms\n",
               (write - flush) * 1e3, written / (write - flush) / 1e9, written, flush * 1e3);
-  std::printf("  line heap high water %zu bytes = %.3f x the file\n", ed.heap.HighWater(),
-              static_cast<double>(ed.heap.HighWater()) / size);
+  std::printf("  line heap high water %zu bytes = %.3f x the file\n", ed.text.heap.HighWater(),
+              static_cast<double>(ed.text.heap.HighWater()) / size);
   std::printf("  resident growth of the open %zu bytes = %.3f x the file (%zu before)\n", growth,
               static_cast<double>(growth) / size, baseResident);
 }

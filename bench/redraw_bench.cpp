@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "BigText.h"
-#include "app/EditorState.h"
 #include "app/KeyTable.h"
 #include "app/Startup.h"
+#include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Background.h"
@@ -76,10 +76,10 @@ struct Editor {
   std::size_t characters = 0;
 
   Editor() : ed(console, nullptr, bench::BigTextOptions()) {
-    VideoStartUp(ed);
+    VideoStartUp(ed.screen, ed.screenSettings);
     KeyTableStartUp(ed);
-    KeyboardStartUp(ed);
-    LineStorageStartUp(ed);
+    KeyboardStartUp(ed.input);
+    LineStorageStartUp(ed.text);
     bench::OpenBigTextWindow(ed);
   }
 
@@ -87,21 +87,21 @@ struct Editor {
   bool Build() {
     Random random;
     return bench::BuildBigText(
-        ed, ed.CurrentWindow, kLines, [&](int) { return MakeLine(random); }, characters);
+        ed, ed.text.CurrentWindow, kLines, [&](int) { return MakeLine(random); }, characters);
   }
 
   // Six windows of three or four rows (their status lines included), one
   // under the other; every window shows the big text, each at its own place.
   void SplitIntoSix() {
     static constexpr int kHeights[kWindows] = {4, 4, 4, 3, 3, 3};
-    EditWindow* first = ed.FirstWindow;
+    EditWindow* first = ed.text.FirstWindow;
     first->bottomRow = first->topRow + kHeights[0] - 1;
     TextLine* top = FirstLineOf(first->topLine);
     windows.push_back(first);
     int row = first->bottomRow + 1;
     for (int i = 1; i < kWindows; ++i) {
-      EditWindow* w = OpenWindow(ed, row, kHeights[i], 1, 1, first->fileName);
-      FreeText(ed, w);
+      EditWindow* w = OpenWindow(ed.text, row, kHeights[i], 1, 1, first->fileName);
+      FreeText(ed.text, w);
       w->textId = first->textId;
       EditWindow* last = windows.back();
       w->prev = last;
@@ -111,7 +111,7 @@ struct Editor {
       windows.push_back(w);
       row += kHeights[i];
     }
-    ed.WindowCount = kWindows;
+    ed.text.WindowCount = kWindows;
     for (int i = 0; i < kWindows; ++i) {
       PlaceAt(windows[static_cast<std::size_t>(i)], top, 1 + i * (kLines / kWindows));
     }
@@ -154,9 +154,9 @@ double Best(int rounds, long count, Run run) {
 
 // Typing count keys at the cursor of the current window, placed on line n.
 void Typing(Editor& editor, int n, const char* where) {
-  EditWindow* w = editor.ed.CurrentWindow;
+  EditWindow* w = editor.ed.text.CurrentWindow;
   Editor::PlaceAt(w, FirstLineOf(w->topLine), n);
-  editor.ed.RedrawNeeded = true;
+  editor.ed.screen.RedrawNeeded = true;
   editor.Settle();
   constexpr long kKeys = 200;
   // The key alone: taken and typed, the redisplay left for later.
@@ -194,14 +194,14 @@ int main() {
               static_cast<double>(editor.characters) / 1e6, Seconds(start));
   editor.SplitIntoSix();
   EditorState& ed = editor.ed;
-  ed.CurrentWindow = editor.windows.front();
+  ed.text.CurrentWindow = editor.windows.front();
   editor.Settle();
 
   constexpr long kRedraws = 20000;
   double redraw = Best(5, kRedraws, [&] {
-    ed.RedrawNeeded = true;
-    RedrawAllWindows(ed);
-    PresentScreen(ed);
+    ed.screen.RedrawNeeded = true;
+    RedrawAllWindows(ed.screen);
+    PresentScreen(ed.screen);
   });
   Report("full redraw of 6 windows, shown", redraw, kRedraws);
 
@@ -209,9 +209,9 @@ int main() {
   // cursor being 5/6 down the text.
   constexpr long kPasses = 20;
   double pass = Best(3, kPasses, [&] {
-    ed.RedrawNeeded = true;
-    BackgroundStep(ed);
-    PresentScreen(ed);
+    ed.screen.RedrawNeeded = true;
+    BackgroundStep(ed.screen);
+    PresentScreen(ed.screen);
   });
   Report("idle pass: redraw and line counts of 6 windows", pass, kPasses);
   std::printf("\n");
@@ -223,17 +223,17 @@ int main() {
   // A key arriving while the line count walks the 1.5 million lines above
   // the cursor: the time from its arrival to its being taken.
   {
-    EditWindow* w = ed.CurrentWindow;
+    EditWindow* w = ed.text.CurrentWindow;
     Editor::PlaceAt(w, FirstLineOf(w->topLine), kLines);
     editor.Settle();
     double worst = 0;
     double total = 0;
     constexpr int kTries = 50;
     for (int i = 0; i < kTries; ++i) {
-      ed.RedrawNeeded = true;
+      ed.screen.RedrawNeeded = true;
       w->lineNumber = 0;  // the count must run again
       editor.console.pollsUntilKey = 1000 + i * 5000;
-      while (editor.console.PendingKeys() == 0 && ed.typeahead.Empty()) {
+      while (editor.console.PendingKeys() == 0 && ed.input.typeahead.Empty()) {
         if (!MainLoopStep(ed)) break;
       }
       // The next step takes the key.

@@ -16,7 +16,7 @@
 #include "BigText.h"
 #include "commands/Search.h"
 #include "commands/SearchEngine.h"
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
@@ -63,9 +63,9 @@ struct Editor {
   std::size_t characters = 0;
 
   Editor() : ed(console, nullptr, bench::BigTextOptions()) {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
-    LineStorageStartUp(ed);
+    VideoStartUp(ed.screen, ed.screenSettings);
+    KeyboardStartUp(ed.input);
+    LineStorageStartUp(ed.text);
     w = bench::OpenBigTextWindow(ed);
   }
 
@@ -95,10 +95,10 @@ struct Editor {
     auto start = std::chrono::steady_clock::now();
     command(ed);
     auto stop = std::chrono::steady_clock::now();
-    ed.AbortArmed = false;
-    ed.AbortRequested = false;
-    ed.ErrorShown = false;
-    ed.typeahead.readIndex = ed.typeahead.writeIndex;
+    ed.input.AbortArmed = false;
+    ed.input.AbortRequested = false;
+    ed.input.ErrorShown = false;
+    ed.input.typeahead.readIndex = ed.input.typeahead.writeIndex;
     return std::chrono::duration<double>(stop - start).count();
   }
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

@@ -4,6 +4,7 @@
 #include "app/KeyTable.h"
 #include "input/Prompt.h"
 #include "screen/Display.h"
+#include "screen/PromptRow.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -16,19 +17,19 @@ bool RunCommand(EditorState& ed, uint8_t code) {
 }
 
 void EndCommandFlags(EditorState& ed) {
-  ed.AbortRequested = false;
-  ed.ErrorShown = false;
-  ed.AbortArmed = false;
+  ed.input.AbortRequested = false;
+  ed.input.ErrorShown = false;
+  ed.input.AbortArmed = false;
 }
 
 void DispatchCommand(EditorState& ed, uint8_t code) {
   ResetKeySequence(ed);
-  TextLine* l0 = ed.CurrentWindow->curLine;
-  int c0 = ed.CurrentWindow->cursorCol;
+  TextLine* l0 = ed.text.CurrentWindow->curLine;
+  int c0 = ed.text.CurrentWindow->cursorCol;
 
   RunCommand(ed, code);
   if (code == CodeByte(CommandCode::CursorUp) || code == CodeByte(CommandCode::CursorDown)) {
-    ed.ScrollPending += ed.ScrollStep;
+    ed.screen.ScrollPending += ed.ScrollStep;
   }
   // Block and marker commands take the snapshot again even where the cursor
   // stayed.
@@ -36,19 +37,19 @@ void DispatchCommand(EditorState& ed, uint8_t code) {
     ed.SnapshotPending = true;
   }
 
-  ClearPrompt(ed);
+  ClearPrompt(ed.screen);
   EndCommandFlags(ed);
 
-  if (ed.WindowCount > 0) {
-    EditWindow* w = ed.CurrentWindow;
-    if (w->curLine != l0 || w->cursorCol != c0) ed.PreviousPosition = TextPosition{l0, c0};
+  if (ed.text.WindowCount > 0) {
+    EditWindow* w = ed.text.CurrentWindow;
+    if (w->curLine != l0 || w->cursorCol != c0) ed.text.PreviousPosition = TextPosition{l0, c0};
     if (ed.SnapshotPending || w->curLine != l0) {
-      TakeSnapshot(ed);
+      TakeSnapshot(ed.text);
       ed.SnapshotPending = false;
     }
-    if (ed.StuffedKeyCount == 0) {
-      if (ed.ScrollPending != 0) ScrollOneLine(ed);
-      ed.RedrawNeeded = true;
+    if (ed.input.StuffedKeyCount == 0) {
+      if (ed.screen.ScrollPending != 0) ScrollOneLine(ed.screen);
+      ed.screen.RedrawNeeded = true;
     }
   }
   if (ed.afterCommand) ed.afterCommand(ed);

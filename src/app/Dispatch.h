@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

@@ -7,6 +7,7 @@
 #include "commands/Typing.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
+#include "screen/PromptRow.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -29,16 +30,10 @@ void WalkEntries(const EditorState& ed, Visit visit) {
 
 }  // namespace
 
-uint8_t FoldKey(uint8_t key) {
-  if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-  if (key >= 'A' && key <= 'Z') return static_cast<uint8_t>(key - 'A' + 1);
-  return key;
-}
-
 void KeyTableStartUp(EditorState& ed) {
   ed.KeySequenceLength = 0;
   std::string abortKeys = KeysForCommand(ed, CodeByte(CommandCode::AbortKey), false);
-  ed.AbortKey = abortKeys.empty() ? 21 : static_cast<uint8_t>(abortKeys[0]);
+  ed.input.AbortKey = abortKeys.empty() ? 21 : static_cast<uint8_t>(abortKeys[0]);
 }
 
 Match MatchKeySequence(EditorState& ed) {
@@ -73,12 +68,12 @@ std::string KeysForCommand(EditorState& ed, uint8_t code, bool second) {
 
 void ResetKeySequence(EditorState& ed) {
   ed.KeySequenceLength = 0;
-  ClearPrompt(ed);
-  ed.RedrawNeeded = true;
+  ClearPrompt(ed.screen);
+  ed.screen.RedrawNeeded = true;
 }
 
 void ShowPendingKeys(EditorState& ed) {
-  if (!ed.typeahead.Empty()) return;  // more keys are already waiting
+  if (!ed.input.typeahead.Empty()) return;  // more keys are already waiting
   std::string text;
   for (int i = 0; i < ed.KeySequenceLength; ++i) {
     uint8_t key = ed.KeySequence[static_cast<std::size_t>(i)];
@@ -93,21 +88,22 @@ void ShowPendingKeys(EditorState& ed) {
     }
   }
   if (text.size() > 80) text.resize(80);
-  PromptMessage(ed, text);
+  PromptMessage(ed.screen, text);
 }
 
 void HandleKey(EditorState& ed) {
-  uint8_t k = NextKey(ed);
+  uint8_t k = NextKey(ed.input);
   if (ed.KeySequenceLength == 0 && k >= 32 && k != 127) {
-    EditWindow* w = ed.CurrentWindow;
-    ed.PreviousPosition = TextPosition{w->curLine, w->cursorCol};
+    EditWindow* w = ed.text.CurrentWindow;
+    ed.text.PreviousPosition = TextPosition{w->curLine, w->cursorCol};
     TypeCharacter(ed, k);
-    if (ed.StuffedKeyCount == 0 && ed.CurrentWindow->curLine != ed.PreviousPosition.line) {
-      TakeSnapshot(ed);
+    if (ed.input.StuffedKeyCount == 0 &&
+        ed.text.CurrentWindow->curLine != ed.text.PreviousPosition.line) {
+      TakeSnapshot(ed.text);
     }
     // A character is a command of its own: a box it showed (a line too long)
     // leaves with the next redraw, and its abort and error flags end with it.
-    if (ed.ErrorShown) ed.RedrawNeeded = true;
+    if (ed.input.ErrorShown) ed.screen.RedrawNeeded = true;
     EndCommandFlags(ed);
     if (ed.afterCommand) ed.afterCommand(ed);
     return;

@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
-
-// Letters become control codes (a and A both give 1); every other byte stays.
-uint8_t FoldKey(uint8_t key);
 
 // Empties the key sequence and takes the abort key from the table.
 void KeyTableStartUp(EditorState& ed);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
 #include "app/Startup.h"
-#include "files/FileServices.h"
+#include "editor/EditorState.h"
+#include "platform/FileServices.h"
 #include "platform/TerminalConsole.h"
 
 namespace {

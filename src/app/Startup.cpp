@@ -7,6 +7,7 @@
 #include "input/Prompt.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
+#include "screen/PromptRow.h"
 #include "screen/Video.h"
 #include "text/LineStorage.h"
 #include "text/Windows.h"
@@ -16,17 +17,18 @@ namespace pellomar {
 namespace {
 
 bool OpenStartUpWindow(EditorState& ed) {
-  ClearPrompt(ed);
-  DrawTitleLine(ed);
-  DrawLabelLines(ed);
-  EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  ClearPrompt(ed.screen);
+  DrawTitleLine(ed.screen);
+  DrawLabelLines(ed.screen);
+  EditWindow* w =
+      OpenWindow(ed.text, ed.text.WindowAreaTop, ed.text.WindowAreaHeight, 1, 1, "NONAME");
   if (w == nullptr) return false;
-  ed.CurrentWindow = w;
-  ed.FirstWindow = w;
+  ed.text.CurrentWindow = w;
+  ed.text.FirstWindow = w;
   w->next = w;
   w->prev = w;
-  ed.PreviousPosition = TextPosition{w->topLine, 1};
-  ed.WindowCount = 0;  // the start-up window holds no file yet
+  ed.text.PreviousPosition = TextPosition{w->topLine, 1};
+  ed.text.WindowCount = 0;  // the start-up window holds no file yet
   return true;
 }
 
@@ -66,7 +68,7 @@ void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
   const std::vector<std::string> names = CommandLineWords(args);
   std::string open = KeysForCommand(ed, CodeByte(CommandCode::Open), false);
   if (names.empty()) {
-    StuffKeys(ed, open + "\r");
+    StuffKeys(ed.input, open + "\r");
     return;
   }
   if (open.empty()) return;
@@ -80,14 +82,14 @@ void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
     }
   }
   if (keys.size() > 255) keys.resize(255);
-  StuffKeys(ed, keys);
+  StuffKeys(ed.input, keys);
 }
 
 // The abort key taken between two commands (while stuffed keys are pending)
 // has dropped the keys still to come. A sequence begun with those keys goes
 // too, and nothing of the abort is left for the next command.
 void EndAbortBetweenCommands(EditorState& ed) {
-  if (!ed.AbortRequested) return;
+  if (!ed.input.AbortRequested) return;
   ResetKeySequence(ed);  // also shows the prompt line blank after the box
   EndCommandFlags(ed);
 }
@@ -95,12 +97,12 @@ void EndAbortBetweenCommands(EditorState& ed) {
 }  // namespace
 
 bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
-  VideoStartUp(ed);
-  ed.NextTextId = 0;
+  VideoStartUp(ed.screen, ed.screenSettings);
+  ed.text.NextTextId = 0;
   KeyTableStartUp(ed);
-  KeyboardStartUp(ed);
-  LineStorageStartUp(ed);
-  if (ed.SavedLine == nullptr) return false;
+  KeyboardStartUp(ed.input);
+  LineStorageStartUp(ed.text);
+  if (ed.text.SavedLine == nullptr) return false;
   ed.SearchText.clear();
   ed.ReplaceText.clear();
   ed.SearchOptions.clear();
@@ -110,14 +112,14 @@ bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
 }
 
 bool MainLoopStep(EditorState& ed) {
-  bool keyWaiting = PollKeyboard(ed);
+  bool keyWaiting = PollKeyboard(ed.input);
   EndAbortBetweenCommands(ed);
   if (keyWaiting) {
     HandleKey(ed);
     return true;
   }
-  bool finished = BackgroundStep(ed);
-  PresentScreen(ed);
+  bool finished = BackgroundStep(ed.screen);
+  PresentScreen(ed.screen);
   return !finished;
 }
 
@@ -129,7 +131,7 @@ void MainLoop(EditorState& ed) {
 }
 
 void ShutDown(EditorState& ed) {
-  VideoShutDown(ed);
+  VideoShutDown(ed.screen);
 }
 
 }  // namespace pellomar

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

@@ -9,7 +9,7 @@
 // its text. MemoryReserve is back at its normal 4000 whenever a command ends.
 #pragma once
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "text/TextTypes.h"
 
 namespace pellomar {

@@ -5,6 +5,7 @@
 
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
+#include "input/Messages.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 
@@ -14,12 +15,15 @@ namespace {
 
 // The block lies on the cursor line: the copy goes in at the cursor.
 void CopyInLine(EditorState& ed, TextLine* line, int c) {
-  const int b = ed.Block.begin.col;
-  const int width = ed.Block.end.col - b;
+  const int b = ed.text.Block.begin.col;
+  const int width = ed.text.Block.end.col - b;
   // Room for the text from the cursor on, pushed right by the copy. (Only
   // the text counts: a buffer once made wide must not refuse a short copy.)
   const int m = std::max(c, LineLength(line));
-  if (!GrowLine(ed, line, m + width + 1)) return;
+  if (!GrowLine(ed.text, line, m + width + 1)) {
+    ReportRefusal(ed.input, ed.text);
+    return;
+  }
 
   // The cells as they were, then the copy at the cursor and the old text
   // from the cursor on after it.
@@ -31,18 +35,21 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
   for (int i = 0; i < width && c + i <= cap; ++i) cells[c + i] = old(b + i);
   for (int col = c; col + width <= cap; ++col) cells[col + width] = work[col];
 
-  ed.Block.begin = TextPosition{line, c};
-  ed.Block.end = TextPosition{line, c + width};
-  ShiftMarkerColumns(ed, line, c, width);
+  ed.text.Block.begin = TextPosition{line, c};
+  ed.text.Block.end = TextPosition{line, c + width};
+  ShiftMarkerColumns(ed.text, line, c, width);
   FinishBlockCommand(ed);
 }
 
 // Copies cells from to to of the source into a new line inserted before
-// place; nullptr when the line cannot be made (a message was shown).
+// place; nullptr when the line cannot be made (the refusal is reported).
 TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, TextLine* place) {
   const int n = std::max(0, to - from + 1);
-  TextLine* copy = NewLine(ed, n);
-  if (copy == nullptr) return nullptr;
+  TextLine* copy = NewLine(ed.text, n);
+  if (copy == nullptr) {
+    ReportRefusal(ed.input, ed.text);
+    return nullptr;
+  }
   for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
   InsertLineAfter(place->prev(), copy);
   return copy;
@@ -52,25 +59,26 @@ TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, T
 
 void CopyBlock(EditorState& ed) {
   if (!BlockDefined(ed)) return;
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* const cursorLine = w->curLine;
   const int c = w->cursorCol;
-  if (PositionInBlock(ed, cursorLine, c, true)) return;
+  if (PositionInBlock(ed.text, cursorLine, c, true)) return;
 
-  TextLine* const beginLine = ed.Block.begin.line;
-  TextLine* const endLine = ed.Block.end.line;
-  const int b = ed.Block.begin.col;
-  const int e = ed.Block.end.col;
+  TextLine* const beginLine = ed.text.Block.begin.line;
+  TextLine* const endLine = ed.text.Block.end.line;
+  const int b = ed.text.Block.begin.col;
+  const int e = ed.text.Block.end.col;
   const bool oneLine = beginLine == endLine;
   if (oneLine && beginLine == cursorLine) {
     CopyInLine(ed, cursorLine, c);
     return;
   }
 
-  ed.MemoryReserve = CopyReserve;
-  TextLine* rest = SplitLine(ed, TextPosition{cursorLine, c});
+  ed.text.MemoryReserve = CopyReserve;
+  TextLine* rest = SplitLine(ed.text, TextPosition{cursorLine, c});
   if (rest == nullptr) {
-    ed.MemoryReserve = NormalReserve;
+    ReportRefusal(ed.input, ed.text);
+    ed.text.MemoryReserve = NormalReserve;
     return;
   }
 
@@ -104,7 +112,7 @@ void CopyBlock(EditorState& ed) {
     }
     p = p->next();
   }
-  ed.MemoryReserve = NormalReserve;
+  ed.text.MemoryReserve = NormalReserve;
 
   if (first == nullptr) {
     // Nothing could be copied: the cursor line is put back as it was.
@@ -115,16 +123,16 @@ void CopyBlock(EditorState& ed) {
   // The copy becomes the block. The marks are set on the copied lines now and
   // travel with their characters through the joins below, so they stay right
   // even where a join cannot be made.
-  ed.Block.begin = TextPosition{first, 1};
+  ed.text.Block.begin = TextPosition{first, 1};
   if (complete) {
-    ed.Block.end = oneLine ? TextPosition{first, e - b + 1} : TextPosition{last, e};
+    ed.text.Block.end = oneLine ? TextPosition{first, e - b + 1} : TextPosition{last, e};
     JoinKeepingBlock(ed, last, lastCells);
   } else {
     // Memory ran out: what was copied stays, and the rest of the cursor line
     // follows it after one blank.
-    ed.ErrorShown = false;
+    ed.input.ErrorShown = false;
     const int len = LineLength(last);
-    ed.Block.end = TextPosition{last, len + 1};
+    ed.text.Block.end = TextPosition{last, len + 1};
     JoinKeepingBlock(ed, last, len + 1);
   }
   JoinKeepingBlock(ed, cursorLine, c - 1);

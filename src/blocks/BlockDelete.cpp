@@ -5,7 +5,7 @@
 
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
-#include "commands/GotoMarkers.h"
+#include "input/Messages.h"
 #include "text/Primitives.h"
 #include "text/Undo.h"
 #include "text/Windows.h"
@@ -16,8 +16,8 @@ namespace {
 
 // Columns b to e - 1 of the line are removed; the rest of the line closes up.
 void DeleteInLine(EditorState& ed, TextLine* line) {
-  const int b = ed.Block.begin.col;
-  const int e = ed.Block.end.col;
+  const int b = ed.text.Block.begin.col;
+  const int e = ed.text.Block.end.col;
   const int width = e - b;
   const int n = LineLength(line);
   uint8_t* cells = line->text();
@@ -27,9 +27,9 @@ void DeleteInLine(EditorState& ed, TextLine* line) {
   } else if (b <= n) {
     std::memset(cells + b, BlankChar, static_cast<std::size_t>(n - b + 1));
   }
-  if (ed.CurrentWindow->curLine == line) ed.CurrentWindow->cursorCol = b;
+  if (ed.text.CurrentWindow->curLine == line) ed.text.CurrentWindow->cursorCol = b;
   if (line->HasFlags(MarkerFlag)) {
-    for (TextPosition& marker : ed.MarkerTable) {
+    for (TextPosition& marker : ed.text.MarkerTable) {
       if (marker.line != line) continue;
       if (marker.col >= e) {
         marker.col -= width;
@@ -44,44 +44,46 @@ void DeleteInLine(EditorState& ed, TextLine* line) {
 // The block over several lines: its pieces go to the undo stack in text
 // order. False when a split could not be made (nothing changed).
 bool DeleteAcrossLines(EditorState& ed) {
-  TextLine* const beginLine = ed.Block.begin.line;
-  const int b = ed.Block.begin.col;
+  TextLine* const beginLine = ed.text.Block.begin.line;
+  const int b = ed.text.Block.begin.col;
 
-  ed.MemoryReserve = DeleteReserve;
-  TextLine* blockHead = SplitLine(ed, ed.Block.begin);
+  ed.text.MemoryReserve = DeleteReserve;
+  TextLine* blockHead = SplitLine(ed.text, ed.text.Block.begin);
   if (blockHead == nullptr) {
-    ed.MemoryReserve = NormalReserve;
+    ReportRefusal(ed.input, ed.text);
+    ed.text.MemoryReserve = NormalReserve;
     return false;
   }
-  TextLine* endTail = SplitLine(ed, ed.Block.end);
+  TextLine* endTail = SplitLine(ed.text, ed.text.Block.end);
   if (endTail == nullptr) {
+    ReportRefusal(ed.input, ed.text);
     UndoSplit(ed, beginLine, b - 1);
-    ed.MemoryReserve = NormalReserve;
+    ed.text.MemoryReserve = NormalReserve;
     return false;
   }
 
   // Every view and cursor of the text leaves the block for its begin.
-  EditWindow* source = FindWindowShowing(ed, beginLine);
+  EditWindow* source = FindWindowShowing(ed.text, beginLine);
   if (source != nullptr) {
-    MoveWindowsOutOfBlock(ed, source);
+    MoveWindowsOutOfBlock(ed.text, source);
     source->modified = true;
   }
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   const TextPosition cursor{w->curLine, w->cursorCol};
 
-  ed.Block.end.line = nullptr;
+  ed.text.Block.end.line = nullptr;
   for (TextLine* p = blockHead; p != endTail;) {
     TextLine* next = p->next();
-    PushDeletedLine(ed, p);
+    PushDeletedLine(ed.text, p);
     p = next;
   }
   beginLine->setNext(endTail);
   endTail->setPrev(beginLine);
-  JoinNext(ed, beginLine, b - 1);
+  if (!JoinNext(ed.text, beginLine, b - 1)) ReportRefusal(ed.input, ed.text);
 
-  ed.MemoryReserve = NormalReserve;
-  FitCursorRows(ed);
-  JumpToPosition(ed, cursor);
+  ed.text.MemoryReserve = NormalReserve;
+  FitCursorRows(ed.text);
+  if (!JumpToPosition(ed.text, cursor)) ReportRefusal(ed.input, ed.text);
   return true;
 }
 
@@ -89,20 +91,20 @@ bool DeleteAcrossLines(EditorState& ed) {
 
 void DeleteBlock(EditorState& ed) {
   if (!BlockDefined(ed)) return;
-  TextLine* const beginLine = ed.Block.begin.line;
-  if (beginLine == ed.Block.end.line) {
-    EditWindow* source = FindWindowShowing(ed, beginLine);
+  TextLine* const beginLine = ed.text.Block.begin.line;
+  if (beginLine == ed.text.Block.end.line) {
+    EditWindow* source = FindWindowShowing(ed.text, beginLine);
     if (source == nullptr) return;
-    MoveWindowsOutOfBlock(ed, source);
+    MoveWindowsOutOfBlock(ed.text, source);
     DeleteInLine(ed, beginLine);
     source->modified = true;
   } else if (!DeleteAcrossLines(ed)) {
     return;
   }
   // The begin stays where the block began, so that going there still works.
-  ed.Block.end.line = nullptr;
-  ClearBlockFlags(ed);
-  ed.BlockHidden = true;
+  ed.text.Block.end.line = nullptr;
+  ClearBlockFlags(ed.text);
+  ed.text.BlockHidden = true;
 }
 
 }  // namespace pellomar

@@ -3,24 +3,24 @@
 #include <algorithm>
 
 #include "blocks/BlockCommands.h"
-#include "commands/GotoMarkers.h"
-#include "commands/Movement.h"
+#include "input/Messages.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
+#include "text/WordChars.h"
 
 namespace pellomar {
 
 void SetBlockMark(EditorState& ed, TextPosition& mark, TextPosition& other) {
-  ClearBlockFlags(ed);
-  EditWindow* w = ed.CurrentWindow;
+  ClearBlockFlags(ed.text);
+  EditWindow* w = ed.text.CurrentWindow;
   mark.line = w->curLine;
   mark.col = std::min(w->cursorCol, LineLength(w->curLine) + 1);
   if (other.line == nullptr) {
-    ed.BlockHidden = true;
+    ed.text.BlockHidden = true;
     return;
   }
-  ed.BlockHidden = BlockInvalid(ed);
-  if (ed.BlockHidden) {
+  ed.text.BlockHidden = BlockInvalid(ed.text);
+  if (ed.text.BlockHidden) {
     // Out of order, or in another text: the older mark gives way.
     other.line = nullptr;
     other.col = 0;
@@ -28,32 +28,32 @@ void SetBlockMark(EditorState& ed, TextPosition& mark, TextPosition& other) {
 }
 
 void MarkBlockBegin(EditorState& ed) {
-  SetBlockMark(ed, ed.Block.begin, ed.Block.end);
+  SetBlockMark(ed, ed.text.Block.begin, ed.text.Block.end);
 }
 
 void MarkBlockEnd(EditorState& ed) {
-  SetBlockMark(ed, ed.Block.end, ed.Block.begin);
+  SetBlockMark(ed, ed.text.Block.end, ed.text.Block.begin);
 }
 
 void HideShowBlock(EditorState& ed) {
-  if (ed.BlockHidden) {
+  if (ed.text.BlockHidden) {
     // The block shows again only while its marks are in order; the redisplay
     // flags its lines.
-    ed.BlockHidden = BlockInvalid(ed);
+    ed.text.BlockHidden = BlockInvalid(ed.text);
   } else {
-    ed.BlockHidden = true;
-    ClearBlockFlags(ed);
+    ed.text.BlockHidden = true;
+    ClearBlockFlags(ed.text);
   }
 }
 
 void MarkWord(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int n = LineLength(line);
   if (n == 0) return;
   const uint8_t* cells = line->text();
-  ed.Block.begin.line = line;
-  ed.Block.end.line = line;
+  ed.text.Block.begin.line = line;
+  ed.text.Block.end.line = line;
   int c = std::min(w->cursorCol, n);
   if (!IsWordChar(cells[c])) {
     // Between words: the next word to the right.
@@ -62,22 +62,22 @@ void MarkWord(EditorState& ed) {
     while (c > 0 && IsWordChar(cells[c])) --c;
     ++c;
   }
-  ed.Block.begin.col = c;
+  ed.text.Block.begin.col = c;
   while (c <= n && IsWordChar(cells[c])) ++c;
-  ed.Block.end.col = c;
-  ClearBlockFlags(ed);
-  ed.BlockHidden = false;
+  ed.text.Block.end.col = c;
+  ClearBlockFlags(ed.text);
+  ed.text.BlockHidden = false;
 }
 
 void FinishBlockCommand(EditorState& ed) {
-  ed.CurrentWindow->modified = true;
+  ed.text.CurrentWindow->modified = true;
   // Lines came and went between the windows' top lines and cursors: the
   // rows must be right before the jump walks them.
-  FitCursorRows(ed);
-  JumpToPosition(ed, ed.Block.begin);
-  FitCursorRows(ed);
-  ClearBlockFlags(ed);
-  ed.BlockHidden = false;
+  FitCursorRows(ed.text);
+  if (!JumpToPosition(ed.text, ed.text.Block.begin)) ReportRefusal(ed.input, ed.text);
+  FitCursorRows(ed.text);
+  ClearBlockFlags(ed.text);
+  ed.text.BlockHidden = false;
 }
 
 }  // namespace pellomar

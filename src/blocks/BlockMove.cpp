@@ -6,6 +6,7 @@
 
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
+#include "input/Messages.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -16,11 +17,12 @@ namespace {
 
 // The block and the cursor on one line: its cells are rearranged in place.
 bool MoveInLine(EditorState& ed, TextLine* line, int c) {
-  const int b = ed.Block.begin.col;
-  const int e = ed.Block.end.col;
+  const int b = ed.text.Block.begin.col;
+  const int e = ed.text.Block.end.col;
   const int width = e - b;
   if ((c >= line->capacity || e - 1 > line->capacity) &&
-      !GrowLine(ed, line, std::max(c, e - 1) + 1)) {
+      !GrowLine(ed.text, line, std::max(c, e - 1) + 1)) {
+    ReportRefusal(ed.input, ed.text);
     return false;
   }
   std::array<uint8_t, MaxLineCells + 1> work;
@@ -40,7 +42,7 @@ bool MoveInLine(EditorState& ed, TextLine* line, int c) {
     newBegin = b + c - e;
   }
   if (line->HasFlags(MarkerFlag)) {
-    for (TextPosition& marker : ed.MarkerTable) {
+    for (TextPosition& marker : ed.text.MarkerTable) {
       if (marker.line != line) continue;
       int& col = marker.col;
       if (c < b) {
@@ -58,17 +60,17 @@ bool MoveInLine(EditorState& ed, TextLine* line, int c) {
       }
     }
   }
-  ed.Block.begin.col = newBegin;
-  ed.Block.end.col = newBegin + width;
+  ed.text.Block.begin.col = newBegin;
+  ed.text.Block.end.col = newBegin + width;
   return true;
 }
 
 // The block over several lines, or on a line other than the cursor's.
 bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
-  TextLine* const beginLine = ed.Block.begin.line;
-  TextLine* const endLine = ed.Block.end.line;
-  const int b = ed.Block.begin.col;
-  const int e = ed.Block.end.col;
+  TextLine* const beginLine = ed.text.Block.begin.line;
+  TextLine* const endLine = ed.text.Block.end.line;
+  const int b = ed.text.Block.begin.col;
+  const int e = ed.text.Block.end.col;
   const bool oneLine = beginLine == endLine;
   const bool cursorOnEnd = cursorLine == endLine;
   const bool cursorOnBegin = cursorLine == beginLine;
@@ -80,23 +82,29 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   TextLine* endTail = nullptr;     // the text after the block
   TextLine* blockHead = nullptr;   // the block's first piece
   if (cursorOnEnd) {
-    cursorTail = SplitLine(ed, TextPosition{cursorLine, c});
-    if (cursorTail == nullptr) return false;
+    cursorTail = SplitLine(ed.text, TextPosition{cursorLine, c});
+    if (cursorTail == nullptr) {
+      ReportRefusal(ed.input, ed.text);
+      return false;
+    }
   }
-  endTail = SplitLine(ed, TextPosition{endLine, e});
+  endTail = SplitLine(ed.text, TextPosition{endLine, e});
   if (endTail == nullptr) {
+    ReportRefusal(ed.input, ed.text);
     if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1);
     return false;
   }
-  blockHead = SplitLine(ed, TextPosition{beginLine, b});
+  blockHead = SplitLine(ed.text, TextPosition{beginLine, b});
   if (blockHead == nullptr) {
+    ReportRefusal(ed.input, ed.text);
     UndoSplit(ed, endLine, e - 1);
     if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1);
     return false;
   }
   if (!cursorOnEnd) {
-    cursorTail = SplitLine(ed, TextPosition{cursorLine, c});
+    cursorTail = SplitLine(ed.text, TextPosition{cursorLine, c});
     if (cursorTail == nullptr) {
+      ReportRefusal(ed.input, ed.text);
       UndoSplit(ed, beginLine, b - 1);
       UndoSplit(ed, endLine, e - 1);
       return false;
@@ -105,10 +113,10 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
 
   // From here on nothing can fail but a join, which leaves two lines apart.
   // The block's own text moves off every view of its text first.
-  EditWindow* source = FindWindowShowing(ed, beginLine);
+  EditWindow* source = FindWindowShowing(ed.text, beginLine);
   if (source != nullptr) {
     source->modified = true;
-    MoveWindowsOutOfBlock(ed, source);
+    MoveWindowsOutOfBlock(ed.text, source);
   }
 
   TextLine* const blockLast = oneLine ? blockHead : endLine;
@@ -128,8 +136,8 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
 
   // The new marks go on the pieces now and travel through the joins with
   // their characters.
-  ed.Block.begin = TextPosition{blockHead, 1};
-  ed.Block.end = oneLine ? TextPosition{blockHead, e - b + 1} : TextPosition{endLine, e};
+  ed.text.Block.begin = TextPosition{blockHead, 1};
+  ed.text.Block.end = oneLine ? TextPosition{blockHead, e - b + 1} : TextPosition{endLine, e};
 
   const bool lastJoined = JoinKeepingBlock(ed, blockLast, oneLine ? e - b : e - 1);
   JoinKeepingBlock(ed, head, head == endTail ? c - e : c - 1);
@@ -148,15 +156,16 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
 
 void MoveBlock(EditorState& ed) {
   if (!BlockDefined(ed)) return;
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* const cursorLine = w->curLine;
   const int c = w->cursorCol;
-  if (PositionInBlock(ed, cursorLine, c, false)) return;
+  if (PositionInBlock(ed.text, cursorLine, c, false)) return;
 
-  ed.MemoryReserve = MoveReserve;
-  const bool inLine = ed.Block.begin.line == ed.Block.end.line && ed.Block.begin.line == cursorLine;
+  ed.text.MemoryReserve = MoveReserve;
+  const bool inLine =
+      ed.text.Block.begin.line == ed.text.Block.end.line && ed.text.Block.begin.line == cursorLine;
   const bool moved = inLine ? MoveInLine(ed, cursorLine, c) : MoveAcrossLines(ed, cursorLine, c);
-  ed.MemoryReserve = NormalReserve;
+  ed.text.MemoryReserve = NormalReserve;
   if (moved) FinishBlockCommand(ed);
 }
 

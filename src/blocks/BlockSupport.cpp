@@ -1,4 +1,5 @@
 #include "blocks/BlockSupport.h"
+#include "input/Messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,7 @@
 namespace pellomar {
 
 bool BlockDefined(EditorState& ed) {
-  return BlockDisplayable(ed) && !BlockInvalid(ed);
+  return BlockDisplayable(ed.text) && !BlockInvalid(ed.text);
 }
 
 uint8_t CellOf(const TextLine* line, int col) {
@@ -19,20 +20,21 @@ uint8_t CellOf(const TextLine* line, int col) {
 bool JoinKeepingBlock(EditorState& ed, TextLine* line, int a) {
   TextLine* following = line->next();
   if (following == nullptr) return false;
-  TextLine* after = following->next();
   // JoinNext never lets the joined text overwrite the line's own.
   int at = std::max(a, LineLength(line));
-  bool beginMoves = ed.Block.begin.line == following;
-  bool endMoves = ed.Block.end.line == following;
-  JoinNext(ed, line, a);
-  if (line->next() != after) return false;
+  bool beginMoves = ed.text.Block.begin.line == following;
+  bool endMoves = ed.text.Block.end.line == following;
+  if (!JoinNext(ed.text, line, a)) {
+    ReportRefusal(ed.input, ed.text);
+    return false;
+  }
   if (beginMoves) {
-    ed.Block.begin.line = line;
-    ed.Block.begin.col += at;
+    ed.text.Block.begin.line = line;
+    ed.text.Block.begin.col += at;
   }
   if (endMoves) {
-    ed.Block.end.line = line;
-    ed.Block.end.col += at;
+    ed.text.Block.end.line = line;
+    ed.text.Block.end.col += at;
   }
   return true;
 }
@@ -47,17 +49,17 @@ void UndoSplit(EditorState& ed, TextLine* line, int a) {
     JoinKeepingBlock(ed, line, a);
     return;
   }
-  for (TextPosition* mark : {&ed.Block.begin, &ed.Block.end}) {
+  for (TextPosition* mark : {&ed.text.Block.begin, &ed.text.Block.end}) {
     if (mark->line == tail) {
       mark->line = line;
       mark->col += a;
     }
   }
-  JoinInPlace(ed, line, a);
+  JoinInPlace(ed.text, line, a);
 }
 
 void DropMarkerFlagIfUnmarked(EditorState& ed, TextLine* line) {
-  bool marked = std::any_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+  bool marked = std::any_of(ed.text.MarkerTable.begin(), ed.text.MarkerTable.end(),
                             [line](const TextPosition& m) { return m.line == line; });
   if (!marked) line->ClearFlags(MarkerFlag);
 }

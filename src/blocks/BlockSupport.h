@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "text/TextTypes.h"
 
 namespace pellomar {

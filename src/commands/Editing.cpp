@@ -9,10 +9,12 @@
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Background.h"
+#include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Undo.h"
 #include "text/Windows.h"
+#include "text/WordChars.h"
 
 namespace pellomar {
 
@@ -20,30 +22,38 @@ namespace {
 
 constexpr int MaxCursorColumn = MaxLineCells;
 
+// Enter's split at the cursor, its refusal reported; a line split whole
+// shows at once, uncut by keys.
+void SplitAtCursorReporting(EditorState& ed) {
+  const bool split = SplitAtCursor(ed.text);
+  ReportRefusal(ed.input, ed.text);
+  if (split) ed.screen.RedisplayInterruptible = false;
+}
+
 bool MarkerOn(const EditorState& ed, const TextLine* line) {
-  return std::any_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+  return std::any_of(ed.text.MarkerTable.begin(), ed.text.MarkerTable.end(),
                      [line](const TextPosition& m) { return m.line == line; });
 }
 
 // The line lies between the block's begin and end lines of a shown block.
 bool InShownBlock(const EditorState& ed, const TextLine* line) {
-  if (!BlockDisplayable(ed)) return false;
-  for (const TextLine* p = ed.Block.begin.line; p != nullptr; p = p->next()) {
+  if (!BlockDisplayable(ed.text)) return false;
+  for (const TextLine* p = ed.text.Block.begin.line; p != nullptr; p = p->next()) {
     if (p == line) return true;
-    if (p == ed.Block.end.line) return false;
+    if (p == ed.text.Block.end.line) return false;
   }
   return false;
 }
 
 void ClearMarkersOn(EditorState& ed, const TextLine* line) {
-  for (TextPosition& m : ed.MarkerTable) {
+  for (TextPosition& m : ed.text.MarkerTable) {
     if (m.line == line) m.line = nullptr;
   }
 }
 
 void ClearBlock(EditorState& ed) {
-  ed.Block.begin.line = nullptr;
-  ed.Block.end.line = nullptr;
+  ed.text.Block.begin.line = nullptr;
+  ed.text.Block.end.line = nullptr;
 }
 
 // One block mark of the cursor line back to its saved place.
@@ -56,7 +66,7 @@ void RestoreBlockMark(EditorState& ed, TextPosition& mark, const TextPosition& s
   // line is still part of this text.
   if (saved.line != nullptr && !TextHolds(line, saved.line)) return;
   mark.line = saved.line;
-  ClearBlockFlags(ed);
+  ClearBlockFlags(ed.text);
 }
 
 // The tab stop that line l offers from column from: the first character of
@@ -91,8 +101,8 @@ int CharClass(uint8_t c) {
 }  // namespace
 
 void UndeleteLine(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
-  TextLine* restored = PopDeletedLine(ed);
+  EditWindow* w = ed.text.CurrentWindow;
+  TextLine* restored = PopDeletedLine(ed.text);
   if (restored == nullptr) return;
   w->modified = true;
   TextLine* cur = w->curLine;
@@ -101,15 +111,16 @@ void UndeleteLine(EditorState& ed) {
     // Into the empty text's one line: no second, empty line is added. A
     // restored line of full width needs no more than the widest buffer.
     const int need = std::min(restored->capacity + 1, MaxLineCells);
-    if (GrowLine(ed, cur, need)) {
+    if (GrowLine(ed.text, cur, need)) {
       std::memcpy(cur->text() + 1, restored->text() + 1,
                   static_cast<std::size_t>(restored->capacity));
-      FreeLine(ed, restored);
-      FitCursorRows(ed);
+      FreeLine(ed.text, restored);
+      FitCursorRows(ed.text);
       return;
     }
     // The empty line cannot take the text: link the restored line in instead
     // of losing it.
+    ReportRefusal(ed.input, ed.text);
   }
   TextLine* above = cur->prev();
   restored->setPrev(above);
@@ -118,16 +129,16 @@ void UndeleteLine(EditorState& ed) {
   if (above != nullptr) above->setNext(restored);
   if (w->topLine == cur) w->topLine = restored;
   w->curLine = restored;
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
 }
 
 void RestoreLine(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
-  const TextLine* copy = ed.SavedLine;
+  EditWindow* w = ed.text.CurrentWindow;
+  const TextLine* copy = ed.text.SavedLine;
   if (copy == nullptr || copy->capacity <= 0) return;
   TextLine* cur = w->curLine;
-  RestoreBlockMark(ed, ed.Block.begin, ed.SavedBlockMarks.begin, cur);
-  RestoreBlockMark(ed, ed.Block.end, ed.SavedBlockMarks.end, cur);
+  RestoreBlockMark(ed, ed.text.Block.begin, ed.text.SavedBlockMarks.begin, cur);
+  RestoreBlockMark(ed, ed.text.Block.end, ed.text.SavedBlockMarks.end, cur);
   if (cur->HasFlags(MarkerFlag) && !copy->HasFlags(MarkerFlag)) ClearMarkersOn(ed, cur);
   // The block's bit stays the line's own: the block may have changed since
   // the copy was taken, and the redisplay sets the bit on the block's lines.
@@ -140,14 +151,14 @@ void RestoreLine(EditorState& ed) {
   uint8_t* t = cur->text();
   std::memcpy(t + 1, copy->text() + 1, static_cast<std::size_t>(n));
   for (int c = n + 1; c <= cur->capacity; ++c) t[c] = BlankChar;
-  w->cursorCol = ed.SavedLineCol;
+  w->cursorCol = ed.text.SavedLineCol;
   w->firstCol = 1;
-  FitColumns(ed, w);
+  FitColumns(ed.screen, w);
   w->modified = true;
 }
 
 void Tab(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* cur = w->curLine;
   const int col = w->cursorCol;
   int t = cur->prev() != nullptr ? TabStop(cur->prev(), col) : 0;
@@ -156,28 +167,31 @@ void Tab(EditorState& ed) {
   t = std::min(t, MaxCursorColumn);
   if (t <= col) return;
   if (w->insertMode && LineLength(cur) >= col) {
-    if (!InsertBlanks(ed, cur, col, t - col)) return;
+    if (!InsertBlanks(ed.text, cur, col, t - col)) {
+      ReportRefusal(ed.input, ed.text);
+      return;
+    }
     w->modified = true;
   }
   w->cursorCol = t;
 }
 
 void InsertLiteral(EditorState& ed) {
-  if (ed.typeahead.Empty()) {
-    ClearPrompt(ed);
-    ShowPrompt(ed);
+  if (ed.input.typeahead.Empty()) {
+    ClearPrompt(ed.screen);
+    ShowPrompt(ed.screen);
   }
-  ed.AbortArmed = false;
-  uint8_t key = WaitKey(ed);
-  if (ed.AbortRequested) return;
+  ed.input.AbortArmed = false;
+  uint8_t key = WaitKey(ed.input);
+  if (ed.input.AbortRequested) return;
   TypeCharacter(ed, key);
 }
 
 void NewLine(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->insertMode || w->curLine->next() == nullptr) {
-    SplitAtCursor(ed);
-    FitCursorRows(ed);
+    SplitAtCursorReporting(ed);
+    FitCursorRows(ed.text);
   } else {
     CursorDown(ed);
     w->cursorCol = 1;
@@ -186,20 +200,20 @@ void NewLine(EditorState& ed) {
 }
 
 void SplitLineCursorStays(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int col = w->cursorCol;
-  SplitAtCursor(ed);
+  SplitAtCursorReporting(ed);
   // A split that could not be made leaves the cursor where it was; one whose
   // indentation failed still split the line, so the cursor goes back too.
   if (w->curLine == line) return;
   w->curLine = line;
   w->cursorCol = col;
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
 }
 
 void DeleteCharacter(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int col = w->cursorCol;
   const int cap = line->capacity;
@@ -208,13 +222,13 @@ void DeleteCharacter(EditorState& ed) {
   uint8_t* t = line->text();
   if (col < cap) std::memmove(t + col, t + col + 1, static_cast<std::size_t>(cap - col));
   t[cap] = BlankChar;
-  ShiftBlockColumns(ed, line, col, -1);
-  DropEmptyBlock(ed);
-  ShiftMarkerColumns(ed, line, col + 1, -1);
+  ShiftBlockColumns(ed.text, line, col, -1);
+  DropEmptyBlock(ed.text);
+  ShiftMarkerColumns(ed.text, line, col + 1, -1);
 }
 
 void DeleteCharacterLeft(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->cursorCol > 1) {
     --w->cursorCol;
     DeleteCharacter(ed);
@@ -224,27 +238,27 @@ void DeleteCharacterLeft(EditorState& ed) {
   if (above == nullptr) return;
   // A line above of full width has no column left to join at.
   if (LineLength(above) >= MaxCursorColumn && LineLength(w->curLine) > 0) {
-    ReportError(ed, 41);
+    ReportError(ed.input, 41);
     return;
   }
   w->modified = true;
   CursorUp(ed);
   EndOfLine(ed);
-  JoinAtCursor(ed);
-  FitCursorRows(ed);
-  ed.RedisplayInterruptible = false;
+  if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
+  FitCursorRows(ed.text);
+  ed.screen.RedisplayInterruptible = false;
 }
 
 void DeleteWord(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int col = w->cursorCol;
   if (LineLength(line) < col) {
     w->modified = true;
-    JoinAtCursor(ed);
+    if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
     // A join refused for length has already moved the other windows' cursors
     // off the next line; their rows follow them again here.
-    FitCursorRows(ed);
+    FitCursorRows(ed.text);
     ed.SnapshotPending = true;
   } else {
     const uint8_t* t = line->text();
@@ -254,18 +268,18 @@ void DeleteWord(EditorState& ed) {
     }
     while (line->text()[col] == BlankChar && LineLength(line) >= col) DeleteCharacter(ed);
   }
-  ed.RedisplayInterruptible = false;
+  ed.screen.RedisplayInterruptible = false;
 }
 
 void DeleteToEndOfLine(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int col = w->cursorCol;
   if (col > line->capacity) return;
   uint8_t* t = line->text();
   for (int c = col; c <= line->capacity; ++c) t[c] = BlankChar;
   w->modified = true;
-  BlockMarks& b = ed.Block;
+  BlockMarks& b = ed.text.Block;
   if (b.begin.line == line && b.begin.col > col) {
     line->ClearFlags(BlockFlag);
     if (b.end.line == line || line->next() == nullptr) {
@@ -279,23 +293,26 @@ void DeleteToEndOfLine(EditorState& ed) {
   }
   // A block emptied here goes, as after deleting characters: kept, its marks
   // would be parted the wrong way round by a split at the cursor.
-  DropEmptyBlock(ed);
+  DropEmptyBlock(ed.text);
   if (line->HasFlags(MarkerFlag)) {
-    for (TextPosition& m : ed.MarkerTable) {
+    for (TextPosition& m : ed.text.MarkerTable) {
       if (m.line == line && m.col > col) m.col = col;
     }
   }
 }
 
 void DeleteLine(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* old = w->curLine;
   TextLine* after = old->next();
   TextLine* before = old->prev();
   if (after == nullptr) {
     // The last line gives way to an empty one: a text keeps at least one line.
-    TextLine* blank = NewLine(ed, 1);
-    if (blank == nullptr) return;
+    TextLine* blank = NewLine(ed.text, 1);
+    if (blank == nullptr) {
+      ReportRefusal(ed.input, ed.text);
+      return;
+    }
     blank->setPrev(before);
     blank->setNext(nullptr);
     if (before != nullptr) before->setNext(blank);
@@ -313,7 +330,7 @@ void DeleteLine(EditorState& ed) {
   }
   w->modified = true;
 
-  BlockMarks& b = ed.Block;
+  BlockMarks& b = ed.text.Block;
   if (b.begin.line == old) {
     if (b.end.line == old || after == nullptr) {
       ClearBlock(ed);
@@ -331,18 +348,18 @@ void DeleteLine(EditorState& ed) {
   }
   // An end pulled back before its begin on the line above empties the block,
   // which goes with its colour.
-  DropEmptyBlock(ed);
+  DropEmptyBlock(ed.text);
 
-  DetachFromWindows(ed, old);
+  DetachFromWindows(ed.text, old);
   if (after != nullptr || LineLength(old) != 0) {
-    PushDeletedLine(ed, old);
+    PushDeletedLine(ed.text, old);
   } else {
     ClearMarkersOn(ed, old);
-    FreeLine(ed, old);
+    FreeLine(ed.text, old);
   }
   w->cursorCol = 1;
-  FitCursorRows(ed);
-  ed.RedisplayInterruptible = false;
+  FitCursorRows(ed.text);
+  ed.screen.RedisplayInterruptible = false;
 }
 
 }  // namespace pellomar

@@ -2,7 +2,7 @@
 // restore, Tab, the literal key, Enter and line split, and the deletions.
 #pragma once
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

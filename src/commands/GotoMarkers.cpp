@@ -4,6 +4,7 @@
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Background.h"
+#include "screen/PromptRow.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -11,8 +12,6 @@ namespace pellomar {
 namespace {
 
 constexpr int kInvalidMarkerNumber = 28;
-constexpr int kMarkerNotSet = 29;
-constexpr int kMarkerNotViewable = 30;
 constexpr int kGoToColumnPrompt = 311;
 constexpr int kGoToLinePrompt = 312;
 
@@ -23,71 +22,50 @@ bool ValidMarkerNumber(int n) {
   return n >= 0 && n < kMarkerCount;
 }
 
-}  // namespace
-
-void JumpToPosition(EditorState& ed, TextPosition target) {
-  if (target.line == nullptr) {
-    ReportError(ed, kMarkerNotSet);
-    return;
-  }
-  EditWindow* holder = FindWindowShowing(ed, target.line);
-  if (holder == nullptr) {
-    ReportError(ed, kMarkerNotViewable);
-    return;
-  }
-  ed.CurrentWindow = holder;
-  EditWindow* w = holder;
-  while (w->curLine->prev() != nullptr && w->curLine != w->topLine && w->curLine != target.line) {
-    CursorUp(ed);
-  }
-  while (w->curLine->next() != nullptr && w->curLine != target.line) CursorDown(ed);
-  if (w->curLine != target.line) {
-    // The line lies above the window: show it on the first text row. The line
-    // number is counted again between keystrokes.
-    w->topLine = target.line;
-    w->curLine = target.line;
-    w->cursorRow = 1;
-  }
-  w->cursorCol = target.col;
+// The jump of the commands, its refusal reported.
+void JumpReporting(EditorState& ed, TextPosition target) {
+  if (!JumpToPosition(ed.text, target)) ReportRefusal(ed.input, ed.text);
 }
+
+}  // namespace
 
 void GoToLineCommand(EditorState& ed) {
   // Count exactly, without giving way to keys, so that the default is right.
-  ed.RedisplayInterruptible = false;
-  EditWindow* w = ed.CurrentWindow;
+  ed.screen.RedisplayInterruptible = false;
+  EditWindow* w = ed.text.CurrentWindow;
   do {
-    CountLines(ed, w);
+    CountLines(ed.screen, w);
     w = w->next;
-  } while (w != ed.CurrentWindow);
-  ed.RedisplayInterruptible = true;
+  } while (w != ed.text.CurrentWindow);
+  ed.screen.RedisplayInterruptible = true;
 
-  int32_t n = AskNumber(ed, MessageText(kGoToLinePrompt), ed.CurrentWindow->lineNumber);
+  int32_t n = AskNumber(ed.input, MessageText(kGoToLinePrompt), ed.text.CurrentWindow->lineNumber);
   if (n == 0) return;
-  GoToLine(ed, n);
+  GoToLine(ed.text, n);
 }
 
 void GoToColumnCommand(EditorState& ed) {
-  int32_t n = AskNumber(ed, MessageText(kGoToColumnPrompt), ed.CurrentWindow->cursorCol);
-  if (n >= 1 && n <= kLastColumn) ed.CurrentWindow->cursorCol = static_cast<int>(n);
+  int32_t n = AskNumber(ed.input, MessageText(kGoToColumnPrompt), ed.text.CurrentWindow->cursorCol);
+  if (n >= 1 && n <= kLastColumn) ed.text.CurrentWindow->cursorCol = static_cast<int>(n);
 }
 
 void ReturnToPrevious(EditorState& ed) {
-  JumpToPosition(ed, ed.PreviousPosition);
+  JumpReporting(ed, ed.text.PreviousPosition);
 }
 
 void JumpToBlockBegin(EditorState& ed) {
-  JumpToPosition(ed, ed.Block.begin);
+  JumpReporting(ed, ed.text.Block.begin);
 }
 
 void JumpToBlockEnd(EditorState& ed) {
-  JumpToPosition(ed, ed.Block.end);
+  JumpReporting(ed, ed.text.Block.end);
 }
 
 void ToggleMarkers(EditorState& ed) {
-  ed.MarkersHidden = !ed.MarkersHidden;
-  for (TextPosition& marker : ed.MarkerTable) {
+  ed.text.MarkersHidden = !ed.text.MarkersHidden;
+  for (TextPosition& marker : ed.text.MarkerTable) {
     if (marker.line == nullptr) continue;
-    if (ed.MarkersHidden) {
+    if (ed.text.MarkersHidden) {
       marker.line->ClearFlags(MarkerFlag);
     } else {
       marker.line->SetFlags(MarkerFlag);
@@ -97,11 +75,11 @@ void ToggleMarkers(EditorState& ed) {
 
 void SetMarker(EditorState& ed, int n) {
   if (!ValidMarkerNumber(n)) {
-    ReportError(ed, kInvalidMarkerNumber);
+    ReportError(ed.input, kInvalidMarkerNumber);
     return;
   }
-  EditWindow* w = ed.CurrentWindow;
-  TextPosition& marker = ed.MarkerTable[static_cast<std::size_t>(n)];
+  EditWindow* w = ed.text.CurrentWindow;
+  TextPosition& marker = ed.text.MarkerTable[static_cast<std::size_t>(n)];
   if (marker.line != nullptr) marker.line->ClearFlags(MarkerFlag);
   if (marker.line == w->curLine && marker.col == w->cursorCol) {
     marker.line = nullptr;  // set where it stands: removed
@@ -111,18 +89,18 @@ void SetMarker(EditorState& ed, int n) {
   }
   // Every marker shows again, which also gives the flag back to a line that
   // still holds another marker.
-  ed.MarkersHidden = false;
-  for (TextPosition& each : ed.MarkerTable) {
+  ed.text.MarkersHidden = false;
+  for (TextPosition& each : ed.text.MarkerTable) {
     if (each.line != nullptr) each.line->SetFlags(MarkerFlag);
   }
 }
 
 void JumpToMarker(EditorState& ed, int n) {
   if (!ValidMarkerNumber(n)) {
-    ReportError(ed, kInvalidMarkerNumber);
+    ReportError(ed.input, kInvalidMarkerNumber);
     return;
   }
-  JumpToPosition(ed, ed.MarkerTable[static_cast<std::size_t>(n)]);
+  JumpReporting(ed, ed.text.MarkerTable[static_cast<std::size_t>(n)]);
 }
 
 }  // namespace pellomar

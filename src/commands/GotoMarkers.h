@@ -4,17 +4,10 @@
 // hiding the markers.
 #pragma once
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "text/TextTypes.h"
 
 namespace pellomar {
-
-// Makes the position the cursor position. When the current window's text does
-// not hold its line, the first window around the ring whose text does becomes
-// current. A target inside the window is reached without scrolling, one below
-// scrolls the window just far enough, one above is shown on the first text
-// row. Reports an unset position and one in no window's text.
-void JumpToPosition(EditorState& ed, TextPosition target);
 
 void GoToLineCommand(EditorState& ed);    // 18
 void GoToColumnCommand(EditorState& ed);  // 19

@@ -6,8 +6,10 @@
 #include "input/Prompt.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
+#include "screen/PromptRow.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
+#include "text/WordChars.h"
 
 namespace pellomar {
 
@@ -15,32 +17,6 @@ namespace {
 
 // The cursor never stands beyond this column, whatever the line holds.
 constexpr int kLastCursorColumn = MaxLineCells;
-
-// The word characters as a table of 256 bits, bit (ch mod 8) of byte ch / 8.
-constexpr std::array<uint8_t, 32> MakeWordCharTable() {
-  std::array<uint8_t, 32> table{};
-  auto add = [&table](int ch) {
-    table[static_cast<std::size_t>(ch >> 3)] =
-        static_cast<uint8_t>(table[static_cast<std::size_t>(ch >> 3)] | (1 << (ch & 7)));
-  };
-  for (int ch = 'A'; ch <= 'Z'; ++ch) add(ch);
-  for (int ch = 'a'; ch <= 'z'; ++ch) add(ch);
-  for (int ch = '0'; ch <= '9'; ++ch) add(ch);
-  for (int ch : {'"', '%', ';', '?', '@', '_', '|'}) add(ch);
-  for (int ch = 128; ch <= 254; ++ch) add(ch);
-  return table;
-}
-
-constexpr std::array<uint8_t, 32> kWordCharTable = MakeWordCharTable();
-
-constexpr int CountWordChars() {
-  int n = 0;
-  for (uint8_t byte : kWordCharTable) {
-    for (int bit = 0; bit < 8; ++bit) n += (byte >> bit) & 1;
-  }
-  return n;
-}
-static_assert(CountWordChars() == 196, "the word characters are 196");
 
 // Whether column col of the line holds a word character; columns outside the
 // buffer hold none.
@@ -56,33 +32,29 @@ void ClampColumn(EditWindow* w) {
 
 }  // namespace
 
-bool IsWordChar(uint8_t ch) {
-  return (kWordCharTable[ch >> 3] >> (ch & 7)) & 1;
-}
-
 void ImmediateRefresh(EditorState& ed) {
-  if (ed.StuffedKeyCount != 0) return;
-  FitColumns(ed, ed.CurrentWindow);
-  PlaceCursor(ed);
-  DrawStatusLine(ed, ed.CurrentWindow);
+  if (ed.input.StuffedKeyCount != 0) return;
+  FitColumns(ed.screen, ed.text.CurrentWindow);
+  PlaceCursor(ed.screen);
+  DrawStatusLine(ed.screen, ed.text.CurrentWindow);
 }
 
 void CursorLeft(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->cursorCol <= 1) return;
   --w->cursorCol;
   ImmediateRefresh(ed);
 }
 
 void CursorRight(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->cursorCol >= kLastCursorColumn) return;
   ++w->cursorCol;
   ImmediateRefresh(ed);
 }
 
 void WordLeft(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->cursorCol <= 1) {
     if (w->curLine->prev() != nullptr) {
       CursorUp(ed);
@@ -110,7 +82,7 @@ void WordLeft(EditorState& ed) {
 }
 
 void WordRight(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->curLine->next() == nullptr && LineLength(w->curLine) <= w->cursorCol) return;
   const int startCol = w->cursorCol;
   ClampColumn(w);
@@ -139,41 +111,15 @@ void WordRight(EditorState& ed) {
 }
 
 void CursorUp(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
-  if (w->curLine->prev() == nullptr) {
-    ed.ScrollStep = 0;
-    return;
-  }
-  --w->lineNumber;
-  w->curLine = w->curLine->prev();
-  if (w->cursorRow <= 1) {
-    w->topLine = w->topLine->prev();
-    ed.ScrollStep = 1;
-  } else {
-    --w->cursorRow;
-    ed.ScrollStep = 0;
-  }
+  ed.ScrollStep = StepCursorUp(ed.text.CurrentWindow);
 }
 
 void CursorDown(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
-  if (w->curLine->next() == nullptr) {
-    ed.ScrollStep = 0;
-    return;
-  }
-  ++w->lineNumber;
-  w->curLine = w->curLine->next();
-  if (w->cursorRow >= w->TextRows()) {
-    w->topLine = w->topLine->next();
-    ed.ScrollStep = -1;
-  } else {
-    ++w->cursorRow;
-    ed.ScrollStep = 0;
-  }
+  ed.ScrollStep = StepCursorDown(ed.text.CurrentWindow);
 }
 
 void ScrollUp(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->topLine->prev() == nullptr) return;
   w->topLine = w->topLine->prev();
   if (w->cursorRow >= w->TextRows()) {
@@ -182,11 +128,11 @@ void ScrollUp(EditorState& ed) {
   } else {
     ++w->cursorRow;
   }
-  ++ed.ScrollPending;
+  ++ed.screen.ScrollPending;
 }
 
 void ScrollDown(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->topLine->next() == nullptr) return;
   w->topLine = w->topLine->next();
   if (w->cursorRow <= 1) {
@@ -195,11 +141,11 @@ void ScrollDown(EditorState& ed) {
   } else {
     --w->cursorRow;
   }
-  --ed.ScrollPending;
+  --ed.screen.ScrollPending;
 }
 
 void PageDown(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   const int page = w->TextRows() - 1;
   for (int i = 0; i < page && w->topLine->next() != nullptr; ++i) {
     w->topLine = w->topLine->next();
@@ -213,7 +159,7 @@ void PageDown(EditorState& ed) {
 }
 
 void PageUp(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   const int rows = w->TextRows();
   int i = 1;
   while (i < rows && w->topLine->prev() != nullptr) {
@@ -229,34 +175,34 @@ void PageUp(EditorState& ed) {
 }
 
 void TopOfText(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   w->topLine = FirstLineOf(w->topLine);
   ResetPosition(w);
 }
 
 void EndOfText(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   while (w->curLine->next() != nullptr) CursorDown(ed);
   EndOfLine(ed);
 }
 
 void StartOfLine(EditorState& ed) {
-  ed.CurrentWindow->cursorCol = 1;
+  ed.text.CurrentWindow->cursorCol = 1;
 }
 
 void EndOfLine(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   w->cursorCol = std::min(LineLength(w->curLine) + 1, kLastCursorColumn);
 }
 
 void TopOfWindow(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   w->curLine = w->topLine;
   w->cursorRow = 1;
 }
 
 void BottomOfWindow(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   w->curLine = w->topLine;
   w->cursorRow = 1;
   while (w->cursorRow < w->TextRows() && w->curLine->next() != nullptr) {

@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
-
-// The characters that make up words for word motions, word deletion and word
-// marking: letters, digits, " % ; ? @ _ | and every character from 128 to 254.
-bool IsWordChar(uint8_t ch);
 
 // Brings the cursor and the current window's status line up to date at once
 // (horizontal scroll, hardware cursor, status line), unless keys stuffed by the

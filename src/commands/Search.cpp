@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "commands/GotoMarkers.h"
 #include "commands/Movement.h"
 #include "commands/SearchEngine.h"
+#include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Display.h"
+#include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -42,7 +43,7 @@ constexpr uint8_t kQuit = 17;
 // Prompts are drawn unless the command repeats the last one or the keys come
 // from the program itself.
 bool PromptsVisible(const EditorState& ed) {
-  return !ed.RepeatMode && ed.StuffedKeyCount == 0;
+  return !ed.RepeatMode && ed.input.StuffedKeyCount == 0;
 }
 
 // One of the command's texts edited on the prompt line, after the prompt;
@@ -50,11 +51,11 @@ bool PromptsVisible(const EditorState& ed) {
 void EditText(EditorState& ed, int code, int width, int maximum, std::string& value) {
   const bool visible = PromptsVisible(ed);
   const std::string prompt = MessageText(code);
-  if (visible) PromptMessage(ed, prompt);
+  if (visible) PromptMessage(ed.screen, prompt);
   std::string answer = value;
-  EditLine(ed, static_cast<int>(prompt.size()), ed.video.PromptRow, width, maximum, visible,
-           answer);
-  if (!ed.AbortRequested) value = answer;
+  EditLine(ed.input, static_cast<int>(prompt.size()), ed.screen.video.PromptRow, width, maximum,
+           visible, answer);
+  if (!ed.input.AbortRequested) value = answer;
 }
 
 // The search text, asked unless repeating; false when there is none or the
@@ -65,8 +66,8 @@ bool ReadSearchText(EditorState& ed) {
     const int width = 80 - static_cast<int>(MessageText(kSearchForMessage).size());
     EditText(ed, kSearchForMessage, width, width, ed.SearchText);
   }
-  if (ed.AbortRequested || ed.SearchText.empty()) {
-    if (visible) PlaceCursor(ed);
+  if (ed.input.AbortRequested || ed.SearchText.empty()) {
+    if (visible) PlaceCursor(ed.screen);
     return false;
   }
   return true;
@@ -79,7 +80,7 @@ bool ReadReplacement(EditorState& ed) {
     const int width = 80 - static_cast<int>(MessageText(kReplaceWithMessage).size());
     EditText(ed, kReplaceWithMessage, width, width, ed.ReplaceText);
   }
-  return !ed.AbortRequested;
+  return !ed.input.AbortRequested;
 }
 
 // The option letters, asked unless repeating, and the flags parsed from them
@@ -88,8 +89,8 @@ bool ReadOptions(EditorState& ed, int code, SearchFlags& flags) {
   const bool visible = PromptsVisible(ed);
   if (!ed.RepeatMode) EditText(ed, code, kOptionsWidth, kOptionsLength, ed.SearchOptions);
   flags = ParseSearchOptions(ed.SearchOptions);
-  if (visible) PlaceCursor(ed);
-  return !ed.AbortRequested;
+  if (visible) PlaceCursor(ed.screen);
+  return !ed.input.AbortRequested;
 }
 
 // Where the search starts: the block's begin (its end backward) with L, the
@@ -97,13 +98,13 @@ bool ReadOptions(EditorState& ed, int code, SearchFlags& flags) {
 // there is no block for L.
 bool MoveToStart(EditorState& ed, const SearchFlags& flags) {
   if (flags.WithinBlock) {
-    if (!BlockDisplayable(ed)) {
-      ReportError(ed, kNoBlockMessage);
+    if (!BlockDisplayable(ed.text)) {
+      ReportError(ed.input, kNoBlockMessage);
       return false;
     }
-    const TextPosition target = flags.SearchBackward ? ed.Block.end : ed.Block.begin;
-    JumpToPosition(ed, target);
-    return ed.CurrentWindow->curLine == target.line;
+    const TextPosition target = flags.SearchBackward ? ed.text.Block.end : ed.text.Block.begin;
+    if (!JumpToPosition(ed.text, target)) ReportRefusal(ed.input, ed.text);
+    return ed.text.CurrentWindow->curLine == target.line;
   }
   if (flags.AllOccurrences) {
     if (flags.SearchBackward) {
@@ -118,7 +119,7 @@ bool MoveToStart(EditorState& ed, const SearchFlags& flags) {
 // The column the search starts from: the cursor's, or the one before it
 // backward, so that a backward search finds only what ends before the cursor.
 int StartColumn(const EditorState& ed, const SearchFlags& flags) {
-  return ed.CurrentWindow->cursorCol - (flags.SearchBackward ? 1 : 0);
+  return ed.text.CurrentWindow->cursorCol - (flags.SearchBackward ? 1 : 0);
 }
 
 // The cursor never stands beyond the last column a line can have.
@@ -131,7 +132,7 @@ int CursorColumn(int col) {
 // lies in the current window's text, below the cursor when searching forward
 // and above it backward) and stepping only over the lines between.
 void GoToMatch(EditorState& ed, TextLine* line, int col, bool backward) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (backward) {
     while (w->curLine != line && w->curLine != w->topLine && w->curLine->prev() != nullptr) {
       CursorUp(ed);
@@ -157,7 +158,7 @@ void GoToMatch(EditorState& ed, TextLine* line, int col, bool backward) {
 // moving the rest of the line and the block and marker columns behind it.
 // False when the line cannot be made long enough (the reason was shown).
 bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int r = static_cast<int>(replacement.size());
   const int d = r - s;
@@ -169,7 +170,10 @@ bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
   int needed = m + r - 1;
   if (d > 0) needed = std::max(needed, oldCapacity + d);
   if (d > 0 || needed > oldCapacity) {
-    if (!GrowLine(ed, line, needed)) return false;
+    if (!GrowLine(ed.text, line, needed)) {
+      ReportRefusal(ed.input, ed.text);
+      return false;
+    }
   }
   uint8_t* text = line->text();
   const int capacity = line->capacity;
@@ -184,16 +188,16 @@ bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
       std::memset(text + firstBlank, BlankChar,
                   static_cast<std::size_t>(capacity - firstBlank + 1));
     }
-    ShiftBlockColumns(ed, line, m, d);
-    DropEmptyBlock(ed);
-    ShiftMarkerColumns(ed, line, m, d);
+    ShiftBlockColumns(ed.text, line, m, d);
+    DropEmptyBlock(ed.text);
+    ShiftMarkerColumns(ed.text, line, m, d);
   } else if (d > 0) {
     if (m + s <= oldCapacity) {
       std::memmove(text + m + s + d, text + m + s,
                    static_cast<std::size_t>(oldCapacity - (m + s) + 1));
     }
-    ShiftBlockColumns(ed, line, m, d);
-    ShiftMarkerColumns(ed, line, m, d);
+    ShiftBlockColumns(ed.text, line, m, d);
+    ShiftMarkerColumns(ed.text, line, m, d);
   }
   if (r > 0) std::memcpy(text + m, replacement.data(), static_cast<std::size_t>(r));
   return true;
@@ -206,7 +210,7 @@ bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
 // is, so the next pass would find it again behind the replacement, forever
 // when the replacement is empty.
 bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool declined, bool inLineEnd) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   const int s = static_cast<int>(ed.SearchText.size());
   const int r = static_cast<int>(ed.ReplaceText.size());
   bool more = true;
@@ -244,7 +248,7 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
     // The loop ends at the first position not strictly inside the block, but
     // forward the block's begin still counts: an empty replacement made there
     // leaves the cursor on it, with the rest of the block still to do.
-    const TextPosition& begin = ed.Block.begin;
+    const TextPosition& begin = ed.text.Block.begin;
     const bool atBegin =
         !search.flags.SearchBackward && w->curLine == begin.line && w->cursorCol == begin.col;
     if (!search.InBlock(ed, w->curLine, w->cursorCol, !atBegin)) more = false;
@@ -255,28 +259,29 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
 }  // namespace
 
 void SearchCommand(EditorState& ed) {
-  ed.AbortArmed = true;
+  ed.input.AbortArmed = true;
   if (!ReadSearchText(ed)) return;
   ed.LastSearchKind = 0;
   SearchFlags flags;
   if (!ReadOptions(ed, kSearchOptionsMessage, flags)) return;
   if (!MoveToStart(ed, flags)) return;
-  PromptMessage(ed, MessageText(kSearchingMessage));
+  PromptMessage(ed.screen, MessageText(kSearchingMessage));
 
   SearchContext search(ed.SearchText, flags);
   const int s = static_cast<int>(ed.SearchText.size());
   int m = StartColumn(ed, flags);
-  TextLine* found = FindText(ed, search, ed.CurrentWindow->curLine, m);
+  TextLine* found = FindText(ed, search, ed.text.CurrentWindow->curLine, m);
   if (found != nullptr) {
     GoToMatch(ed, found, flags.SearchBackward ? m : m + s, flags.SearchBackward);
-    ShowSpan(ed, m, m + s - 1, ed.video.Attributes[AttrStatus], true);
-  } else if (!ed.AbortRequested) {
-    ReportError(ed, kNotFoundMessage);
+    ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
+    WaitForKeyOrAbort(ed.input);
+  } else if (!ed.input.AbortRequested) {
+    ReportError(ed.input, kNotFoundMessage);
   }
 }
 
 void ReplaceCommand(EditorState& ed) {
-  ed.AbortArmed = true;
+  ed.input.AbortArmed = true;
   ed.LastSearchKind = 3;
   if (!ReadSearchText(ed)) return;
   if (!ReadReplacement(ed)) return;
@@ -297,18 +302,18 @@ void ReplaceCommand(EditorState& ed) {
   bool workingShown = false;  // the prompt line shows " Working" already
   do {
     if (redrawing) {
-      PromptMessage(ed, MessageText(kSearchingMessage));
-      RedrawAllWindows(ed);
+      PromptMessage(ed.screen, MessageText(kSearchingMessage));
+      RedrawAllWindows(ed.screen);
       redrawing = f.ConfirmEach;
       workingShown = false;
     } else if (!workingShown) {
       // Nothing else writes the prompt line while no question is asked.
-      PromptMessage(ed, working);
+      PromptMessage(ed.screen, working);
       workingShown = !f.ConfirmEach;
     }
     int m = col;
-    TextLine* found = FindText(ed, search, ed.CurrentWindow->curLine, m);
-    if (ed.AbortRequested) break;
+    TextLine* found = FindText(ed, search, ed.text.CurrentWindow->curLine, m);
+    if (ed.input.AbortRequested) break;
     if (found == nullptr) {
       f.AllOccurrences = false;
       continue;
@@ -318,12 +323,12 @@ void ReplaceCommand(EditorState& ed) {
     bool declined = false;
     bool replace = true;
     if (f.ConfirmEach) {
-      ClearPrompt(ed);
-      ShowSpan(ed, m, m + s - 1, ed.video.Attributes[AttrStatus], false);
+      ClearPrompt(ed.screen);
+      ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
       const uint8_t answer =
-          AskChoice(ed, MessageText(kReplaceQuestionMessage) + MessageText(kAnswersMessage),
+          AskChoice(ed.input, MessageText(kReplaceQuestionMessage) + MessageText(kAnswersMessage),
                     {kYes, kNo, kAll, kQuit});
-      if (ed.AbortRequested) break;
+      if (ed.input.AbortRequested) break;
       if (answer == kNo || answer == kQuit) {
         declined = true;
         replace = false;
@@ -331,7 +336,7 @@ void ReplaceCommand(EditorState& ed) {
       if (answer == kQuit) f.AllOccurrences = false;
       if (answer == kAll) f.ConfirmEach = false;
     }
-    EditWindow* w = ed.CurrentWindow;
+    EditWindow* w = ed.text.CurrentWindow;
     const bool inLineEnd = m > LineLength(w->curLine);
     if (replace && !ReplaceAt(ed, m, s, replacement)) f.AllOccurrences = false;
     if (f.AllOccurrences) {
@@ -341,8 +346,8 @@ void ReplaceCommand(EditorState& ed) {
       w->cursorCol = CursorColumn(m + (declined ? s : static_cast<int>(replacement.size())));
     }
   } while (f.AllOccurrences);
-  if (!foundAny && !ed.AbortRequested) ReportError(ed, kNotFoundMessage);
-  FitCursorRows(ed);
+  if (!foundAny && !ed.input.AbortRequested) ReportError(ed.input, kNotFoundMessage);
+  FitCursorRows(ed.text);
 }
 
 void RepeatSearch(EditorState& ed) {

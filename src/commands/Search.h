@@ -8,7 +8,7 @@
 // replacements made until then stay.
 #pragma once
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

@@ -216,8 +216,8 @@ int SearchContext::FindInLine(const LineCells& cells, int col) const {
 }
 
 bool SearchContext::InBlock(EditorState& ed, TextLine* line, int col, bool strict) {
-  const TextPosition& begin = ed.Block.begin;
-  const TextPosition& end = ed.Block.end;
+  const TextPosition& begin = ed.text.Block.begin;
+  const TextPosition& end = ed.text.Block.end;
   if (begin.line == nullptr || line == nullptr) return false;
   if (insideBegin_ != begin.line || insideEnd_ != end.line) {
     insideLine_ = nullptr;
@@ -263,8 +263,8 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
     c = std::min(c, len + 2);
   }
   while (line != nullptr) {
-    PollOnly(ed);
-    if (ed.AbortRequested) return nullptr;
+    PollOnly(ed.input);
+    if (ed.input.AbortRequested) return nullptr;
     if (len < 0) len = LineLength(line);
     if (c >= 1 && c <= len + 2) {
       SearchContext::LineCells cells{line->text(), len, BlankChar, BlankChar};
@@ -297,7 +297,7 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
       c = 1;
     }
     if (flags.WithinBlock) {
-      lastLine = line == (flags.SearchBackward ? ed.Block.begin.line : ed.Block.end.line);
+      lastLine = line == (flags.SearchBackward ? ed.text.Block.begin.line : ed.text.Block.end.line);
     }
   }
   return nullptr;

@@ -6,6 +6,7 @@
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Display.h"
+#include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Windows.h"
 
@@ -30,64 +31,70 @@ void MoveBoundary(EditorState& ed, EditWindow* upper, EditWindow* lower, bool up
   lower->topRow += step;
   SetFirstTextRow(lower);
   ClampCursorRow(shrinking);
-  ed.RedrawNeeded = true;
+  ed.screen.RedrawNeeded = true;
 }
 
 }  // namespace
 
 void ResizeWindow(EditorState& ed) {
-  EditWindow* cur = ed.CurrentWindow;
-  if (ed.WindowCount <= 1 || cur == nullptr || cur->next == cur) {
-    ReportError(ed, 56);
+  EditWindow* cur = ed.text.CurrentWindow;
+  if (ed.text.WindowCount <= 1 || cur == nullptr || cur->next == cur) {
+    ReportError(ed.input, 56);
     return;
   }
-  const bool bottom = cur->next == ed.FirstWindow;
+  const bool bottom = cur->next == ed.text.FirstWindow;
   EditWindow* upper = bottom ? cur->prev : cur;
   EditWindow* lower = bottom ? cur : cur->next;
-  PromptMessage(ed, MessageText(355));
-  ed.RedrawNeeded = true;
+  PromptMessage(ed.screen, MessageText(355));
+  ed.screen.RedrawNeeded = true;
   for (;;) {
-    if (ed.RedrawNeeded) {
-      ed.RedisplayInterruptible = false;
-      RedrawAllWindows(ed);
+    if (ed.screen.RedrawNeeded) {
+      ed.screen.RedisplayInterruptible = false;
+      RedrawAllWindows(ed.screen);
     }
-    const uint8_t key = WaitKey(ed);
-    if (ed.AbortRequested || key == KeyEnter || key == KeyEsc) break;
+    const uint8_t key = WaitKey(ed.input);
+    if (ed.input.AbortRequested || key == KeyEnter || key == KeyEsc) break;
     if (key != 0) continue;
-    const uint8_t scan = WaitKey(ed);
-    if (ed.AbortRequested) break;
+    const uint8_t scan = WaitKey(ed.input);
+    if (ed.input.AbortRequested) break;
     if (scan == ScanUp) MoveBoundary(ed, upper, lower, true);
     if (scan == ScanDown) MoveBoundary(ed, upper, lower, false);
   }
-  ed.RedrawNeeded = true;
+  ed.screen.RedrawNeeded = true;
 }
 
 void NextWindowCommand(EditorState& ed) {
-  NextWindow(ed);
+  NextWindow(ed.text);
 }
 
 void PreviousWindowCommand(EditorState& ed) {
-  PreviousWindow(ed);
+  PreviousWindow(ed.text);
 }
 
 void ShowVersion(EditorState& ed) {
-  PromptMessage(ed, MessageText(343) + VersionText + "-" + MessageText(305));
-  while (WaitKey(ed) != KeyEsc && !ed.AbortRequested) {
+  PromptMessage(ed.screen, MessageText(343) + VersionText + "-" + MessageText(305));
+  while (WaitKey(ed.input) != KeyEsc && !ed.input.AbortRequested) {
   }
-  PromptMessage(ed, "");
+  PromptMessage(ed.screen, "");
+}
+
+std::string FreeMemoryReport(const TextStore& store) {
+  std::string report = " " + std::to_string(store.heap.FreeBytes()) + MessageText(328);
+  if (report.size() > 80) report.resize(80);
+  return report;
 }
 
 void ShowFreeMemory(EditorState& ed) {
-  const std::string text = FreeMemoryReport(ed) + "-" + MessageText(305);
-  (void)AskChoice(ed, text, {KeyEsc});
+  const std::string text = FreeMemoryReport(ed.text) + "-" + MessageText(305);
+  (void)AskChoice(ed.input, text, {KeyEsc});
 }
 
 void SetUndoLimit(EditorState& ed) {
-  int value = ed.undo.limit;
+  int value = ed.text.undo.limit;
   bool empty = false;
-  AskSetting(ed, value, 361, 0, LargestUndoLimit, empty);
-  if (ed.AbortRequested || empty) return;
-  ed.undo.limit = value;
+  AskSetting(ed.input, value, 361, 0, LargestUndoLimit, empty);
+  if (ed.input.AbortRequested || empty) return;
+  ed.text.undo.limit = value;
   ed.settings.undoLimit = value;
 }
 

@@ -3,7 +3,9 @@
 // notices and the undo-limit setting. None of them changes a text.
 #pragma once
 
-#include "app/EditorState.h"
+#include <string>
+
+#include "editor/EditorState.h"
 
 namespace pellomar {
 
@@ -16,6 +18,8 @@ void PreviousWindowCommand(EditorState& ed);
 void ShowVersion(EditorState& ed);
 // The free line-storage bytes, until Esc.
 void ShowFreeMemory(EditorState& ed);
+// " <free bytes> RAM bytes free ", at most 80 characters.
+std::string FreeMemoryReport(const TextStore& store);
 // Asks for the number of deleted lines kept for undelete (0 to 32767).
 void SetUndoLimit(EditorState& ed);
 

@@ -1,12 +1,14 @@
 #include "files/FileCommands.h"
 
-#include "files/FileServices.h"
 #include "files/IoStatus.h"
 #include "files/TextReader.h"
 #include "files/TextWriter.h"
+#include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
+#include "platform/FileServices.h"
 #include "screen/Display.h"
+#include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -69,36 +71,36 @@ std::string SaveQuestionText(const std::string& fileName) {
 }
 
 void ShowNewFile(EditorState& ed) {
-  ClearPrompt(ed);
-  AppendPrompt(ed, MessageText(NewFile));
-  ed.CurrentWindow->modified = false;
-  ed.CurrentWindow->lfLineEnds = false;
-  ed.RedisplayInterruptible = false;
-  RedrawAllWindows(ed);
-  Pause(ed, NewFilePause);
+  ClearPrompt(ed.screen);
+  AppendPrompt(ed.screen, MessageText(NewFile));
+  ed.text.CurrentWindow->modified = false;
+  ed.text.CurrentWindow->lfLineEnds = false;
+  ed.screen.RedisplayInterruptible = false;
+  RedrawAllWindows(ed.screen);
+  Pause(ed.input, NewFilePause);
 }
 
 }  // namespace
 
 void OpenFileInWindow(EditorState& ed, const std::string& typed) {
-  if (ed.AbortRequested) {
-    ed.ErrorShown = true;
+  if (ed.input.AbortRequested) {
+    ed.input.ErrorShown = true;
     return;
   }
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   std::string name = typed.empty() ? NoFileName : typed;
   bool named = name != NoFileName;
   if (named && IsDevice(ed, name)) {
-    ReportError(ed, CannotReadDevice);
+    ReportError(ed.input, CannotReadDevice);
     return;
   }
   if (named) {
     for (EditWindow* other = w->next; other != nullptr && other != w; other = other->next) {
       if (other->fileName == name) {
         ShareText(ed, other);
-        ClearPrompt(ed);
-        ed.RedrawNeeded = true;
-        ed.CursorPending = true;
+        ClearPrompt(ed.screen);
+        ed.screen.RedrawNeeded = true;
+        ed.screen.CursorPending = true;
         return;
       }
     }
@@ -110,7 +112,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     FileHandle file = ed.files->Open(name);
     status = IoStatus(ed);
     if ((status >> 8) != 0) {
-      ReportError(ed, DeviceNotReady);
+      ReportError(ed.input, DeviceNotReady);
       return;
     }
     if (status == 0) {
@@ -120,27 +122,27 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
   }
   w->fileName = name;
   if (status == 0) {
-    ed.RedisplayInterruptible = false;
-    RedrawAllWindows(ed);
+    ed.screen.RedisplayInterruptible = false;
+    RedrawAllWindows(ed.screen);
     ReadFileIntoText(ed, name, false);
   } else {
     // Only a name that is not there yet is a new file; one that is there but
     // cannot be read and written is refused, and never made anew.
     bool missing = status == IoFileNotFound || status == IoPathNotFound;
     if (named && (!missing || !CanCreate(ed, name))) {
-      ReportError(ed, AccessDenied);
+      ReportError(ed.input, AccessDenied);
       return;
     }
     ShowNewFile(ed);
   }
-  ClearPrompt(ed);
-  ed.RedrawNeeded = true;
-  ed.CursorPending = true;
+  ClearPrompt(ed.screen);
+  ed.screen.RedrawNeeded = true;
+  ed.screen.CursorPending = true;
 }
 
 void ShareText(EditorState& ed, EditWindow* source) {
-  EditWindow* w = ed.CurrentWindow;
-  if (!TextShared(ed, w)) FreeText(ed, w);
+  EditWindow* w = ed.text.CurrentWindow;
+  if (!TextShared(ed.text, w)) FreeText(ed.text, w);
   w->textId = source->textId;
   w->fileName = source->fileName;
   w->modified = source->modified;
@@ -152,28 +154,30 @@ void ShareText(EditorState& ed, EditWindow* source) {
 }
 
 void OpenCommand(EditorState& ed) {
-  if (ed.WindowCount >= MaxWindows) {
-    ReportError(ed, TooManyWindows);
+  if (ed.text.WindowCount >= MaxWindows) {
+    ReportError(ed.input, TooManyWindows);
     return;
   }
   int splitNumber = 0;
-  if (ed.WindowCount > 0) {
-    splitNumber = WindowToSplit(ed);
-    SplitWindow(ed, splitNumber);
-    if (ed.ErrorShown) return;
-    MakeCurrent(ed, splitNumber + 1);
+  if (ed.text.WindowCount > 0) {
+    splitNumber = WindowToSplit(ed.text);
+    if (!SplitWindow(ed.text, splitNumber)) {
+      ReportRefusal(ed.input, ed.text);
+      return;
+    }
+    MakeCurrent(ed.text, splitNumber + 1);
   }
   std::string name = AskName(ed, OpenPrompt, ed.LastOpenName);
   OpenFileInWindow(ed, name);
-  if (ed.ErrorShown) {
-    if (ed.WindowCount > 0) {
-      MakeCurrent(ed, splitNumber);
-      CloseWindow(ed, splitNumber + 1);
+  if (ed.input.ErrorShown) {
+    if (ed.text.WindowCount > 0) {
+      MakeCurrent(ed.text, splitNumber);
+      CloseWindow(ed.text, splitNumber + 1);
     } else {
       ed.QuitRequested = true;
     }
   } else {
-    ++ed.WindowCount;
+    ++ed.text.WindowCount;
   }
 }
 
@@ -183,7 +187,7 @@ void ReadFileCommand(EditorState& ed) {
 }
 
 void SaveCommand(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   int col = w->cursorCol;
   if (w->fileName == NoFileName) {
@@ -191,7 +195,7 @@ void SaveCommand(EditorState& ed) {
   } else {
     WriteText(ed, w->fileName, false);
   }
-  if (ed.CurrentWindow == w) {
+  if (ed.text.CurrentWindow == w) {
     w->curLine = line;
     w->cursorCol = col;
   }
@@ -200,72 +204,72 @@ void SaveCommand(EditorState& ed) {
 void WriteToCommand(EditorState& ed) {
   std::string remembered;  // the field starts empty every time
   std::string name = AskName(ed, WriteToPrompt, remembered);
-  if (ed.AbortRequested || name.empty()) return;
-  if (FileExists(ed, name) && !AskYesNo(ed, MessageText(OverwriteQuestion))) return;
+  if (ed.input.AbortRequested || name.empty()) return;
+  if (FileExists(ed, name) && !AskYesNo(ed.input, MessageText(OverwriteQuestion))) return;
   WriteText(ed, name, false);
-  if (ed.ErrorShown) return;
+  if (ed.input.ErrorShown) return;
   // Every window of the text takes the new name, however long.
-  RenameText(ed, name);
+  RenameText(ed.text, name);
 }
 
 void SaveAndCloseCommand(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (w->fileName == NoFileName) {
     WriteToCommand(ed);
-    if (ed.AbortRequested || w->fileName == NoFileName) return;
+    if (ed.input.AbortRequested || w->fileName == NoFileName) return;
   } else {
     WriteText(ed, w->fileName, w->next == w);
   }
-  if (ed.ErrorShown) return;
+  if (ed.input.ErrorShown) return;
   CloseCurrentWindow(ed);
 }
 
 void CloseCommand(EditorState& ed) {
-  if (ed.WindowCount >= 1 && !AskSaveModified(ed)) return;
-  ShowWorking(ed);
+  if (ed.text.WindowCount >= 1 && !AskSaveModified(ed)) return;
+  ShowWorking(ed.input);
   CloseCurrentWindow(ed);
 }
 
 bool AskSaveModified(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   if (!w->modified) return true;
-  if (TextShared(ed, w)) {
+  if (TextShared(ed.text, w)) {
     for (EditWindow* other = w->next; other != w; other = other->next) {
       if (other->textId == w->textId) other->modified = true;
     }
     return true;
   }
-  bool yes = AskYesNo(ed, SaveQuestionText(w->fileName));
-  if (ed.AbortRequested) return false;
+  bool yes = AskYesNo(ed.input, SaveQuestionText(w->fileName));
+  if (ed.input.AbortRequested) return false;
   if (yes) {
     WriteText(ed, w->fileName, false);
-    if (ed.ErrorShown) return false;
+    if (ed.input.ErrorShown) return false;
   }
   return true;
 }
 
 void CloseCurrentWindow(EditorState& ed) {
-  if (ed.WindowCount > 1) {
-    PreviousWindow(ed);
+  if (ed.text.WindowCount > 1) {
+    PreviousWindow(ed.text);
     // The window after the new current one is the one being closed.
-    bool closingFirst = ed.CurrentWindow->next == ed.FirstWindow;
-    CloseWindow(ed, closingFirst ? 1 : WindowNumber(ed) + 1);
+    bool closingFirst = ed.text.CurrentWindow->next == ed.text.FirstWindow;
+    CloseWindow(ed.text, closingFirst ? 1 : WindowNumber(ed.text) + 1);
   } else {
     ed.QuitRequested = true;
   }
-  if (ed.WindowCount > 0) --ed.WindowCount;
+  if (ed.text.WindowCount > 0) --ed.text.WindowCount;
 }
 
 void WriteBlockCommand(EditorState& ed) {
-  if (!BlockDisplayable(ed)) {
-    ReportError(ed, NoBlock);
+  if (!BlockDisplayable(ed.text)) {
+    ReportError(ed.input, NoBlock);
     return;
   }
   std::string name = AskName(ed, BlockNamePrompt, ed.LastBlockName);
-  if (ed.AbortRequested || name.empty()) return;
+  if (ed.input.AbortRequested || name.empty()) return;
   bool exists = FileExists(ed, name);
-  if (ed.ErrorShown) return;
-  if (exists && !AskYesNo(ed, MessageText(OverwriteQuestion))) return;
+  if (ed.input.ErrorShown) return;
+  if (exists && !AskYesNo(ed.input, MessageText(OverwriteQuestion))) return;
   WriteBlock(ed, name);
 }
 
@@ -280,10 +284,10 @@ void ChangeDirectoryCommand(EditorState& ed) {
 void DefaultExtensionCommand(EditorState& ed) {
   for (;;) {
     std::string s = ed.settings.defaultExtension.substr(0, 4);
-    InputLine(ed, MessageText(ExtensionPrompt), 6, s);
-    if (ed.AbortRequested) return;
+    InputLine(ed.input, MessageText(ExtensionPrompt), 6, s);
+    if (ed.input.AbortRequested) return;
     if (s.find_first_of("?*") != std::string::npos) {
-      ReportError(ed, WildcardExtension);
+      ReportError(ed.input, WildcardExtension);
       continue;
     }
     if (!s.empty() && s.front() == '.') s.erase(0, 1);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "files/FileNames.h"
 
 namespace pellomar {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "files/FileServices.h"
 #include "files/IoStatus.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
+#include "platform/FileServices.h"
+#include "screen/PromptRow.h"
 
 namespace pellomar {
 
@@ -22,13 +23,13 @@ std::size_t LastPartStart(const std::string& name) {
 
 std::string AskFileName(EditorState& ed, const std::string& prompt, const std::string& extension,
                         bool keepAsTyped, std::string& remembered) {
-  ed.AbortRequested = false;
+  ed.input.AbortRequested = false;
   std::string s = remembered;
   // A remembered name that grew longer than an answer may be (the current
   // directory put in front) is offered whole, so that Enter gives it back.
   int maximum = std::max(MaxTypedFileName, static_cast<int>(remembered.size()));
-  InputLongLine(ed, prompt, FileNameFieldWidth, maximum, s);
-  if (ed.AbortRequested || s.empty()) return std::string();
+  InputLongLine(ed.input, prompt, FileNameFieldWidth, maximum, s);
+  if (ed.input.AbortRequested || s.empty()) return std::string();
   NormaliseFileName(ed, s);
   if (s.empty()) return std::string();
   if (!keepAsTyped) AddDefaultExtension(extension, s);
@@ -107,11 +108,11 @@ bool HasBackupExtension(const std::string& name) {
 }
 
 void ChangeDirectory(EditorState& ed, const std::string& name) {
-  if (ed.AbortRequested || name.empty() || ed.files == nullptr) return;
+  if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return;
   std::string directory = name;
   if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   ed.files->SetCurrentDirectory(directory);
-  if (IoStatus(ed) != 0) ReportError(ed, InvalidDirectoryMessage);
+  if (IoStatus(ed) != 0) ReportError(ed.input, InvalidDirectoryMessage);
 }
 
 }  // namespace pellomar

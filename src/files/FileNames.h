@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

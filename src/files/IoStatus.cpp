@@ -1,8 +1,8 @@
 #include "files/IoStatus.h"
 
-#include "app/EditorState.h"
-#include "files/FileServices.h"
+#include "editor/EditorState.h"
 #include "input/Messages.h"
+#include "platform/FileServices.h"
 
 namespace pellomar {
 
@@ -33,7 +33,7 @@ int IoStatusMessage(uint16_t status) {
 bool ReportIoStatus(EditorState& ed) {
   uint16_t status = IoStatus(ed);
   int message = IoStatusMessage(status);
-  if (message != 0) ReportError(ed, message);
+  if (message != 0) ReportError(ed.input, message);
   return status != 0;
 }
 

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "files/FileServices.h"
 #include "files/IoStatus.h"
 #include "files/WorkBuffer.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
+#include "platform/FileServices.h"
+#include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -133,11 +134,12 @@ class LineCutter {
   // A new line of exactly the room it needs, after the cursor line, which it
   // becomes.
   void AddLine(const uint8_t* bytes, int length, bool ended) {
-    TextLine* line = NewLineHolding(ed_, length + 1, bytes, length);
+    TextLine* line = NewLineHolding(ed_.text, length + 1, bytes, length);
     if (line == nullptr) {
-      // What was read stays; the shortage was reported, the command is done.
+      // What was read stays; the shortage is reported, the command is done.
+      ReportRefusal(ed_.input, ed_.text);
       stopped_ = true;
-      ed_.ErrorShown = false;
+      ed_.input.ErrorShown = false;
       w_->modified = true;
       return;
     }
@@ -207,8 +209,8 @@ class FileFeeder {
   // Polls the keyboard, then reads one chunk. False after an error box or
   // the abort key.
   bool ReadChunk(std::size_t& got) {
-    PollKeyboard(ed_);
-    if (ed_.AbortRequested) return false;
+    PollKeyboard(ed_.input);
+    if (ed_.input.AbortRequested) return false;
     got = ed_.files->Read(file_, chunk_.data(), chunk_.size());
     if (ReportIoStatus(ed_)) return false;
     return true;
@@ -255,29 +257,33 @@ bool IsLfText(const uint8_t* bytes, std::size_t count) {
 }
 
 void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
-  if (ed.AbortRequested || name.empty() || ed.files == nullptr) return;
-  EditWindow* w = ed.CurrentWindow;
-  PromptMessage(ed, MessageText(ReadingMessage));
+  if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return;
+  EditWindow* w = ed.text.CurrentWindow;
+  PromptMessage(ed.screen, MessageText(ReadingMessage));
   // Opened for reading and writing, as every file a text comes from: a
   // read-only file is refused.
   FileHandle file = ed.files->Open(name);
   if (ReportIoStatus(ed)) return;
 
-  ed.MemoryReserve = ReadingReserve;
+  ed.text.MemoryReserve = ReadingReserve;
   TextLine* startLine = w->curLine;
   TextLine* startTop = w->topLine;
   int startCol = w->cursorCol;
   bool wasModified = w->modified;
-  SplitAtCursor(ed);
-  if (ed.ErrorShown) {
-    ed.MemoryReserve = NormalReserve;
+  const bool split = SplitAtCursor(ed.text);
+  if (split) ed.screen.RedisplayInterruptible = false;
+  if (ReportRefusal(ed.input, ed.text)) {
+    ed.text.MemoryReserve = NormalReserve;
     // A split whose indentation found no room was made all the same: it is
     // undone (within the normal reserve), so that the text is as it was.
     if (TextLine* added = w->curLine; added != startLine) {
       w->curLine = startLine;
       w->cursorCol = startCol;
-      JoinAtCursor(ed);
-      if (startLine->next() != added) w->modified = wasModified;
+      if (JoinAtCursor(ed.text)) {
+        w->modified = wasModified;
+      } else {
+        ReportRefusal(ed.input, ed.text);
+      }
     }
     ed.files->Close(file);
     IoStatus(ed);
@@ -285,7 +291,7 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   }
   w->curLine = startLine;
   w->cursorCol = startCol;
-  ed.ExactLineBuffers = true;
+  ed.text.ExactLineBuffers = true;
   if (insertAtCursor) {
     w->modified = true;
   } else {
@@ -302,7 +308,7 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   feeder.Run(cutter, fileLf, probed);
   ed.files->Close(file);
   IoStatus(ed);
-  ed.MemoryReserve = NormalReserve;
+  ed.text.MemoryReserve = NormalReserve;
 
   if (cutter.anyLine()) {
     if (insertAtCursor) {
@@ -310,35 +316,35 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
       if (cutter.lastLineEnded()) {
         w->curLine = w->curLine->next();
         w->cursorCol = 1;
-      } else {
-        JoinAtCursor(ed);
+      } else if (!JoinAtCursor(ed.text)) {
+        ReportRefusal(ed.input, ed.text);
       }
-      ed.Block.end = TextPosition{w->curLine, w->cursorCol};
-      ed.Block.begin = TextPosition{startLine, startCol};
-      ClearBlockFlags(ed);
-      ed.BlockHidden = false;
+      ed.text.Block.end = TextPosition{w->curLine, w->cursorCol};
+      ed.text.Block.begin = TextPosition{startLine, startCol};
+      ClearBlockFlags(ed.text);
+      ed.text.BlockHidden = false;
     }
     w->topLine = startTop;
     w->curLine = startLine;
     w->cursorCol = startCol;
-    JoinAtCursor(ed);
+    if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
   } else {
     // Nothing read: the split is undone, so an empty file is one empty line.
-    JoinAtCursor(ed);
+    if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
     if (insertAtCursor) {
-      ed.Block.begin = TextPosition{w->curLine, w->cursorCol};
-      ed.Block.end = ed.Block.begin;
+      ed.text.Block.begin = TextPosition{w->curLine, w->cursorCol};
+      ed.text.Block.end = ed.text.Block.begin;
       // The lines of the block there was are shown as block no more.
-      ClearBlockFlags(ed);
-      ed.BlockHidden = false;
+      ClearBlockFlags(ed.text);
+      ed.text.BlockHidden = false;
     }
   }
   if (!insertAtCursor) w->lfLineEnds = fileLf;
-  ed.ExactLineBuffers = false;
-  FitCursorRows(ed);
-  ed.RedrawNeeded = true;
-  TakeSnapshot(ed);
-  ClearPrompt(ed);
+  ed.text.ExactLineBuffers = false;
+  FitCursorRows(ed.text);
+  ed.screen.RedrawNeeded = true;
+  TakeSnapshot(ed.text);
+  ClearPrompt(ed.screen);
 }
 
 }  // namespace pellomar

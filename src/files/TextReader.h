@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "files/FileNames.h"
-#include "files/FileServices.h"
 #include "files/IoStatus.h"
 #include "files/WorkBuffer.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
+#include "platform/FileServices.h"
+#include "screen/PromptRow.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
 
@@ -60,7 +61,7 @@ class Output {
     if (ReportIoStatus(ed_)) {
       ok_ = false;
     } else if (written < fill_) {
-      ReportError(ed_, DiskFullMessage);
+      ReportError(ed_.input, DiskFullMessage);
       ok_ = false;
     }
     fill_ = 0;
@@ -68,8 +69,8 @@ class Output {
 
   void Poll() {
     if (!poll_ || !ok_) return;
-    PollKeyboard(ed_);
-    if (ed_.AbortRequested) ok_ = false;
+    PollKeyboard(ed_.input);
+    if (ed_.input.AbortRequested) ok_ = false;
   }
 
   EditorState& ed_;
@@ -161,12 +162,12 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
       // No new file can be made beside it: the file is written over where
       // it is, which needs no backup, since none could be made there.
       if (makeBackup) {
-        ReportError(ed, BackupFailedMessage);
+        ReportError(ed.input, BackupFailedMessage);
         return WriteResult::Failed;
       }
       return WriteInPlace(ed, path, false, poll, produce);
     }
-    ReportError(ed, IoStatusMessage(status));
+    ReportError(ed.input, IoStatusMessage(status));
     return WriteResult::Failed;
   }
 
@@ -189,7 +190,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     files.Rename(path, backupName);
     if (IoStatus(ed) != 0) {
       DropTemporary(ed, temp);
-      ReportError(ed, BackupFailedMessage);
+      ReportError(ed.input, BackupFailedMessage);
       return WriteResult::Failed;
     }
   }
@@ -249,15 +250,15 @@ bool ProduceBlock(Output& out, const BlockMarks& block, bool lfText, bool device
 
 void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
   if (ed.files == nullptr) return;
-  EditWindow* w = ed.CurrentWindow;
-  ed.AbortArmed = true;
-  ShowWorking(ed);
+  EditWindow* w = ed.text.CurrentWindow;
+  ed.input.AbortArmed = true;
+  ShowWorking(ed.input);
   TextLine* first = FirstLineOf(w->curLine);
   bool lfText = w->lfLineEnds;
   WriteResult result = WriteFile(ed, name, true, !noAbortPoll, [&](Output& out, bool device) {
     return ProduceText(out, first, lfText, device);
   });
-  if (result != WriteResult::ToFile || ed.ErrorShown) return;
+  if (result != WriteResult::ToFile || ed.input.ErrorShown) return;
   w->modified = false;
   for (EditWindow* other = w->next; other != nullptr && other != w; other = other->next) {
     if (other->textId == w->textId) other->modified = false;
@@ -266,10 +267,10 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
 
 void WriteBlock(EditorState& ed, const std::string& name) {
   if (ed.files == nullptr) return;
-  ShowWorking(ed);
-  BlockMarks block = ed.Block;
-  EditWindow* holder = FindWindowShowing(ed, block.begin.line);
-  bool lfText = (holder != nullptr ? holder : ed.CurrentWindow)->lfLineEnds;
+  ShowWorking(ed.input);
+  BlockMarks block = ed.text.Block;
+  EditWindow* holder = FindWindowShowing(ed.text, block.begin.line);
+  bool lfText = (holder != nullptr ? holder : ed.text.CurrentWindow)->lfLineEnds;
   WriteFile(ed, name, false, true,
             [&](Output& out, bool device) { return ProduceBlock(out, block, lfText, device); });
 }

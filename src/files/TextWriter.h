@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

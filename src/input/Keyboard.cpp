@@ -1,27 +1,28 @@
 #include "input/Keyboard.h"
 
 #include "input/Messages.h"
+#include "screen/Display.h"
 #include "screen/Video.h"
 
 namespace pellomar {
 
-void KeyboardStartUp(EditorState& ed) {
+void KeyboardStartUp(Input& in) {
   // The terminal is in raw mode: no key raises a signal.
-  ed.typeahead.writeIndex = 0;
-  ed.typeahead.readIndex = 0;
-  ed.LineInsertMode = true;
+  in.typeahead.writeIndex = 0;
+  in.typeahead.readIndex = 0;
+  in.LineInsertMode = true;
 }
 
-bool PollKeyboard(EditorState& ed) {
-  TypeaheadBuffer& buffer = ed.typeahead;
+bool PollKeyboard(Input& in) {
+  TypeaheadBuffer& buffer = in.typeahead;
   int moved = 0;
-  while (moved < 6 && !buffer.Full() && ed.console.KeyPressed()) {
+  while (moved < 6 && !buffer.Full() && in.console.KeyPressed()) {
     ++moved;
-    uint8_t key = ed.console.ReadKey();
+    uint8_t key = in.console.ReadKey();
     // While the abort box shows, the abort key is an ordinary key: the box
     // ignores it, unless it is the Esc that the box waits for.
-    if (key == ed.AbortKey && !ed.AbortBoxBusy && (ed.AbortArmed || ed.StuffedKeyCount != 0)) {
-      AbortCommand(ed);
+    if (key == in.AbortKey && !in.AbortBoxBusy && (in.AbortArmed || in.StuffedKeyCount != 0)) {
+      AbortCommand(in);
       continue;
     }
     buffer.slots[static_cast<std::size_t>(buffer.writeIndex)] = key;
@@ -30,59 +31,89 @@ bool PollKeyboard(EditorState& ed) {
   return !buffer.Empty();
 }
 
-void PollOnly(EditorState& ed) { (void)PollKeyboard(ed); }
-
-bool KeyWaiting(EditorState& ed) {
-  if (!ed.RedisplayInterruptible) return false;
-  if (!ed.typeahead.Empty()) return true;
-  return PollKeyboard(ed);
+void PollOnly(Input& in) {
+  (void)PollKeyboard(in);
 }
 
-uint8_t NextKey(EditorState& ed) {
-  if (ed.StuffedKeyCount > 0) --ed.StuffedKeyCount;
-  TypeaheadBuffer& buffer = ed.typeahead;
+bool Input::KeyWaiting() {
+  return !typeahead.Empty() || PollKeyboard(*this);
+}
+
+uint8_t NextKey(Input& in) {
+  if (in.StuffedKeyCount > 0) --in.StuffedKeyCount;
+  TypeaheadBuffer& buffer = in.typeahead;
   uint8_t key = buffer.slots[static_cast<std::size_t>(buffer.readIndex)];
   buffer.readIndex = (buffer.readIndex + 1) % 256;
   return key;
 }
 
-uint8_t WaitKey(EditorState& ed) {
-  while (!PollKeyboard(ed)) {
-    if (ed.AbortRequested) return 0;
+uint8_t WaitKey(Input& in) {
+  while (!PollKeyboard(in)) {
+    if (in.AbortRequested) return 0;
     // Nothing to do but wait: show the screen and block on the keyboard.
-    PresentScreen(ed);
-    ed.console.WaitForKey();
+    PresentScreen(in.screen);
+    in.console.WaitForKey();
   }
-  if (ed.AbortRequested) return 0;
-  return NextKey(ed);
+  if (in.AbortRequested) return 0;
+  return NextKey(in);
 }
 
-void PushKeyFront(EditorState& ed, uint8_t key) {
-  TypeaheadBuffer& buffer = ed.typeahead;
+void PushKeyFront(Input& in, uint8_t key) {
+  TypeaheadBuffer& buffer = in.typeahead;
   if (buffer.Full()) {
-    ReportError(ed, 21);
+    ReportError(in, 21);
     return;
   }
   buffer.readIndex = (buffer.readIndex + 255) % 256;
   buffer.slots[static_cast<std::size_t>(buffer.readIndex)] = key;
 }
 
-void StuffKeys(EditorState& ed, const std::string& keys) {
+void StuffKeys(Input& in, const std::string& keys) {
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-    PushKeyFront(ed, static_cast<uint8_t>(*it));
+    PushKeyFront(in, static_cast<uint8_t>(*it));
   }
-  ed.StuffedKeyCount += static_cast<int>(keys.size());
+  in.StuffedKeyCount += static_cast<int>(keys.size());
 }
 
-void AbortCommand(EditorState& ed) {
-  if (ed.AbortBoxBusy) return;
-  ed.AbortBoxBusy = true;
-  ed.AbortRequested = false;
-  ReportError(ed, 37);
-  ed.AbortRequested = true;
-  ed.AbortBoxBusy = false;
+void AbortCommand(Input& in) {
+  if (in.AbortBoxBusy) return;
+  in.AbortBoxBusy = true;
+  in.AbortRequested = false;
+  ReportError(in, 37);
+  in.AbortRequested = true;
+  in.AbortBoxBusy = false;
 }
 
-void DiscardTypeahead(EditorState& ed) { ed.typeahead.writeIndex = ed.typeahead.readIndex; }
+void DiscardTypeahead(Input& in) {
+  in.typeahead.writeIndex = in.typeahead.readIndex;
+}
+
+uint8_t FoldKey(uint8_t key) {
+  if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+  if (key >= 'A' && key <= 'Z') return static_cast<uint8_t>(key - 'A' + 1);
+  return key;
+}
+
+void WaitForKeyOrAbort(Input& in) {
+  while (!PollKeyboard(in) && !in.AbortRequested) {
+    PresentScreen(in.screen);
+    in.console.WaitForKey();
+  }
+}
+
+void Pause(Input& in, int milliseconds) {
+  RedrawAllWindows(in.screen);
+  PresentScreen(in.screen);
+  if (milliseconds <= 0) return;
+  // The wait is counted in steps of 5 milliseconds; it blocks in the console
+  // until a key comes or the steps are over, instead of waking every step.
+  const int steps = (milliseconds + 4) / 5;
+  const uint64_t until = in.console.Millis() + static_cast<uint64_t>(steps) * 5;
+  while (!PollKeyboard(in) && !in.AbortRequested) {
+    const uint64_t now = in.console.Millis();
+    if (now >= until) return;
+    in.console.WaitForKeyFor(static_cast<int>(until - now));
+  }
+}
 
 }  // namespace pellomar

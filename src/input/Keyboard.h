@@ -5,26 +5,34 @@
 #include <cstdint>
 #include <string>
 
-#include "app/EditorState.h"
+#include "input/Input.h"
 
 namespace pellomar {
 
-void KeyboardStartUp(EditorState& ed);
+void KeyboardStartUp(Input& in);
 // Moves up to 6 keys from the console into the buffer (taking the abort key
 // when it is honoured); true when the buffer holds a key.
-bool PollKeyboard(EditorState& ed);
-void PollOnly(EditorState& ed);
-// Should screen work yield now?
-bool KeyWaiting(EditorState& ed);
+bool PollKeyboard(Input& in);
+void PollOnly(Input& in);
 // The key at the read end; the caller has made sure the buffer is not empty.
-uint8_t NextKey(EditorState& ed);
+uint8_t NextKey(Input& in);
 // Waits for a key; 0 at once when AbortRequested is or becomes true.
-uint8_t WaitKey(EditorState& ed);
-void PushKeyFront(EditorState& ed, uint8_t key);
-void StuffKeys(EditorState& ed, const std::string& keys);
+uint8_t WaitKey(Input& in);
+void PushKeyFront(Input& in, uint8_t key);
+void StuffKeys(Input& in, const std::string& keys);
 // The abort box, then AbortRequested.
-void AbortCommand(EditorState& ed);
+void AbortCommand(Input& in);
 // Empties the buffer (the error box drops typed-ahead keys).
-void DiscardTypeahead(EditorState& ed);
+void DiscardTypeahead(Input& in);
+
+// Letters become control codes (a and A both give 1); every other byte stays.
+uint8_t FoldKey(uint8_t key);
+
+// Shows the screen and waits until a key comes (it is not taken) or the
+// abort key is pressed.
+void WaitForKeyOrAbort(Input& in);
+// A full redraw, then up to milliseconds of waiting, cut short by a key or an
+// abort.
+void Pause(Input& in, int milliseconds);
 
 }  // namespace pellomar

@@ -6,6 +6,7 @@
 
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
+#include "screen/PromptRow.h"
 
 namespace pellomar {
 
@@ -109,15 +110,42 @@ std::string MessageText(int code) {
   return " Message " + std::to_string(code) + " ";
 }
 
-void ReportError(EditorState& ed, int code) {
-  DiscardTypeahead(ed);
-  ed.StuffedKeyCount = 0;
-  ed.ErrorShown = true;
+void ReportError(Input& in, int code) {
+  DiscardTypeahead(in);
+  in.StuffedKeyCount = 0;
+  in.ErrorShown = true;
   std::string text = MessageText(code) + "-" + MessageText(305);
-  AskChoice(ed, text, {27});
-  DiscardTypeahead(ed);
-  ed.CursorPending = true;
-  ClearPrompt(ed);
+  AskChoice(in, text, {27});
+  DiscardTypeahead(in);
+  in.screen.CursorPending = true;
+  ClearPrompt(in.screen);
+}
+
+int RefusalMessage(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::LineTooLong:
+      return 41;
+    case Refusal::NoMemory:
+      return 35;
+    case Refusal::WindowTooSmall:
+      return 22;
+    case Refusal::NoMoreWindows:
+      return 127;
+    case Refusal::PositionNotSet:
+      return 29;
+    case Refusal::PositionNotShown:
+      return 30;
+    case Refusal::None:
+      break;
+  }
+  return 0;
+}
+
+bool ReportRefusal(Input& in, TextStore& store) {
+  Refusal refusal = TakeRefusal(store);
+  if (refusal == Refusal::None) return false;
+  ReportError(in, RefusalMessage(refusal));
+  return true;
 }
 
 }  // namespace pellomar

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/KeyTable.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
+#include "screen/PromptRow.h"
 #include "screen/Video.h"
 
 namespace pellomar {
@@ -30,7 +30,7 @@ std::string CutTo80(const std::string& text) {
 
 // The field being edited: its place on screen and its text.
 struct Field {
-  EditorState& ed;
+  Input& in;
   int x, y, w, m;
   bool visible;
   std::string f;         // F; position i (1-based) is f[i - 1]
@@ -44,22 +44,22 @@ struct Field {
 
   void DrawFrom(int q) {
     if (!visible) return;
-    uint8_t promptAttr = ed.video.Attributes[AttrPrompt];
+    uint8_t promptAttr = in.screen.video.Attributes[AttrPrompt];
     int last = scrolls ? std::min(Length(), shift + Columns()) : Length();
     for (int i = std::max(q, shift + 1); i <= last; ++i) {
       uint8_t c = At(i);
       int column = x + i - shift;
       if (c < 32) {
-        WriteCells(ed, std::string(1, static_cast<char>(c + 64)), y, column,
-                   ed.video.ControlCharAttr);
+        WriteCells(in.screen, std::string(1, static_cast<char>(c + 64)), y, column,
+                   in.screen.video.ControlCharAttr);
       } else {
-        WriteCells(ed, std::string(1, static_cast<char>(c)), y, column, promptAttr);
+        WriteCells(in.screen, std::string(1, static_cast<char>(c)), y, column, promptAttr);
       }
     }
     int from = x + std::max(Length() - shift, q - 1 - shift) + 1;
     int to = x + w - 2;
     if (to >= from)
-      WriteCells(ed, std::string(static_cast<std::size_t>(to - from + 1), ' '), y, from,
+      WriteCells(in.screen, std::string(static_cast<std::size_t>(to - from + 1), ' '), y, from,
                  promptAttr);
   }
 
@@ -78,12 +78,12 @@ struct Field {
     p = 1;
     shift = 0;
     DrawFrom(1);
-    if (visible) GotoXY(ed, x + 1, y);
+    if (visible) GotoXY(in.screen, x + 1, y);
   }
 
   void Put(uint8_t c) {
     if (Length() < m) {
-      if (ed.LineInsertMode) {
+      if (in.LineInsertMode) {
         f.insert(f.begin() + (p - 1), static_cast<char>(c));
       } else if (p > Length()) {
         f.push_back(static_cast<char>(c));
@@ -92,7 +92,7 @@ struct Field {
       }
       DrawFrom(p);
       ++p;
-    } else if (!ed.LineInsertMode && p <= Length()) {
+    } else if (!in.LineInsertMode && p <= Length()) {
       // A full field in overwrite mode: the character is replaced and the
       // cursor moves on, as it does in a field that is not full.
       f[static_cast<std::size_t>(p - 1)] = static_cast<char>(c);
@@ -106,60 +106,16 @@ struct Field {
 
 }  // namespace
 
-void ClearPrompt(EditorState& ed) {
-  ed.PromptText.fill(' ');
-  ed.PromptColumn = 1;
-  ed.CursorPending = true;
+void ShowWorking(Input& in) {
+  PromptMessage(in.screen, MessageText(327));
 }
 
-void AppendPrompt(EditorState& ed, const std::string& text) {
-  std::string t = CutTo80(text);
-  if (t.empty()) return;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    int column = ed.PromptColumn + static_cast<int>(i);
-    if (column > 80) break;
-    ed.PromptText[static_cast<std::size_t>(column - 1)] = static_cast<uint8_t>(t[i]);
-  }
-  ed.PromptColumn += static_cast<int>(t.size());
-  GotoXY(ed, ed.PromptColumn, ed.video.PromptRow);
-}
-
-void ShowPrompt(EditorState& ed) {
-  ed.video.RowChars = ed.PromptText;
-  ed.video.RowAttrs.fill(ed.video.Attributes[AttrPrompt]);
-  WriteRow(ed, ed.video.PromptRow);
-}
-
-void PromptMessage(EditorState& ed, const std::string& text) {
-  ClearPrompt(ed);
-  AppendPrompt(ed, text);
-  ShowPrompt(ed);
-}
-
-void ShowWorking(EditorState& ed) {
-  PromptMessage(ed, MessageText(327));
-}
-
-void ShowInsertState(EditorState& ed, bool on) {
-  SetCursorShape(ed, on ? ed.video.InsertCursorShape : ed.video.NormalCursorShape);
-  ed.video.keyboardInsertBit = on;
-}
-
-void PlaceCursor(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
-  if (w != nullptr) {
-    ShowInsertState(ed, w->insertMode);
-    GotoXY(ed, w->cursorCol - w->firstCol + 1, w->firstTextRow + w->cursorRow - 1);
-  }
-  ed.CursorPending = false;
-}
-
-uint8_t ReadEditorKey(EditorState& ed) {
-  uint8_t k = WaitKey(ed);
-  if (ed.AbortRequested) return 0;
+uint8_t ReadEditorKey(Input& in) {
+  uint8_t k = WaitKey(in);
+  if (in.AbortRequested) return 0;
   if (k == 0) {
-    uint8_t scan = WaitKey(ed);
-    if (ed.AbortRequested) return 0;
+    uint8_t scan = WaitKey(in);
+    if (in.AbortRequested) return 0;
     k = TranslateScanCode(scan);
   }
   return k;
@@ -167,7 +123,7 @@ uint8_t ReadEditorKey(EditorState& ed) {
 
 namespace {
 
-void RunLineEditor(EditorState& ed, Field& field, std::string& answer) {
+void RunLineEditor(Input& in, Field& field, std::string& answer) {
   const int x = field.x;
   const int y = field.y;
   const int m = field.m;
@@ -182,11 +138,11 @@ void RunLineEditor(EditorState& ed, Field& field, std::string& answer) {
   while (!done) {
     if (visible) {
       field.KeepCursorInView();
-      GotoXY(ed, x + field.p - field.shift, y);
-      ShowInsertState(ed, ed.LineInsertMode);
+      GotoXY(in.screen, x + field.p - field.shift, y);
+      ShowInsertState(in.screen, in.LineInsertMode);
     }
-    uint8_t k = ReadEditorKey(ed);
-    if (ed.AbortRequested) k = 27;
+    uint8_t k = ReadEditorKey(in);
+    if (in.AbortRequested) k = 27;
     if (first) {
       // The first key that enters a character replaces the default answer;
       // editing keys leave it in place for editing.
@@ -203,7 +159,7 @@ void RunLineEditor(EditorState& ed, Field& field, std::string& answer) {
       case 27:
         field.Clear();
         done = true;
-        ed.AbortRequested = true;
+        in.AbortRequested = true;
         break;
       case 2:
         p = 1;
@@ -259,10 +215,10 @@ void RunLineEditor(EditorState& ed, Field& field, std::string& answer) {
         }
         break;
       case 16:
-        field.Put(static_cast<uint8_t>(ReadEditorKey(ed) & 31));
+        field.Put(static_cast<uint8_t>(ReadEditorKey(in) & 31));
         break;
       case 22:
-        ed.LineInsertMode = !ed.LineInsertMode;
+        in.LineInsertMode = !in.LineInsertMode;
         break;
       default:
         if (k > 26) field.Put(k);
@@ -272,72 +228,70 @@ void RunLineEditor(EditorState& ed, Field& field, std::string& answer) {
   answer = field.f;
 }
 
-void EditField(EditorState& ed, int x, int y, int w, int m, bool visible, bool scrolls,
+void EditField(Input& in, int x, int y, int w, int m, bool visible, bool scrolls,
                std::string& answer) {
-  Field field{ed, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
+  Field field{in, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
   field.scrolls = scrolls;
-  RunLineEditor(ed, field, answer);
+  RunLineEditor(in, field, answer);
 }
 
 // The prompt on the prompt line and the answer edited after it, in a field
 // as wide as the rest of the line allows (width at most); a field that
 // scrolls takes up to maximum characters, one that does not two fewer than
 // its width.
-void AskOnPromptLine(EditorState& ed, const std::string& prompt, int width, int maximum,
-                     bool scrolls, std::string& answer) {
+void AskOnPromptLine(Input& in, const std::string& prompt, int width, int maximum, bool scrolls,
+                     std::string& answer) {
   std::string text = CutTo80(prompt);
-  if (ed.AbortRequested) return;
-  ed.AbortArmed = true;
-  bool visible = ed.StuffedKeyCount == 0;
-  if (visible) PromptMessage(ed, text);
+  if (in.AbortRequested) return;
+  in.AbortArmed = true;
+  bool visible = in.StuffedKeyCount == 0;
+  if (visible) PromptMessage(in.screen, text);
   int promptLength = static_cast<int>(text.size());
   int w = std::min(width, 80 - promptLength);
-  EditField(ed, promptLength + 1, ed.video.PromptRow, w, scrolls ? maximum : w - 2, visible,
+  EditField(in, promptLength + 1, in.screen.video.PromptRow, w, scrolls ? maximum : w - 2, visible,
             scrolls, answer);
   if (visible) {
-    PlaceCursor(ed);
-    PromptMessage(ed, "");
+    PlaceCursor(in.screen);
+    PromptMessage(in.screen, "");
   }
 }
 
 }  // namespace
 
-void EditLine(EditorState& ed, int x, int y, int w, int m, bool visible, std::string& answer) {
-  EditField(ed, x, y, w, m, visible, false, answer);
+void EditLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer) {
+  EditField(in, x, y, w, m, visible, false, answer);
 }
 
-void EditScrollingLine(EditorState& ed, int x, int y, int w, int m, bool visible,
-                       std::string& answer) {
-  EditField(ed, x, y, w, m, visible, true, answer);
+void EditScrollingLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer) {
+  EditField(in, x, y, w, m, visible, true, answer);
 }
 
-void InputLongLine(EditorState& ed, const std::string& prompt, int width, int maximum,
+void InputLongLine(Input& in, const std::string& prompt, int width, int maximum,
                    std::string& answer) {
-  AskOnPromptLine(ed, prompt, width, maximum, true, answer);
+  AskOnPromptLine(in, prompt, width, maximum, true, answer);
 }
 
-void InputLine(EditorState& ed, const std::string& prompt, int width, std::string& answer) {
-  AskOnPromptLine(ed, prompt, width, 0, false, answer);
+void InputLine(Input& in, const std::string& prompt, int width, std::string& answer) {
+  AskOnPromptLine(in, prompt, width, 0, false, answer);
 }
 
-uint8_t AskChoice(EditorState& ed, const std::string& prompt,
-                  std::initializer_list<uint8_t> allowed) {
-  PromptMessage(ed, CutTo80(prompt));
+uint8_t AskChoice(Input& in, const std::string& prompt, std::initializer_list<uint8_t> allowed) {
+  PromptMessage(in.screen, CutTo80(prompt));
   for (;;) {
-    uint8_t k = FoldKey(WaitKey(ed));
-    if (ed.AbortRequested) return 0;
+    uint8_t k = FoldKey(WaitKey(in));
+    if (in.AbortRequested) return 0;
     if (std::find(allowed.begin(), allowed.end(), k) != allowed.end()) return k;
   }
 }
 
-bool AskYesNo(EditorState& ed, const std::string& prompt) {
-  ed.AbortArmed = true;
-  uint8_t k = AskChoice(ed, prompt, {25, 14, 27});
-  if (k == 27) ed.AbortRequested = true;
+bool AskYesNo(Input& in, const std::string& prompt) {
+  in.AbortArmed = true;
+  uint8_t k = AskChoice(in, prompt, {25, 14, 27});
+  if (k == 27) in.AbortRequested = true;
   return k == 25;
 }
 
-int32_t ParseInteger(EditorState& ed, const std::string& text) {
+int32_t ParseInteger(Input& in, const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -370,16 +324,16 @@ int32_t ParseInteger(EditorState& ed, const std::string& text) {
     }
   }
   if (!valid || digits == 0) {
-    ReportError(ed, 36);
+    ReportError(in, 36);
     return 0;
   }
   return static_cast<int32_t>(negative ? -value : value);
 }
 
-int32_t AskNumber(EditorState& ed, const std::string& prompt, int32_t defaultValue) {
+int32_t AskNumber(Input& in, const std::string& prompt, int32_t defaultValue) {
   std::string t = std::to_string(defaultValue);
-  InputLine(ed, prompt, 30, t);
-  if (ed.AbortRequested || t.empty()) return 0;
+  InputLine(in, prompt, 30, t);
+  if (in.AbortRequested || t.empty()) return 0;
   bool plus = false;
   bool minus = false;
   if (auto at = t.find('+'); at != std::string::npos) {
@@ -390,7 +344,7 @@ int32_t AskNumber(EditorState& ed, const std::string& prompt, int32_t defaultVal
     minus = true;
     t.erase(at, 1);
   }
-  int64_t n = ParseInteger(ed, t);
+  int64_t n = ParseInteger(in, t);
   if (n > 0) {
     if (plus) {
       n = defaultValue + n;
@@ -401,16 +355,16 @@ int32_t AskNumber(EditorState& ed, const std::string& prompt, int32_t defaultVal
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
-void AskSetting(EditorState& ed, int& value, int code, int minimum, int maximum, bool& empty) {
+void AskSetting(Input& in, int& value, int code, int minimum, int maximum, bool& empty) {
   empty = false;
   std::string t = std::to_string(value);
-  InputLine(ed, MessageText(code), 10, t);
-  if (ed.AbortRequested) return;
+  InputLine(in, MessageText(code), 10, t);
+  if (in.AbortRequested) return;
   if (t.empty()) {
     empty = true;
     return;
   }
-  int32_t n = ParseInteger(ed, t);
+  int32_t n = ParseInteger(in, t);
   if (n >= minimum && n <= maximum) value = n;
 }
 

@@ -6,49 +6,39 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/EditorState.h"
+#include "input/Input.h"
 
 namespace pellomar {
 
-void ClearPrompt(EditorState& ed);
-void AppendPrompt(EditorState& ed, const std::string& text);
-void ShowPrompt(EditorState& ed);
-// The text alone on the prompt line, the cursor after it.
-void PromptMessage(EditorState& ed, const std::string& text);
-void ShowWorking(EditorState& ed);
-// Cursor shape by the current window's insert mode, cursor at its cursor.
-void PlaceCursor(EditorState& ed);
-void ShowInsertState(EditorState& ed, bool on);
+void ShowWorking(Input& in);
 
 // One key for the line editor: a character, a control code, or an extended
 // key translated to the control code of the same action (0 when unknown).
-uint8_t ReadEditorKey(EditorState& ed);
+uint8_t ReadEditorKey(Input& in);
 
 // The line editor: a field at column x + 1 of row y, w wide (columns x + 1 to
 // x + w - 2), holding at most m characters. answer is the default answer in
 // and the result out.
-void EditLine(EditorState& ed, int x, int y, int w, int m, bool visible, std::string& answer);
+void EditLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer);
 // The line editor on a field of w - 2 columns that holds up to m characters,
 // more than it can show: the field scrolls sideways to keep the cursor on it.
-void EditScrollingLine(EditorState& ed, int x, int y, int w, int m, bool visible,
-                       std::string& answer);
+void EditScrollingLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer);
 // A question with a typed answer on the prompt line.
-void InputLine(EditorState& ed, const std::string& prompt, int width, std::string& answer);
+void InputLine(Input& in, const std::string& prompt, int width, std::string& answer);
 // InputLine with an answer of up to maximum characters in a scrolling field
 // (the file-name prompts).
-void InputLongLine(EditorState& ed, const std::string& prompt, int width, int maximum,
+void InputLongLine(Input& in, const std::string& prompt, int width, int maximum,
                    std::string& answer);
 // The folded key that answered, one of allowed; 0 when aborted.
-uint8_t AskChoice(EditorState& ed, const std::string& prompt,
-                  std::initializer_list<uint8_t> allowed);
+uint8_t AskChoice(Input& in, const std::string& prompt, std::initializer_list<uint8_t> allowed);
 // True for Y; Esc answers no and aborts.
-bool AskYesNo(EditorState& ed, const std::string& prompt);
+bool AskYesNo(Input& in, const std::string& prompt);
 // A signed number (up to 31 bits) in decimal or $hex; 0 after "Invalid integer".
-int32_t ParseInteger(EditorState& ed, const std::string& text);
+int32_t ParseInteger(Input& in, const std::string& text);
 // A number, absolute or relative (+n, -n) to the default; 0 for no answer.
-int32_t AskNumber(EditorState& ed, const std::string& prompt, int32_t defaultValue);
+int32_t AskNumber(Input& in, const std::string& prompt, int32_t defaultValue);
 // value replaced by a number within [minimum, maximum]; empty set when the
 // answer was empty.
-void AskSetting(EditorState& ed, int& value, int code, int minimum, int maximum, bool& empty);
+void AskSetting(Input& in, int& value, int code, int minimum, int maximum, bool& empty);
 
 }  // namespace pellomar

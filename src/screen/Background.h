@@ -6,25 +6,25 @@
 // left undone is simply done again by the next one.
 #pragma once
 
-#include "app/EditorState.h"
+#include "screen/Screen.h"
 
 namespace pellomar {
 
 // One pass of idle work. True when it ran to its end and left nothing to do
 // (no redraw or cursor placement pending), so the caller may block for input;
 // false when it stopped for a key or a later pass has more to show.
-bool BackgroundStep(EditorState& ed);
+bool BackgroundStep(Screen& screen);
 
 // firstCol moves so that the cursor column falls on one of the 80 screen
 // columns; a change asks for a redraw and a new cursor place.
-void FitColumns(EditorState& ed, EditWindow* w);
+void FitColumns(Screen& screen, EditWindow* w);
 // BlockFlag on every line of a displayable block (lines only gain the bit
 // here); a line that gained it asks for a redraw.
-void UpdateBlockFlags(EditorState& ed);
+void UpdateBlockFlags(Screen& screen);
 // A modified current window marks every window on its text modified.
-void SpreadModified(EditorState& ed);
+void SpreadModified(Screen& screen);
 // lineNumber and charOffset of the window recomputed by walking its text from
 // the cursor line to the top; nothing is stored when a key stops the walk.
-void CountLines(EditorState& ed, EditWindow* w);
+void CountLines(Screen& screen, EditWindow* w);
 
 }  // namespace pellomar

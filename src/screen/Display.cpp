@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "input/Keyboard.h"
-#include "input/Prompt.h"
+#include "screen/PromptRow.h"
 #include "screen/Video.h"
 #include "text/Primitives.h"
 
@@ -21,101 +20,101 @@ const char kFirstLabels[] =
     "  F1     F2      F3      F4       F5      F6       F7       F8      F9     F10  ";
 static_assert(sizeof(kFirstLabels) - 1 == kRowWidth, "a label line fills the row");
 
-uint8_t Attr(const EditorState& ed, int index) {
-  return ed.video.Attributes[static_cast<std::size_t>(index)];
+uint8_t Attr(const Screen& screen, int index) {
+  return screen.video.Attributes[static_cast<std::size_t>(index)];
 }
 
 // RowChars all blanks and RowAttrs all attr.
-void ClearRow(EditorState& ed, uint8_t attr) {
-  ed.video.RowChars.fill(BlankChar);
-  ed.video.RowAttrs.fill(attr);
+void ClearRow(Screen& screen, uint8_t attr) {
+  screen.video.RowChars.fill(BlankChar);
+  screen.video.RowAttrs.fill(attr);
 }
 
 // text into RowChars from column col (1-based); characters past column 80 are
 // dropped.
-void PutText(EditorState& ed, const std::string& text, int col) {
+void PutText(Screen& screen, const std::string& text, int col) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     int c = col + static_cast<int>(i);
     if (c < 1 || c > kRowWidth) continue;
-    ed.video.RowChars[static_cast<std::size_t>(c - 1)] = static_cast<uint8_t>(text[i]);
+    screen.video.RowChars[static_cast<std::size_t>(c - 1)] = static_cast<uint8_t>(text[i]);
   }
 }
 
 // Screen columns from..to (clipped to the row) of the row being composed in attr.
-void PaintCells(EditorState& ed, int from, int to, uint8_t attr) {
+void PaintCells(Screen& screen, int from, int to, uint8_t attr) {
   from = std::max(from, 1);
   to = std::min(to, kRowWidth);
-  for (int k = from; k <= to; ++k) ed.video.RowAttrs[static_cast<std::size_t>(k - 1)] = attr;
+  for (int k = from; k <= to; ++k) screen.video.RowAttrs[static_cast<std::size_t>(k - 1)] = attr;
 }
 
 // The block colour over the cells of line (which carries BlockFlag) whose
 // columns lie in the block, text column firstCol being in screen column 1.
-void PaintBlock(EditorState& ed, const TextLine* line, int firstCol) {
-  const BlockMarks& block = ed.Block;
+void PaintBlock(Screen& screen, const TextLine* line, int firstCol) {
+  const BlockMarks& block = screen.text.Block;
   bool isBegin = line == block.begin.line;
   bool isEnd = line == block.end.line;
   int from = 1;
   int to = kRowWidth;
   if (isBegin) from = block.begin.col - firstCol + 1;  // c >= b
   if (isEnd) to = block.end.col - firstCol;            // c < e
-  PaintCells(ed, from, to, Attr(ed, AttrBlock));
+  PaintCells(screen, from, to, Attr(screen, AttrBlock));
 }
 
 // The digits of the markers on line, a higher number over a lower one.
-void PaintMarkers(EditorState& ed, const TextLine* line, int firstCol) {
+void PaintMarkers(Screen& screen, const TextLine* line, int firstCol) {
   for (int n = 0; n < 10; ++n) {
-    const TextPosition& marker = ed.MarkerTable[static_cast<std::size_t>(n)];
+    const TextPosition& marker = screen.text.MarkerTable[static_cast<std::size_t>(n)];
     if (marker.line != line) continue;
     int k = marker.col - firstCol + 1;
     if (k < 1 || k > kRowWidth) continue;
-    ed.video.RowChars[static_cast<std::size_t>(k - 1)] = static_cast<uint8_t>('0' + n);
-    ed.video.RowAttrs[static_cast<std::size_t>(k - 1)] = Attr(ed, AttrStatus);
+    screen.video.RowChars[static_cast<std::size_t>(k - 1)] = static_cast<uint8_t>('0' + n);
+    screen.video.RowAttrs[static_cast<std::size_t>(k - 1)] = Attr(screen, AttrStatus);
   }
 }
 
 }  // namespace
 
-void DrawTitleLine(EditorState& ed) {
-  ClearRow(ed, Attr(ed, AttrTitle));
-  PutText(ed, kTitleName, 3);
-  PutText(ed, kTitleMode, 76);
-  WriteRow(ed, 1);
+void DrawTitleLine(Screen& screen) {
+  ClearRow(screen, Attr(screen, AttrTitle));
+  PutText(screen, kTitleName, 3);
+  PutText(screen, kTitleMode, 76);
+  WriteRow(screen, 1);
 }
 
-void DrawLabelLines(EditorState& ed) {
-  int last = ed.video.ScreenRows;
-  ClearRow(ed, Attr(ed, AttrLabels));
-  PutText(ed, kFirstLabels, 1);
-  WriteRow(ed, last - 1);
-  ClearRow(ed, Attr(ed, AttrLabels));
-  PutText(ed, "Save", 42);
-  PutText(ed, "Quit", 76);
-  WriteRow(ed, last);
+void DrawLabelLines(Screen& screen) {
+  int last = screen.video.ScreenRows;
+  ClearRow(screen, Attr(screen, AttrLabels));
+  PutText(screen, kFirstLabels, 1);
+  WriteRow(screen, last - 1);
+  ClearRow(screen, Attr(screen, AttrLabels));
+  PutText(screen, "Save", 42);
+  PutText(screen, "Quit", 76);
+  WriteRow(screen, last);
 }
 
-void DrawTextRow(EditorState& ed, TextLine* line, int row, int firstCol) {
-  ClearRow(ed, Attr(ed, AttrText));
+void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol) {
+  ClearRow(screen, Attr(screen, AttrText));
   if (line != nullptr) {
     // Characters visible from firstCol to the last non-blank one.
     int visible = std::min(LineLength(line) - firstCol + 1, kRowWidth);
     const uint8_t* cells = line->text();
     for (int k = 0; k < visible; ++k) {
-      ed.video.RowChars[static_cast<std::size_t>(k)] = cells[firstCol + k];
+      screen.video.RowChars[static_cast<std::size_t>(k)] = cells[firstCol + k];
     }
-    if (line->HasFlags(BlockFlag)) PaintBlock(ed, line, firstCol);
-    if (line->HasFlags(MarkerFlag)) PaintMarkers(ed, line, firstCol);
+    if (line->HasFlags(BlockFlag)) PaintBlock(screen, line, firstCol);
+    if (line->HasFlags(MarkerFlag)) PaintMarkers(screen, line, firstCol);
   }
-  WriteRowShowingControls(ed, row);
+  WriteRowShowingControls(screen, row);
 }
 
-bool DrawWindowText(EditorState& ed, EditWindow* w) {
+bool DrawWindowText(Screen& screen, EditWindow* w) {
   int drawn = 0;
   // One row drawn; true when the drawing must stop for a key.
   auto drawRow = [&](TextLine*& line, int row) {
-    DrawTextRow(ed, line, row, w->firstCol);
+    DrawTextRow(screen, line, row, w->firstCol);
     if (line != nullptr) line = line->next();
     ++drawn;
-    return drawn % 4 == 0 && KeyWaiting(ed);
+    return drawn % 4 == 0 && KeyWaiting(screen);
   };
   int cursorScreenRow = std::min(w->firstTextRow + w->cursorRow - 1, w->bottomRow);
   // The rows below the cursor first: they change most after typing.
@@ -130,64 +129,63 @@ bool DrawWindowText(EditorState& ed, EditWindow* w) {
   return true;
 }
 
-void DrawStatusLine(EditorState& ed, EditWindow* w) {
-  if (KeyWaiting(ed)) return;
-  ClearRow(ed, Attr(ed, AttrStatus));
+bool DrawStatusLine(Screen& screen, EditWindow* w) {
+  if (KeyWaiting(screen)) return false;
+  ClearRow(screen, Attr(screen, AttrStatus));
   const std::string& name = w->fileName;
-  PutText(ed, name.size() > kShownNameLength ? name.substr(name.size() - kShownNameLength) : name,
-          3);
-  PutText(ed, "Line", 64);
-  PutText(ed, std::to_string(w->lineNumber), 69);
-  WriteRow(ed, w->bottomRow + 1);
+  PutText(screen,
+          name.size() > kShownNameLength ? name.substr(name.size() - kShownNameLength) : name, 3);
+  PutText(screen, "Line", 64);
+  PutText(screen, std::to_string(w->lineNumber), 69);
+  WriteRow(screen, w->bottomRow + 1);
+  return true;
 }
 
-void RedrawAllWindows(EditorState& ed) {
-  EditWindow* current = ed.CurrentWindow;
+void RedrawAllWindows(Screen& screen) {
+  EditWindow* current = screen.text.CurrentWindow;
   if (current != nullptr) {
     // On its cursor row, which never leaves the window's rows.
-    DrawTextRow(ed, current->curLine,
+    DrawTextRow(screen, current->curLine,
                 std::min(current->firstTextRow + current->cursorRow - 1, current->bottomRow),
                 current->firstCol);
-    if (KeyWaiting(ed)) return;
+    if (KeyWaiting(screen)) return;
     EditWindow* w = current;
     do {
-      if (!DrawWindowText(ed, w) || KeyWaiting(ed)) return;
-      DrawStatusLine(ed, w);
+      if (!DrawWindowText(screen, w) || KeyWaiting(screen)) return;
       // A key that came at the status line's own look at the keyboard left
       // the line undrawn: the redraw is not complete, even after the last
-      // window. The look left the key in the typeahead buffer, so no further
-      // poll is needed to know.
-      if (ed.RedisplayInterruptible && !ed.typeahead.Empty()) return;
+      // window.
+      if (!DrawStatusLine(screen, w)) return;
       w = w->next;
     } while (w != nullptr && w != current);
   }
-  ShowPrompt(ed);
-  ed.RedrawNeeded = false;
-  ed.ScrollPending = 0;
-  ed.RedisplayInterruptible = true;
+  ShowPrompt(screen);
+  screen.RedrawNeeded = false;
+  screen.ScrollPending = 0;
+  screen.RedisplayInterruptible = true;
 }
 
-void ScrollOneLine(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
-  if (w == nullptr || ed.ScrollPending == 0) return;
-  uint8_t fill = Attr(ed, AttrText);
-  if (ed.ScrollPending < 0) {
-    ScrollRowsUp(ed, w->firstTextRow, w->bottomRow, fill);
+void ScrollOneLine(Screen& screen) {
+  EditWindow* w = screen.text.CurrentWindow;
+  if (w == nullptr || screen.ScrollPending == 0) return;
+  uint8_t fill = Attr(screen, AttrText);
+  if (screen.ScrollPending < 0) {
+    ScrollRowsUp(screen, w->firstTextRow, w->bottomRow, fill);
     TextLine* bottom = w->topLine;
     for (int row = w->firstTextRow; row < w->bottomRow && bottom != nullptr; ++row) {
       bottom = bottom->next();
     }
-    DrawTextRow(ed, bottom, w->bottomRow, w->firstCol);
+    DrawTextRow(screen, bottom, w->bottomRow, w->firstCol);
   } else {
-    ScrollRowsDown(ed, w->firstTextRow, w->bottomRow, fill);
-    DrawTextRow(ed, w->topLine, w->firstTextRow, w->firstCol);
+    ScrollRowsDown(screen, w->firstTextRow, w->bottomRow, fill);
+    DrawTextRow(screen, w->topLine, w->firstTextRow, w->firstCol);
   }
-  if (ed.CursorPending) PlaceCursor(ed);
-  ed.ScrollPending += ed.ScrollPending < 0 ? 1 : -1;
+  if (screen.CursorPending) PlaceCursor(screen);
+  screen.ScrollPending += screen.ScrollPending < 0 ? 1 : -1;
 }
 
-void ShowSpan(EditorState& ed, int first, int last, uint8_t attr, bool wait) {
-  EditWindow* w = ed.CurrentWindow;
+void ShowSpan(Screen& screen, int first, int last, uint8_t attr) {
+  EditWindow* w = screen.text.CurrentWindow;
   if (w == nullptr) return;
   // Room for one column on either side of the span.
   if (first <= w->firstCol) {
@@ -195,34 +193,14 @@ void ShowSpan(EditorState& ed, int first, int last, uint8_t attr, bool wait) {
   } else if (last >= w->firstCol + 78) {
     w->firstCol = last - 78;
   }
-  PlaceCursor(ed);
-  ClearPrompt(ed);
-  RedrawAllWindows(ed);
+  PlaceCursor(screen);
+  ClearPrompt(screen);
+  RedrawAllWindows(screen);
   // A span wider than the screen keeps its end in view; its start is then cut
   // at column 1 rather than spilling into the row above.
   int col = std::max(first - w->firstCol + 1, 1);
   int lastCol = std::min(last - w->firstCol + 1, kRowWidth);
-  SetAttributes(ed, lastCol - col + 1, w->firstTextRow + w->cursorRow - 1, col, attr);
-  if (!wait) return;
-  while (!PollKeyboard(ed) && !ed.AbortRequested) {
-    PresentScreen(ed);
-    ed.console.WaitForKey();
-  }
-}
-
-void Pause(EditorState& ed, int milliseconds) {
-  RedrawAllWindows(ed);
-  PresentScreen(ed);
-  if (milliseconds <= 0) return;
-  // The wait is counted in steps of 5 milliseconds; it blocks in the console
-  // until a key comes or the steps are over, instead of waking every step.
-  const int steps = (milliseconds + 4) / 5;
-  const uint64_t until = ed.console.Millis() + static_cast<uint64_t>(steps) * 5;
-  while (!PollKeyboard(ed) && !ed.AbortRequested) {
-    const uint64_t now = ed.console.Millis();
-    if (now >= until) return;
-    ed.console.WaitForKeyFor(static_cast<int>(until - now));
-  }
+  SetAttributes(screen, lastCol - col + 1, w->firstTextRow + w->cursorRow - 1, col, attr);
 }
 
 }  // namespace pellomar

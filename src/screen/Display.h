@@ -9,41 +9,36 @@
 
 #include <cstdint>
 
-#include "app/EditorState.h"
+#include "screen/Screen.h"
 
 namespace pellomar {
 
 // Row 1: the editor's name and "EDIT", in AttrTitle.
-void DrawTitleLine(EditorState& ed);
+void DrawTitleLine(Screen& screen);
 // The two function-key label lines on the last two rows of the screen.
-void DrawLabelLines(EditorState& ed);
+void DrawLabelLines(Screen& screen);
 
 // One text row: line (or none for a row below the text's end) shown from text
 // column firstCol, with the block painted in AttrBlock and marker digits in
 // AttrStatus; control characters show as letters.
-void DrawTextRow(EditorState& ed, TextLine* line, int row, int firstCol);
+void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol);
 // Every text row of the window, the rows below the cursor first. False when it
 // stopped because a key is waiting.
-bool DrawWindowText(EditorState& ed, EditWindow* w);
-// The window's status line (name, "Line", line number); nothing when a key is
-// waiting.
-void DrawStatusLine(EditorState& ed, EditWindow* w);
+bool DrawWindowText(Screen& screen, EditWindow* w);
+// The window's status line (name, "Line", line number); nothing, and false,
+// when a key is waiting.
+bool DrawStatusLine(Screen& screen, EditWindow* w);
 // The current line first, then every window from the current one around the
 // ring, then the prompt line. Only a redraw that reached its end clears
 // RedrawNeeded and ScrollPending and makes the redisplay interruptible again.
-void RedrawAllWindows(EditorState& ed);
+void RedrawAllWindows(Screen& screen);
 
 // One step of ScrollPending for the current window: its rows move by one and
 // only the exposed line is drawn.
-void ScrollOneLine(EditorState& ed);
+void ScrollOneLine(Screen& screen);
 
 // Shows columns first..last of the cursor row of the current window in attr
-// (scrolling sideways if needed) after a full redraw; with wait, waits for a
-// key (not taken) or an abort.
-void ShowSpan(EditorState& ed, int first, int last, uint8_t attr, bool wait);
-
-// A full redraw, then up to milliseconds of waiting, cut short by a key or an
-// abort.
-void Pause(EditorState& ed, int milliseconds);
+// (scrolling sideways if needed) after a full redraw.
+void ShowSpan(Screen& screen, int first, int last, uint8_t attr);
 
 }  // namespace pellomar

@@ -5,26 +5,26 @@
 
 namespace pellomar {
 
-void TakeSnapshot(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+void TakeSnapshot(TextStore& store) {
+  EditWindow* w = store.CurrentWindow;
   if (w == nullptr || w->curLine == nullptr) return;
   const TextLine* line = w->curLine;
-  if (TextLine* saved = ed.SavedLine; saved != nullptr) {
+  if (TextLine* saved = store.SavedLine; saved != nullptr) {
     // SavedLine's buffer holds 999 cells, the most any line has.
     saved->capacity = line->capacity;
     saved->flags = line->flags;
     std::memcpy(saved->text() + 1, line->text() + 1, static_cast<std::size_t>(line->capacity));
   }
-  ed.SavedLineCol = w->cursorCol;
-  ed.SavedBlockMarks.begin.line = ed.Block.begin.line;
-  ed.SavedBlockMarks.end.line = ed.Block.end.line;
-  if (ed.Block.begin.line == line) ed.SavedBlockMarks.begin.col = ed.Block.begin.col;
-  if (ed.Block.end.line == line) ed.SavedBlockMarks.end.col = ed.Block.end.col;
+  store.SavedLineCol = w->cursorCol;
+  store.SavedBlockMarks.begin.line = store.Block.begin.line;
+  store.SavedBlockMarks.end.line = store.Block.end.line;
+  if (store.Block.begin.line == line) store.SavedBlockMarks.begin.col = store.Block.begin.col;
+  if (store.Block.end.line == line) store.SavedBlockMarks.end.col = store.Block.end.col;
 }
 
-bool PositionInBlock(EditorState& ed, TextLine* line, int col, bool strict) {
-  const TextPosition& begin = ed.Block.begin;
-  const TextPosition& end = ed.Block.end;
+bool PositionInBlock(TextStore& store, TextLine* line, int col, bool strict) {
+  const TextPosition& begin = store.Block.begin;
+  const TextPosition& end = store.Block.end;
   for (TextLine* p = begin.line; p != nullptr; p = p->next()) {
     if (p == line) {
       bool isBegin = line == begin.line;
@@ -42,14 +42,14 @@ bool PositionInBlock(EditorState& ed, TextLine* line, int col, bool strict) {
   return false;
 }
 
-bool BlockDisplayable(const EditorState& ed) {
-  const BlockMarks& block = ed.Block;
-  if (ed.BlockHidden || block.begin.line == nullptr || block.end.line == nullptr) return false;
+bool BlockDisplayable(const TextStore& store) {
+  const BlockMarks& block = store.Block;
+  if (store.BlockHidden || block.begin.line == nullptr || block.end.line == nullptr) return false;
   return block.begin.line != block.end.line || block.begin.col < block.end.col;
 }
 
-bool BlockInvalid(EditorState& ed) {
-  const BlockMarks& block = ed.Block;
+bool BlockInvalid(TextStore& store) {
+  const BlockMarks& block = store.Block;
   if (block.begin.line == nullptr) return true;
   if (block.begin.line == block.end.line) return block.begin.col >= block.end.col;
   for (const TextLine* p = block.begin.line; p != nullptr; p = p->next()) {
@@ -58,18 +58,18 @@ bool BlockInvalid(EditorState& ed) {
   return true;
 }
 
-void DropEmptyBlock(EditorState& ed) {
-  BlockMarks& block = ed.Block;
+void DropEmptyBlock(TextStore& store) {
+  BlockMarks& block = store.Block;
   if (block.begin.line != nullptr && block.begin.line == block.end.line &&
       block.begin.col >= block.end.col) {
     block.begin.line = nullptr;
     block.end.line = nullptr;
-    ClearBlockFlags(ed);
+    ClearBlockFlags(store);
   }
 }
 
-void ClearBlockFlags(EditorState& ed) {
-  EditWindow* start = ed.CurrentWindow;
+void ClearBlockFlags(TextStore& store) {
+  EditWindow* start = store.CurrentWindow;
   if (start == nullptr) return;
   EditWindow* w = start;
   do {
@@ -81,16 +81,16 @@ void ClearBlockFlags(EditorState& ed) {
   } while (w != start && w != nullptr);
 }
 
-void MoveWindowsOutOfBlock(EditorState& ed, EditWindow* window) {
-  const BlockMarks& block = ed.Block;
+void MoveWindowsOutOfBlock(TextStore& store, EditWindow* window) {
+  const BlockMarks& block = store.Block;
   if (block.begin.line == nullptr) return;
   EditWindow* w = window;
   do {
     if (w->textId == window->textId) {
-      if (PositionInBlock(ed, w->topLine, 1, false) || w->topLine == block.end.line) {
+      if (PositionInBlock(store, w->topLine, 1, false) || w->topLine == block.end.line) {
         w->topLine = block.begin.line;
       }
-      if (PositionInBlock(ed, w->curLine, w->cursorCol, false) || w->curLine == block.end.line) {
+      if (PositionInBlock(store, w->curLine, w->cursorCol, false) || w->curLine == block.end.line) {
         w->curLine = block.begin.line;
         w->cursorCol = block.begin.col;
       }

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxProblems = 8;
 
 class Checker {
  public:
-  Checker(const EditorState& ed, const TextStoreCheck& check) : ed_(ed), check_(check) {}
+  Checker(const TextStore& store, const TextStoreCheck& check) : store_(store), check_(check) {}
 
   std::string Run() {
     CheckRing();
@@ -43,12 +43,12 @@ class Checker {
   // The window ring: closed, mutually linked, in screen order, filling the
   // window area; the rest of the seven records in the pool.
   void CheckRing() {
-    const EditWindow* first = ed_.FirstWindow;
+    const EditWindow* first = store_.FirstWindow;
     if (first == nullptr) {
-      if (ed_.CurrentWindow != nullptr) Fail("CurrentWindow is set but FirstWindow is none");
+      if (store_.CurrentWindow != nullptr) Fail("CurrentWindow is set but FirstWindow is none");
     } else {
       const EditWindow* w = first;
-      int expectedTop = ed_.video.WindowAreaTop;
+      int expectedTop = store_.WindowAreaTop;
       bool currentSeen = false;
       do {
         ring_.push_back(w);
@@ -59,7 +59,7 @@ class Checker {
         }
         if (w->next->prev != w) Fail("window ", ring_.size(), ": next->prev is not the window");
         if (w->prev->next != w) Fail("window ", ring_.size(), ": prev->next is not the window");
-        if (w == ed_.CurrentWindow) currentSeen = true;
+        if (w == store_.CurrentWindow) currentSeen = true;
         if (w->topRow != expectedTop) {
           Fail("window ", ring_.size(), " has topRow ", w->topRow, ", expected ", expectedTop);
         }
@@ -76,7 +76,7 @@ class Checker {
           return;
         }
       } while (w != first);
-      int areaBottom = ed_.video.WindowAreaTop + ed_.video.WindowAreaHeight - 1;
+      int areaBottom = store_.WindowAreaTop + store_.WindowAreaHeight - 1;
       if (ring_.back()->bottomRow != areaBottom) {
         Fail("the last window ends on row ", ring_.back()->bottomRow, ", expected ", areaBottom);
       }
@@ -87,7 +87,7 @@ class Checker {
     }
     std::unordered_set<const EditWindow*> inRing(ring_.begin(), ring_.end());
     std::size_t pooled = 0;
-    for (const EditWindow* w = ed_.WindowPool; w != nullptr; w = w->next) {
+    for (const EditWindow* w = store_.WindowPool; w != nullptr; w = w->next) {
       if (inRing.count(w) != 0) {
         Fail("a window of the ring is also in the pool");
         break;
@@ -101,8 +101,8 @@ class Checker {
       Fail("pool (", pooled, ") and ring (", ring_.size(), ") do not hold the ", kPoolRecords,
            " window records");
     }
-    if (ed_.WindowCount < 0 || ed_.WindowCount > kMaxWindows) {
-      Fail("WindowCount is ", ed_.WindowCount);
+    if (store_.WindowCount < 0 || store_.WindowCount > kMaxWindows) {
+      Fail("WindowCount is ", store_.WindowCount);
     }
   }
 
@@ -193,10 +193,10 @@ class Checker {
   }
 
   void CheckPositions() {
-    CheckPosition(ed_.Block.begin, "the block begin", -1);
-    CheckPosition(ed_.Block.end, "the block end", -1);
-    for (std::size_t i = 0; i < ed_.MarkerTable.size(); ++i) {
-      CheckPosition(ed_.MarkerTable[i], "marker", static_cast<int>(i));
+    CheckPosition(store_.Block.begin, "the block begin", -1);
+    CheckPosition(store_.Block.end, "the block end", -1);
+    for (std::size_t i = 0; i < store_.MarkerTable.size(); ++i) {
+      CheckPosition(store_.MarkerTable[i], "marker", static_cast<int>(i));
     }
   }
 
@@ -205,17 +205,17 @@ class Checker {
   // would flag, or on the block's own begin and end lines.
   void CheckFlags() {
     std::unordered_set<const TextLine*> marked;
-    if (!ed_.MarkersHidden) {
-      for (const TextPosition& marker : ed_.MarkerTable) {
+    if (!store_.MarkersHidden) {
+      for (const TextPosition& marker : store_.MarkerTable) {
         if (marker.line != nullptr) marked.insert(marker.line);
       }
     }
     std::unordered_set<const TextLine*> inBlock;
-    if (BlockDisplayable(ed_) && Live(ed_.Block.begin.line)) {
+    if (BlockDisplayable(store_) && Live(store_.Block.begin.line)) {
       bool endMet = false;
-      for (const TextLine* p = ed_.Block.begin.line; p != nullptr && !endMet; p = p->next()) {
+      for (const TextLine* p = store_.Block.begin.line; p != nullptr && !endMet; p = p->next()) {
         inBlock.insert(p);
-        endMet = p == ed_.Block.end.line;
+        endMet = p == store_.Block.end.line;
       }
       if (!endMet) Fail("the block is shown but its end does not follow its begin");
     }
@@ -228,13 +228,13 @@ class Checker {
           Fail("line ", i + 1, " of a text has a shown marker but no MarkerFlag");
         } else if (flagged && !hasMarker && check_.exactMarkerFlags) {
           Fail("line ", i + 1, " of a text has MarkerFlag but ",
-               ed_.MarkersHidden ? "markers are hidden" : "no marker");
+               store_.MarkersHidden ? "markers are hidden" : "no marker");
         }
         // The display paints a flagged begin or end line only within the
         // block's columns, so a bit left there by an edit that emptied the
         // block shows nothing; on any other line it colours the whole row.
-        if (p->HasFlags(BlockFlag) && inBlock.count(p) == 0 && p != ed_.Block.begin.line &&
-            p != ed_.Block.end.line) {
+        if (p->HasFlags(BlockFlag) && inBlock.count(p) == 0 && p != store_.Block.begin.line &&
+            p != store_.Block.end.line) {
           Fail("line ", i + 1, " of a text has BlockFlag outside the shown block");
         }
       }
@@ -242,7 +242,7 @@ class Checker {
   }
 
   void CheckUndo() {
-    const UndoStack& stack = ed_.undo;
+    const UndoStack& stack = store_.undo;
     if ((stack.head == nullptr) != (stack.tail == nullptr)) {
       Fail("the undo stack has only one of head and tail");
       return;
@@ -260,7 +260,7 @@ class Checker {
       if (p->capacity < 0 || p->capacity > MaxLineCells) {
         Fail("undo line ", count + 1, " has capacity ", p->capacity);
       }
-      for (const TextPosition& marker : ed_.MarkerTable) {
+      for (const TextPosition& marker : store_.MarkerTable) {
         if (marker.line == p) Fail("a marker refers to undo line ", count + 1);
       }
       ++count;
@@ -272,10 +272,10 @@ class Checker {
   }
 
   void CheckSavedLine() {
-    if (ed_.SavedLine != nullptr && Live(ed_.SavedLine)) Fail("SavedLine is in a text");
+    if (store_.SavedLine != nullptr && Live(store_.SavedLine)) Fail("SavedLine is in a text");
   }
 
-  const EditorState& ed_;
+  const TextStore& store_;
   const TextStoreCheck& check_;
   std::ostringstream out_;
   std::size_t problems_ = 0;
@@ -287,12 +287,12 @@ class Checker {
 
 }  // namespace
 
-std::string CheckTextStore(const EditorState& ed) {
-  return CheckTextStore(ed, {});
+std::string CheckTextStore(const TextStore& store) {
+  return CheckTextStore(store, {});
 }
 
-std::string CheckTextStore(const EditorState& ed, const TextStoreCheck& check) {
-  return Checker(ed, check).Run();
+std::string CheckTextStore(const TextStore& store, const TextStoreCheck& check) {
+  return Checker(store, check).Run();
 }
 
 }  // namespace pellomar

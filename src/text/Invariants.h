@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/EditorState.h"
+#include "text/TextStore.h"
 
 namespace pellomar {
 
@@ -20,7 +20,7 @@ struct TextStoreCheck {
 
 // "" when every invariant holds, else a description of the first ones found
 // broken, one per line.
-std::string CheckTextStore(const EditorState& ed);
-std::string CheckTextStore(const EditorState& ed, const TextStoreCheck& check);
+std::string CheckTextStore(const TextStore& store);
+std::string CheckTextStore(const TextStore& store, const TextStoreCheck& check);
 
 }  // namespace pellomar

@@ -1,13 +1,12 @@
 #include "text/LineHeap.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
 #include <iterator>
+
+#include "platform/Memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -25,27 +24,21 @@ constexpr std::size_t kFourGiB = std::size_t{4} << 30;
 }
 
 std::size_t LineHeap::DefaultBudget() {
-  long pages = sysconf(_SC_PHYS_PAGES);
-  long pageSize = sysconf(_SC_PAGESIZE);
-  std::size_t machine = (pages > 0 && pageSize > 0)
-                            ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
-                            : std::size_t{1} << 30;
+  std::size_t machine = PhysicalMemoryBytes();
+  if (machine == 0) machine = std::size_t{1} << 30;
   return std::min(machine / 4, kFourGiB);
 }
 
 LineHeap::LineHeap(std::size_t budget) {
   if (budget == 0) budget = DefaultBudget();
   budget = std::min(budget, kFourGiB);
-  long pageSize = sysconf(_SC_PAGESIZE);
-  std::size_t page = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
+  std::size_t page = PageBytes();
   budget = (budget + page - 1) / page * page;
   // Reserve the whole budget; pages cost memory only once they are touched.
   // If the system refuses, ask for less until it agrees.
   while (budget >= page) {
-    void* region = mmap(nullptr, budget, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (region != MAP_FAILED) {
-      base_ = static_cast<unsigned char*>(region);
+    if (unsigned char* region = ReserveRegion(budget); region != nullptr) {
+      base_ = region;
       size_ = budget;
       break;
     }
@@ -57,7 +50,7 @@ LineHeap::~LineHeap() {
   toucher_.reset();  // its helper must be done with the region
   if (base_ != nullptr) {
     PELLOMAR_UNPOISON(base_, top_);
-    munmap(base_, size_);
+    ReleaseRegion(base_, size_);
   }
 }
 

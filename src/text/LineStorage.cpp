@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#include "input/Messages.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
 
 namespace {
 
-constexpr int kLineTooLong = 41;
-constexpr int kInsufficientMemory = 35;
 constexpr std::size_t kRecordBytes = sizeof(TextLine);
 
 // The heap block behind a buffer of the given size.
@@ -33,33 +30,33 @@ void ForgetPosition(TextPosition& position, const TextLine* line) {
 
 }  // namespace
 
-int BufferSize(EditorState& ed, int n) {
+int BufferSize(TextStore& store, int n) {
   if (n < 0) n = 0;
-  if (ed.ExactLineBuffers) return n + 1;
+  if (store.ExactLineBuffers) return n + 1;
   return (n / 8 + 1) * 8;
 }
 
-bool MemoryCheck(EditorState& ed, std::size_t size, std::size_t reserve) {
-  return ed.heap.Check(size, reserve);
+bool MemoryCheck(TextStore& store, std::size_t size, std::size_t reserve) {
+  return store.heap.Check(size, reserve);
 }
 
 namespace {
 
 // The record and the buffer of a new line the ordinary way: the memory
-// check, then a block for each; nullptr after the message.
-void* TakeBlocks(EditorState& ed, std::size_t size, std::size_t block, std::size_t reserve,
+// check, then a block for each; nullptr, with the refusal, when there is no room.
+void* TakeBlocks(TextStore& store, std::size_t size, std::size_t block, std::size_t reserve,
                  void*& buffer) {
-  if (!MemoryCheck(ed, size + kRecordBytes, reserve)) {
-    ReportError(ed, kInsufficientMemory);
+  if (!MemoryCheck(store, size + kRecordBytes, reserve)) {
+    store.refusal = Refusal::NoMemory;
     return nullptr;
   }
-  void* record = ed.heap.Allocate(kRecordBytes);
-  buffer = record == nullptr ? nullptr : ed.heap.Allocate(block);
+  void* record = store.heap.Allocate(kRecordBytes);
+  buffer = record == nullptr ? nullptr : store.heap.Allocate(block);
   if (buffer == nullptr) {
     // The check promised room; the heap disagrees only when it is broken up
     // in a way the check cannot see. Report it the same way.
-    ed.heap.Release(record, kRecordBytes);
-    ReportError(ed, kInsufficientMemory);
+    store.heap.Release(record, kRecordBytes);
+    store.refusal = Refusal::NoMemory;
     return nullptr;
   }
   return record;
@@ -67,15 +64,15 @@ void* TakeBlocks(EditorState& ed, std::size_t size, std::size_t block, std::size
 
 // A new line of BufferSize(n) bytes with its record set and its buffer not
 // yet filled; block receives the size of the buffer's heap block.
-[[gnu::always_inline]] inline TextLine* TakeLine(EditorState& ed, int n, std::size_t& block) {
+[[gnu::always_inline]] inline TextLine* TakeLine(TextStore& store, int n, std::size_t& block) {
   if (n > MaxLineCells) {
-    ReportError(ed, kLineTooLong);
+    store.refusal = Refusal::LineTooLong;
     return nullptr;
   }
-  auto size = static_cast<std::size_t>(BufferSize(ed, n));
+  auto size = static_cast<std::size_t>(BufferSize(store, n));
   block = BlockBytes(size);
-  auto reserve = static_cast<std::size_t>(ed.MemoryReserve);
-  LineHeap& heap = ed.heap;
+  auto reserve = static_cast<std::size_t>(store.MemoryReserve);
+  LineHeap& heap = store.heap;
   void* record;
   void* buffer;
   if (!heap.HasHole(kRecordBytes) && !heap.HasHole(block) &&
@@ -85,7 +82,7 @@ void* TakeBlocks(EditorState& ed, std::size_t size, std::size_t block, std::size
     record = heap.TakeFromTop(kRecordBytes + block);
     buffer = static_cast<unsigned char*>(record) + kRecordBytes;
   } else {
-    record = TakeBlocks(ed, size, block, reserve, buffer);
+    record = TakeBlocks(store, size, block, reserve, buffer);
     if (record == nullptr) return nullptr;
   }
   auto* line = static_cast<TextLine*>(record);
@@ -99,16 +96,16 @@ void* TakeBlocks(EditorState& ed, std::size_t size, std::size_t block, std::size
 
 }  // namespace
 
-TextLine* NewLine(EditorState& ed, int n) {
+TextLine* NewLine(TextStore& store, int n) {
   std::size_t block = 0;
-  TextLine* line = TakeLine(ed, n, block);
+  TextLine* line = TakeLine(store, n, block);
   if (line != nullptr) std::memset(line->text(), BlankChar, block);
   return line;
 }
 
-TextLine* NewLineHolding(EditorState& ed, int n, const uint8_t* bytes, int length) {
+TextLine* NewLineHolding(TextStore& store, int n, const uint8_t* bytes, int length) {
   std::size_t block = 0;
-  TextLine* line = TakeLine(ed, n, block);
+  TextLine* line = TakeLine(store, n, block);
   if (line == nullptr) return nullptr;
   uint8_t* cells = line->text();
   auto used = static_cast<std::size_t>(length);
@@ -127,26 +124,26 @@ TextLine* NewLineHolding(EditorState& ed, int n, const uint8_t* bytes, int lengt
   return line;
 }
 
-bool GrowLine(EditorState& ed, TextLine* line, int n) {
+bool GrowLine(TextStore& store, TextLine* line, int n) {
   if (line->capacity > n) return true;
   if (n > MaxLineCells) {
-    ReportError(ed, kLineTooLong);
+    store.refusal = Refusal::LineTooLong;
     return false;
   }
-  auto size = static_cast<std::size_t>(BufferSize(ed, n));
-  if (!MemoryCheck(ed, size, static_cast<std::size_t>(ed.MemoryReserve))) {
-    ReportError(ed, kInsufficientMemory);
+  auto size = static_cast<std::size_t>(BufferSize(store, n));
+  if (!MemoryCheck(store, size, static_cast<std::size_t>(store.MemoryReserve))) {
+    store.refusal = Refusal::NoMemory;
     return false;
   }
-  auto* buffer = static_cast<uint8_t*>(ed.heap.Allocate(BlockBytes(size)));
+  auto* buffer = static_cast<uint8_t*>(store.heap.Allocate(BlockBytes(size)));
   if (buffer == nullptr) {
-    ReportError(ed, kInsufficientMemory);
+    store.refusal = Refusal::NoMemory;
     return false;
   }
   std::size_t kept = static_cast<std::size_t>(line->capacity) + 1;
   std::memcpy(buffer, line->text(), kept);
   std::memset(buffer + kept, BlankChar, BlockBytes(size) - kept);
-  ed.heap.Release(line->text(), BufferBlock(line));
+  store.heap.Release(line->text(), BufferBlock(line));
   line->setText(buffer);
   line->capacity = static_cast<int16_t>(size - 1);
   return true;
@@ -156,45 +153,39 @@ std::size_t LineHeapBytes(const TextLine* line) {
   return kRecordBytes + BufferBlock(line);
 }
 
-void FreeLine(EditorState& ed, TextLine* line) {
+void FreeLine(TextStore& store, TextLine* line) {
   if (line == nullptr) return;
   // The previous position and the block marks saved with the snapshot are
   // not kept up to date by the editing primitives; a freed line must still
   // not be found through them once its memory is reused.
-  ForgetPosition(ed.PreviousPosition, line);
-  ForgetPosition(ed.SavedBlockMarks.begin, line);
-  ForgetPosition(ed.SavedBlockMarks.end, line);
-  ed.heap.Release(line->text(), BufferBlock(line));
-  ed.heap.Release(line, kRecordBytes);
+  ForgetPosition(store.PreviousPosition, line);
+  ForgetPosition(store.SavedBlockMarks.begin, line);
+  ForgetPosition(store.SavedBlockMarks.end, line);
+  store.heap.Release(line->text(), BufferBlock(line));
+  store.heap.Release(line, kRecordBytes);
 }
 
-void FreeText(EditorState& ed, EditWindow* window) {
+void FreeText(TextStore& store, EditWindow* window) {
   TextLine* line = window->topLine == nullptr ? nullptr : FirstLineOf(window->topLine);
   while (line != nullptr) {
     TextLine* following = line->next();
-    if (ed.Block.begin.line == line || ed.Block.end.line == line) {
-      ed.Block.begin.line = nullptr;
-      ed.Block.end.line = nullptr;
-      ed.BlockHidden = true;
+    if (store.Block.begin.line == line || store.Block.end.line == line) {
+      store.Block.begin.line = nullptr;
+      store.Block.end.line = nullptr;
+      store.BlockHidden = true;
     }
-    for (TextPosition& marker : ed.MarkerTable) ForgetPosition(marker, line);
-    FreeLine(ed, line);
+    for (TextPosition& marker : store.MarkerTable) ForgetPosition(marker, line);
+    FreeLine(store, line);
     line = following;
   }
   window->topLine = nullptr;
   window->curLine = nullptr;
 }
 
-std::string FreeMemoryReport(EditorState& ed) {
-  std::string report = " " + std::to_string(ed.heap.FreeBytes()) + MessageText(328);
-  if (report.size() > 80) report.resize(80);
-  return report;
-}
-
-void LineStorageStartUp(EditorState& ed) {
-  ed.ExactLineBuffers = false;
-  ed.SavedLine = NewLine(ed, MaxLineCells);
-  ed.SavedLineCol = 1;
+void LineStorageStartUp(TextStore& store) {
+  store.ExactLineBuffers = false;
+  store.SavedLine = NewLine(store, MaxLineCells);
+  store.SavedLineCol = 1;
 }
 
 }  // namespace pellomar

@@ -1,56 +1,54 @@
 // Line storage: allocating, growing and freeing lines within the memory
-// reserve, freeing whole texts, and the free-memory report.
+// reserve, and freeing whole texts.
 //
-// Every line record and buffer comes from ed.heap. Before anything is taken
-// the memory check asks whether the request fits while MemoryReserve bytes
-// stay free, so that running short shows "Insufficient memory" instead of
-// ending the program.
+// Every line record and buffer comes from the store's heap. Before anything
+// is taken the memory check asks whether the request fits while MemoryReserve
+// bytes stay free, so that running short is a refusal the caller reports
+// ("Insufficient memory") instead of the end of the program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "app/EditorState.h"
+#include "text/TextStore.h"
 
 namespace pellomar {
 
 // Bytes a buffer for columns 1 to n is asked to have: n + 1 while
 // ExactLineBuffers is set, else the smallest multiple of 8 above n. The heap
 // block that backs it is this rounded up to whole granules.
-int BufferSize(EditorState& ed, int n);
+int BufferSize(TextStore& store, int n);
 
 // True if size bytes may be taken while reserve bytes stay free (or a hole
 // larger than size exists). Changes nothing.
-bool MemoryCheck(EditorState& ed, std::size_t size, std::size_t reserve);
+bool MemoryCheck(TextStore& store, std::size_t size, std::size_t reserve);
 
 // A new line with room for n characters, every cell blank and flags 0, its
-// links none; nullptr after message 41 (n > 999) or 35 (no memory).
-TextLine* NewLine(EditorState& ed, int n);
+// links none; nullptr when refused (LineTooLong for n > 999, or NoMemory).
+TextLine* NewLine(TextStore& store, int n);
 
 // The same, but cells 1 to length (length <= n) hold bytes; the quick way
 // to a line read from a file.
-TextLine* NewLineHolding(EditorState& ed, int n, const uint8_t* bytes, int length);
+TextLine* NewLineHolding(TextStore& store, int n, const uint8_t* bytes, int length);
 
 // Makes the line's capacity at least n, keeping its cells and flags; new
-// cells are blank. False after message 41 or 35, the line unchanged.
-bool GrowLine(EditorState& ed, TextLine* line, int n);
+// cells are blank. False when refused (LineTooLong or NoMemory), the line
+// unchanged.
+bool GrowLine(TextStore& store, TextLine* line, int n);
 
 // Releases the buffer and the record. The line must already be out of every
 // text, list and position.
-void FreeLine(EditorState& ed, TextLine* line);
+void FreeLine(TextStore& store, TextLine* line);
 // The heap bytes a line takes: its record and its buffer's block.
 std::size_t LineHeapBytes(const TextLine* line);
 
 // Releases every line of the window's text, dropping the block (hidden) when
 // one of its ends is on a freed line and every marker on a freed line; the
 // window's topLine and curLine become none. Only for a text no other window shows.
-void FreeText(EditorState& ed, EditWindow* window);
-
-// " <free bytes> RAM bytes free ", at most 80 characters.
-std::string FreeMemoryReport(EditorState& ed);
+void FreeText(TextStore& store, EditWindow* window);
 
 // The scratch SavedLine (999 characters), SavedLineCol 1, exact buffers off.
-void LineStorageStartUp(EditorState& ed);
+void LineStorageStartUp(TextStore& store);
 
 }  // namespace pellomar

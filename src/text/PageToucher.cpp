@@ -1,15 +1,11 @@
 #include "text/PageToucher.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <system_error>
 
-namespace pellomar {
+#include "platform/Memory.h"
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
+namespace pellomar {
 
 PageToucher::~PageToucher() {
   {
@@ -51,7 +47,7 @@ void PageToucher::Run() {
     std::size_t to = std::min(wanted_, from + Step);
     done_ = to;
     lock.unlock();
-    bool ok = madvise(base_ + from, to - from, MADV_POPULATE_WRITE) == 0;
+    bool ok = PopulatePages(base_ + from, to - from);
     lock.lock();
     if (!ok) failed_ = true;
     ready_ = std::max(ready_, to);

@@ -9,10 +9,10 @@ namespace pellomar {
 
 // Moves the following line's text into line from column a + 1 on, its
 // markers with it, and frees it. The line already has room for a + k cells.
-void JoinInPlace(EditorState& ed, TextLine* line, int a) {
+void JoinInPlace(TextStore& store, TextLine* line, int a) {
   TextLine* following = line->next();
   int k = LineLength(following);
-  for (TextPosition& marker : ed.MarkerTable) {
+  for (TextPosition& marker : store.MarkerTable) {
     if (marker.line == following) {
       marker.line = line;
       marker.col += a;
@@ -23,7 +23,7 @@ void JoinInPlace(EditorState& ed, TextLine* line, int a) {
   TextLine* after = following->next();
   line->setNext(after);
   if (after != nullptr) after->setPrev(line);
-  FreeLine(ed, following);
+  FreeLine(store, following);
 }
 
 int LineLength(const TextLine* line) {
@@ -52,41 +52,41 @@ void InsertLineAfter(TextLine* existing, TextLine* added) {
   if (added->next() != nullptr) added->next()->setPrev(added);
 }
 
-bool InsertBlanks(EditorState& ed, TextLine* line, int col, int n) {
+bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
   if (col < 1) col = 1;
   if (n < 0) n = 0;
   int len = LineLength(line);
   int need = col <= len ? len + n + 1 : col + n + 1;
-  if (!GrowLine(ed, line, need)) return false;
+  if (!GrowLine(store, line, need)) return false;
   uint8_t* cells = line->text();
   if (col <= len) {
     std::memmove(cells + col + n, cells + col, static_cast<std::size_t>(len - col + 1));
   }
   std::memset(cells + col, BlankChar, static_cast<std::size_t>(n));
-  ShiftMarkerColumns(ed, line, col, n);
-  ShiftBlockColumns(ed, line, col, n);
+  ShiftMarkerColumns(store, line, col, n);
+  ShiftBlockColumns(store, line, col, n);
   return true;
 }
 
-void ShiftBlockColumns(EditorState& ed, TextLine* line, int col, int n) {
-  for (TextPosition* end : {&ed.Block.begin, &ed.Block.end}) {
+void ShiftBlockColumns(TextStore& store, TextLine* line, int col, int n) {
+  for (TextPosition* end : {&store.Block.begin, &store.Block.end}) {
     if (end->line == line && col < end->col) end->col = std::max(1, end->col + n);
   }
 }
 
-void ShiftMarkerColumns(EditorState& ed, TextLine* line, int col, int n) {
+void ShiftMarkerColumns(TextStore& store, TextLine* line, int col, int n) {
   if (!line->HasFlags(MarkerFlag)) return;
-  for (TextPosition& marker : ed.MarkerTable) {
+  for (TextPosition& marker : store.MarkerTable) {
     if (marker.line == line && marker.col >= col) marker.col = std::max(1, marker.col + n);
   }
 }
 
-TextLine* SplitLine(EditorState& ed, TextPosition at) {
+TextLine* SplitLine(TextStore& store, TextPosition at) {
   TextLine* line = at.line;
   int col = std::max(1, at.col);
   int len = LineLength(line);
   int k = col - 1 <= len ? len - (col - 1) : 0;
-  TextLine* tail = NewLine(ed, k);
+  TextLine* tail = NewLine(store, k);
   if (tail == nullptr) return nullptr;
   InsertLineAfter(line, tail);
   if (k > 0) {
@@ -95,7 +95,7 @@ TextLine* SplitLine(EditorState& ed, TextPosition at) {
   }
   if (line->HasFlags(MarkerFlag)) {
     bool stays = false;
-    for (TextPosition& marker : ed.MarkerTable) {
+    for (TextPosition& marker : store.MarkerTable) {
       if (marker.line != line) continue;
       if (marker.col >= col) {
         marker.line = tail;
@@ -110,26 +110,26 @@ TextLine* SplitLine(EditorState& ed, TextPosition at) {
   return tail;
 }
 
-void SplitAtCursor(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+bool SplitAtCursor(TextStore& store) {
+  EditWindow* w = store.CurrentWindow;
   TextLine* old = w->curLine;
   int oc = w->cursorCol;
-  TextLine* added = SplitLine(ed, TextPosition{old, oc});
-  if (added == nullptr) return;
+  TextLine* added = SplitLine(store, TextPosition{old, oc});
+  if (added == nullptr) return false;
   w->curLine = added;
   w->cursorCol = 1;
   int d = 0;
   if (w->autoIndent && FirstNonBlank(old) > 1) {
     d = FirstNonBlank(old) - 1;
-    if (InsertBlanks(ed, added, 1, d)) {
+    if (InsertBlanks(store, added, 1, d)) {
       w->cursorCol = d + 1;
     } else {
       d = 0;
     }
   }
   int shift = oc - d - 1;
-  BlockMarks& block = ed.Block;
-  if (BlockDisplayable(ed) && old->HasFlags(BlockFlag)) added->SetFlags(BlockFlag);
+  BlockMarks& block = store.Block;
+  if (BlockDisplayable(store) && old->HasFlags(BlockFlag)) added->SetFlags(BlockFlag);
   bool beginMoved = block.begin.line == old && oc <= block.begin.col;
   if (beginMoved) {
     block.begin.line = added;
@@ -148,27 +148,28 @@ void SplitAtCursor(EditorState& ed) {
     }
   }
   w->modified = true;
-  ed.RedisplayInterruptible = false;
+  return true;
 }
 
-void JoinNext(EditorState& ed, TextLine* line, int a) {
+bool JoinNext(TextStore& store, TextLine* line, int a) {
   TextLine* following = line->next();
-  if (following == nullptr) return;
+  if (following == nullptr) return true;
   // Text of the line beyond a would be overwritten: join after it instead.
   a = std::max(a, LineLength(line));
-  if (!GrowLine(ed, line, a + LineLength(following))) return;
-  JoinInPlace(ed, line, a);
+  if (!GrowLine(store, line, a + LineLength(following))) return false;
+  JoinInPlace(store, line, a);
+  return true;
 }
 
-void JoinAtCursor(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+bool JoinAtCursor(TextStore& store) {
+  EditWindow* w = store.CurrentWindow;
   TextLine* line = w->curLine;
   TextLine* following = line->next();
-  if (following == nullptr) return;
+  if (following == nullptr) return true;
   int a = std::max(w->cursorCol - 1, LineLength(line));
   // Room first, so that a join that cannot be made moves nothing.
-  if (!GrowLine(ed, line, a + LineLength(following))) return;
-  BlockMarks& block = ed.Block;
+  if (!GrowLine(store, line, a + LineLength(following))) return false;
+  BlockMarks& block = store.Block;
   bool beginMoves = block.begin.line == following;
   if (beginMoves) {
     block.begin.line = line;
@@ -182,14 +183,15 @@ void JoinAtCursor(EditorState& ed) {
   // An end brought up before a begin beyond the text of this line empties
   // the block, which goes: a split could otherwise part its marks the wrong
   // way round.
-  if (endMoves) DropEmptyBlock(ed);
-  if (beginMoves && BlockDisplayable(ed)) line->SetFlags(BlockFlag);
-  DetachFromWindows(ed, following);
-  JoinInPlace(ed, line, a);
+  if (endMoves) DropEmptyBlock(store);
+  if (beginMoves && BlockDisplayable(store)) line->SetFlags(BlockFlag);
+  DetachFromWindows(store, following);
+  JoinInPlace(store, line, a);
+  return true;
 }
 
-void DetachFromWindows(EditorState& ed, TextLine* line) {
-  EditWindow* first = ed.FirstWindow;
+void DetachFromWindows(TextStore& store, TextLine* line) {
+  EditWindow* first = store.FirstWindow;
   if (first == nullptr) return;
   EditWindow* w = first;
   do {
@@ -211,7 +213,7 @@ void DetachFromWindows(EditorState& ed, TextLine* line) {
       } else {
         // The line is the whole text: the current window already shows the
         // line that takes its place.
-        EditWindow* current = ed.CurrentWindow;
+        EditWindow* current = store.CurrentWindow;
         if (current != nullptr && current != w && current->textId == w->textId &&
             current->curLine != line) {
           w->topLine = current->curLine;

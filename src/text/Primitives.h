@@ -4,11 +4,12 @@
 // in two, a line joined with the next, a line taken out of the windows) and
 // keep everything that refers into the text valid: the windows' topLine,
 // curLine and cursorRow, the block marks, the markers and the display bits.
-// Columns are 1-based. Failures are reported by line storage (messages 35
-// and 41) before anything changes.
+// Columns are 1-based. A change that cannot be made (no memory, a line too
+// long) answers false or none, with the store's refusal set and nothing
+// changed; the caller reports it.
 #pragma once
 
-#include "app/EditorState.h"
+#include "text/TextStore.h"
 
 namespace pellomar {
 
@@ -24,58 +25,60 @@ TextLine* FirstLineOf(TextLine* line);
 void InsertLineAfter(TextLine* existing, TextLine* added);
 
 // Opens n blank cells at column col, moving the text from col right; block
-// marks after col and markers at or after it move with the text. False after
-// an error message, the line unchanged.
-bool InsertBlanks(EditorState& ed, TextLine* line, int col, int n);
+// marks after col and markers at or after it move with the text. False when
+// refused, the line unchanged.
+bool InsertBlanks(TextStore& store, TextLine* line, int col, int n);
 
 // Moves the text from the position's column on to a new line after it, with
-// the markers there; returns the new line, or nullptr after an error message
-// with nothing changed. Windows and block marks are the caller's.
-TextLine* SplitLine(EditorState& ed, TextPosition at);
+// the markers there; returns the new line, or nullptr when refused, with
+// nothing changed. Windows and block marks are the caller's.
+TextLine* SplitLine(TextStore& store, TextPosition at);
 // Enter on the current window: splits at the cursor, puts the cursor on the
 // new line (indented like the old one with autoIndent) and moves the block
-// marks along. cursorRow is left for FitCursorRows.
-void SplitAtCursor(EditorState& ed);
+// marks along. cursorRow is left for FitCursorRows. False when the split was
+// refused (nothing changed); true with a refusal left when only the
+// indentation found no room (the new line is then not indented).
+bool SplitAtCursor(TextStore& store);
 
 // Appends the following line's text to line from column a + 1 on (nothing of
 // line may lie beyond a), moves its markers along and frees it. Windows and
-// block marks on the following line are the caller's. On failure (an error
-// message) nothing changes.
-void JoinNext(EditorState& ed, TextLine* line, int a);
+// block marks on the following line are the caller's. False when refused,
+// with nothing changed (also true when there is no following line).
+bool JoinNext(TextStore& store, TextLine* line, int a);
 // Moves the following line's text into line from column a + 1 on, its
 // markers with it, and frees it; the line must already have room for it.
-void JoinInPlace(EditorState& ed, TextLine* line, int a);
+void JoinInPlace(TextStore& store, TextLine* line, int a);
 // Joins the line after the cursor line at the cursor column (the cursor
 // stands after the line's text), moving the block marks and the windows off
-// the joined line first. Nothing changes when the join cannot be made.
-void JoinAtCursor(EditorState& ed);
+// the joined line first. False when refused, with nothing changed.
+bool JoinAtCursor(TextStore& store);
 
 // Moves every window's topLine and curLine off a line about to leave its
 // text, keeping each window's cursor row valid. For a line that is the whole
 // text, the current window (on the same text) must already show its
 // replacement.
-void DetachFromWindows(EditorState& ed, TextLine* line);
+void DetachFromWindows(TextStore& store, TextLine* line);
 
 // After n cells were inserted (n > 0) or removed (n < 0) at col: block marks
 // on the line beyond col, and markers at or beyond it (only while the line
 // shows markers), move by n. No column goes below 1.
-void ShiftBlockColumns(EditorState& ed, TextLine* line, int col, int n);
-void ShiftMarkerColumns(EditorState& ed, TextLine* line, int col, int n);
+void ShiftBlockColumns(TextStore& store, TextLine* line, int col, int n);
+void ShiftMarkerColumns(TextStore& store, TextLine* line, int col, int n);
 
 // Copies the current line (cells, capacity, flags) and cursor column to
 // SavedLine, and the block marks to SavedBlockMarks.
-void TakeSnapshot(EditorState& ed);
+void TakeSnapshot(TextStore& store);
 
 // Block queries.
-bool PositionInBlock(EditorState& ed, TextLine* line, int col, bool strict);
-bool BlockDisplayable(const EditorState& ed);
-bool BlockInvalid(EditorState& ed);
+bool PositionInBlock(TextStore& store, TextLine* line, int col, bool strict);
+bool BlockDisplayable(const TextStore& store);
+bool BlockInvalid(TextStore& store);
 // Drops a block whose marks met on one line (begin at or after end).
-void DropEmptyBlock(EditorState& ed);
+void DropEmptyBlock(TextStore& store);
 // Clears BlockFlag on every line of every text shown in a window.
-void ClearBlockFlags(EditorState& ed);
+void ClearBlockFlags(TextStore& store);
 // Before the block on the window's text is deleted: every view and cursor of
 // that text inside the block moves to the block's begin.
-void MoveWindowsOutOfBlock(EditorState& ed, EditWindow* window);
+void MoveWindowsOutOfBlock(TextStore& store, EditWindow* window);
 
 }  // namespace pellomar

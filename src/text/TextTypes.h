@@ -78,7 +78,7 @@ struct BlockMarks {
   TextPosition end;
 };
 
-// One window on a text. Records come from the pool of seven in EditorState.
+// One window on a text. Records come from the pool of seven in TextStore.
 struct EditWindow {
   EditWindow* next = nullptr;   // following window in the ring (screen order)
   EditWindow* prev = nullptr;   // preceding window in the ring

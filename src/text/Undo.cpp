@@ -7,8 +7,8 @@ namespace pellomar {
 namespace {
 
 // Frees the oldest lines until one more fits under the limit.
-void Trim(EditorState& ed) {
-  UndoStack& stack = ed.undo;
+void Trim(TextStore& store) {
+  UndoStack& stack = store.undo;
   if (stack.limit == 0) return;
   while (stack.count >= stack.limit) {
     TextLine* oldest = stack.tail;
@@ -19,7 +19,7 @@ void Trim(EditorState& ed) {
     }
     --stack.count;
     stack.tail = oldest->prev();
-    FreeLine(ed, oldest);
+    FreeLine(store, oldest);
     if (stack.tail == nullptr) {
       stack.count = 0;
       stack.head = nullptr;
@@ -31,16 +31,16 @@ void Trim(EditorState& ed) {
 
 }  // namespace
 
-void PushDeletedLine(EditorState& ed, TextLine* line) {
-  Trim(ed);
+void PushDeletedLine(TextStore& store, TextLine* line) {
+  Trim(store);
   // A marker must never outlive its line's place in a text. The flag is only
   // a hint (it is off while markers are hidden), so every marker is looked at.
-  for (TextPosition& marker : ed.MarkerTable) {
+  for (TextPosition& marker : store.MarkerTable) {
     if (marker.line == line) marker.line = nullptr;
   }
-  UndoStack& stack = ed.undo;
+  UndoStack& stack = store.undo;
   if (stack.limit == 0) {
-    FreeLine(ed, line);
+    FreeLine(store, line);
     return;
   }
   line->setPrev(nullptr);
@@ -57,8 +57,8 @@ void PushDeletedLine(EditorState& ed, TextLine* line) {
   ++stack.count;
 }
 
-TextLine* PopDeletedLine(EditorState& ed) {
-  UndoStack& stack = ed.undo;
+TextLine* PopDeletedLine(TextStore& store) {
+  UndoStack& stack = store.undo;
   if (stack.count == 0 || stack.limit == 0 || stack.head == nullptr) return nullptr;
   --stack.count;
   TextLine* line = stack.head;

@@ -1,17 +1,17 @@
 // The undo stack: deleted lines kept, newest first, for undelete.
 #pragma once
 
-#include "app/EditorState.h"
+#include "text/TextStore.h"
 
 namespace pellomar {
 
 // Puts a line that has already left its text on the stack. The oldest lines
 // beyond the limit are freed first; every marker on the line is cleared; with
 // a limit of 0 the line is freed at once and the stack is left alone.
-void PushDeletedLine(EditorState& ed, TextLine* line);
+void PushDeletedLine(TextStore& store, TextLine* line);
 
 // The most recently deleted line with its flags cleared, for the caller to
 // link back into a text; nullptr when the stack is empty or the limit is 0.
-TextLine* PopDeletedLine(EditorState& ed);
+TextLine* PopDeletedLine(TextStore& store);
 
 }  // namespace pellomar

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "input/Messages.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 
@@ -10,19 +9,17 @@ namespace pellomar {
 
 namespace {
 
-constexpr int kWindowTooSmall = 22;
-constexpr int kNoMoreWindows = 127;
 constexpr int kTextIdCycle = 32767;
 constexpr int kMaxWindows = 6;
 
-int RingSize(const EditorState& ed) {
-  if (ed.FirstWindow == nullptr) return 0;
+int RingSize(const TextStore& store) {
+  if (store.FirstWindow == nullptr) return 0;
   int n = 0;
-  const EditWindow* w = ed.FirstWindow;
+  const EditWindow* w = store.FirstWindow;
   do {
     ++n;
     w = w->next;
-  } while (w != ed.FirstWindow && w != nullptr && n <= kMaxWindows + 1);
+  } while (w != store.FirstWindow && w != nullptr && n <= kMaxWindows + 1);
   return n;
 }
 
@@ -38,8 +35,8 @@ bool TextHolds(TextLine* start, const TextLine* line) {
   return false;
 }
 
-bool NewText(EditorState& ed, EditWindow* window) {
-  TextLine* line = NewLine(ed, 1);
+bool NewText(TextStore& store, EditWindow* window) {
+  TextLine* line = NewLine(store, 1);
   if (line == nullptr) return false;
   line->setNext(nullptr);
   line->setPrev(nullptr);
@@ -47,22 +44,22 @@ bool NewText(EditorState& ed, EditWindow* window) {
   window->curLine = line;
   window->cursorRow = 1;
   window->cursorCol = 1;
-  window->textId = ed.NextTextId;
-  ed.NextTextId = (ed.NextTextId + 1) % kTextIdCycle;
+  window->textId = store.NextTextId;
+  store.NextTextId = (store.NextTextId + 1) % kTextIdCycle;
   return true;
 }
 
-EditWindow* OpenWindow(EditorState& ed, int top, int height, int row, int col,
+EditWindow* OpenWindow(TextStore& store, int top, int height, int row, int col,
                        const std::string& name) {
-  EditWindow* w = ed.WindowPool;
+  EditWindow* w = store.WindowPool;
   if (w == nullptr) {
-    ReportError(ed, kNoMoreWindows);
+    store.refusal = Refusal::NoMoreWindows;
     return nullptr;
   }
-  if (!NewText(ed, w)) return nullptr;
-  ed.WindowPool = w->next;
-  w->insertMode = ed.settings.insertDefault;
-  w->autoIndent = ed.settings.autoIndentDefault;
+  if (!NewText(store, w)) return nullptr;
+  store.WindowPool = w->next;
+  w->insertMode = store.windowDefaults.insertMode;
+  w->autoIndent = store.windowDefaults.autoIndent;
   w->modified = false;
   w->lineNumber = 1;
   w->charOffset = 0;
@@ -79,101 +76,102 @@ EditWindow* OpenWindow(EditorState& ed, int top, int height, int row, int col,
   return w;
 }
 
-void SplitWindow(EditorState& ed, int n) {
-  EditWindow* w = WindowAt(ed, n);
+bool SplitWindow(TextStore& store, int n) {
+  EditWindow* w = WindowAt(store, n);
   int half = (w->bottomRow - w->topRow + 1) / 2;
   if (half <= 2) {
-    ReportError(ed, kWindowTooSmall);
-    return;
+    store.refusal = Refusal::WindowTooSmall;
+    return false;
   }
   // The pool holds one record more than the screen has room for.
-  if (RingSize(ed) >= kMaxWindows) {
-    ReportError(ed, kNoMoreWindows);
-    return;
+  if (RingSize(store) >= kMaxWindows) {
+    store.refusal = Refusal::NoMoreWindows;
+    return false;
   }
-  EditWindow* added = OpenWindow(ed, w->bottomRow - half + 1, half, 1, 1, "NONAME");
-  if (added == nullptr) return;
+  EditWindow* added = OpenWindow(store, w->bottomRow - half + 1, half, 1, 1, "NONAME");
+  if (added == nullptr) return false;
   w->bottomRow -= half;
   ClampCursorRow(w);
   added->prev = w;
   added->next = w->next;
   w->next->prev = added;
   w->next = added;
+  return true;
 }
 
-void CloseWindow(EditorState& ed, int n) {
-  EditWindow* w = WindowAt(ed, n);
+void CloseWindow(TextStore& store, int n) {
+  EditWindow* w = WindowAt(store, n);
   if (w == nullptr || w->next == w) return;  // the last window stays
-  if (w == ed.FirstWindow) {
-    ed.FirstWindow = w->next;
-    if (ed.CurrentWindow == w) ed.CurrentWindow = ed.FirstWindow;
-    ed.FirstWindow->topRow = w->topRow;
-    SetFirstTextRow(ed.FirstWindow);
+  if (w == store.FirstWindow) {
+    store.FirstWindow = w->next;
+    if (store.CurrentWindow == w) store.CurrentWindow = store.FirstWindow;
+    store.FirstWindow->topRow = w->topRow;
+    SetFirstTextRow(store.FirstWindow);
   } else {
-    if (ed.CurrentWindow == w) ed.CurrentWindow = w->prev;
+    if (store.CurrentWindow == w) store.CurrentWindow = w->prev;
     w->prev->bottomRow = w->bottomRow;
   }
-  if (!TextShared(ed, w)) FreeText(ed, w);
-  ReleaseWindow(ed, w);
+  if (!TextShared(store, w)) FreeText(store, w);
+  ReleaseWindow(store, w);
 }
 
-void ReleaseWindow(EditorState& ed, EditWindow* window) {
+void ReleaseWindow(TextStore& store, EditWindow* window) {
   if (window->next != nullptr) window->next->prev = window->prev;
   if (window->prev != nullptr) window->prev->next = window->next;
   window->prev = nullptr;
-  window->next = ed.WindowPool;
-  ed.WindowPool = window;
+  window->next = store.WindowPool;
+  store.WindowPool = window;
 }
 
-EditWindow* WindowAt(EditorState& ed, int n) {
-  EditWindow* w = ed.FirstWindow;
+EditWindow* WindowAt(TextStore& store, int n) {
+  EditWindow* w = store.FirstWindow;
   for (int i = 1; i < n && w != nullptr; ++i) w = w->next;
   return w;
 }
 
-int WindowNumber(EditorState& ed) {
+int WindowNumber(TextStore& store) {
   int n = 1;
-  for (EditWindow* w = ed.FirstWindow; w != nullptr && w != ed.CurrentWindow; w = w->next) {
+  for (EditWindow* w = store.FirstWindow; w != nullptr && w != store.CurrentWindow; w = w->next) {
     if (++n > kMaxWindows + 1) return 1;  // not in the ring: count as the first
   }
   return n;
 }
 
-int WindowToSplit(EditorState& ed) {
-  EditWindow* current = ed.CurrentWindow;
-  if (current->bottomRow - current->topRow >= 5) return WindowNumber(ed);
-  EditWindow* w = ed.FirstWindow;
+int WindowToSplit(TextStore& store) {
+  EditWindow* current = store.CurrentWindow;
+  if (current->bottomRow - current->topRow >= 5) return WindowNumber(store);
+  EditWindow* w = store.FirstWindow;
   int n = 1;
   do {
     if (w->bottomRow - w->topRow > 4) return n;
     w = w->next;
     ++n;
-  } while (w != ed.FirstWindow && n <= kMaxWindows + 1);
-  return WindowNumber(ed);
+  } while (w != store.FirstWindow && n <= kMaxWindows + 1);
+  return WindowNumber(store);
 }
 
-void MakeCurrent(EditorState& ed, int n) {
-  if (EditWindow* w = WindowAt(ed, n); w != nullptr) ed.CurrentWindow = w;
+void MakeCurrent(TextStore& store, int n) {
+  if (EditWindow* w = WindowAt(store, n); w != nullptr) store.CurrentWindow = w;
 }
 
-void NextWindow(EditorState& ed) {
-  ed.CurrentWindow = ed.CurrentWindow->next;
+void NextWindow(TextStore& store) {
+  store.CurrentWindow = store.CurrentWindow->next;
 }
 
-void PreviousWindow(EditorState& ed) {
-  ed.CurrentWindow = ed.CurrentWindow->prev;
+void PreviousWindow(TextStore& store) {
+  store.CurrentWindow = store.CurrentWindow->prev;
 }
 
-bool TextShared(EditorState& ed, EditWindow* window) {
-  (void)ed;
+bool TextShared(TextStore& store, EditWindow* window) {
+  (void)store;
   for (EditWindow* w = window->next; w != nullptr && w != window; w = w->next) {
     if (w->textId == window->textId) return true;
   }
   return false;
 }
 
-EditWindow* FindWindowShowing(EditorState& ed, TextLine* line) {
-  EditWindow* start = ed.CurrentWindow;
+EditWindow* FindWindowShowing(TextStore& store, TextLine* line) {
+  EditWindow* start = store.CurrentWindow;
   if (start == nullptr || line == nullptr) return nullptr;
   EditWindow* w = start;
   do {
@@ -183,8 +181,8 @@ EditWindow* FindWindowShowing(EditorState& ed, TextLine* line) {
   return nullptr;
 }
 
-void RenameText(EditorState& ed, const std::string& name) {
-  EditWindow* start = ed.CurrentWindow;
+void RenameText(TextStore& store, const std::string& name) {
+  EditWindow* start = store.CurrentWindow;
   EditWindow* w = start;
   do {
     if (w->textId == start->textId) w->fileName = name;
@@ -196,8 +194,8 @@ void SetFirstTextRow(EditWindow* window) {
   window->firstTextRow = window->topRow + 1;
 }
 
-void FitCursorRows(EditorState& ed) {
-  EditWindow* first = ed.FirstWindow;
+void FitCursorRows(TextStore& store) {
+  EditWindow* first = store.FirstWindow;
   if (first == nullptr) return;
   EditWindow* w = first;
   do {
@@ -228,19 +226,19 @@ void ClampCursorRow(EditWindow* window) {
   }
 }
 
-void ClampCursorColumn(EditorState& ed) {
-  EditWindow* w = ed.CurrentWindow;
+void ClampCursorColumn(TextStore& store) {
+  EditWindow* w = store.CurrentWindow;
   // A line read with an exact buffer may have no cell at all.
   int limit = std::max(1, static_cast<int>(w->curLine->capacity));
   if (w->cursorCol > limit) w->cursorCol = limit;
 }
 
-void SetCursorColumn(EditorState& ed, int col) {
-  ed.CurrentWindow->cursorCol = std::max(1, col);
+void SetCursorColumn(TextStore& store, int col) {
+  store.CurrentWindow->cursorCol = std::max(1, col);
 }
 
-void GoToLine(EditorState& ed, int32_t n) {
-  EditWindow* w = ed.CurrentWindow;
+void GoToLine(TextStore& store, int32_t n) {
+  EditWindow* w = store.CurrentWindow;
   TextLine* p = FirstLineOf(w->topLine);
   int32_t i = 1;
   while (i < n && p->next() != nullptr) {
@@ -259,6 +257,57 @@ void ResetPosition(EditWindow* window) {
   window->cursorRow = 1;
   window->cursorCol = 1;
   window->firstCol = 1;
+}
+
+int StepCursorUp(EditWindow* w) {
+  if (w->curLine->prev() == nullptr) return 0;
+  --w->lineNumber;
+  w->curLine = w->curLine->prev();
+  if (w->cursorRow <= 1) {
+    w->topLine = w->topLine->prev();
+    return 1;
+  }
+  --w->cursorRow;
+  return 0;
+}
+
+int StepCursorDown(EditWindow* w) {
+  if (w->curLine->next() == nullptr) return 0;
+  ++w->lineNumber;
+  w->curLine = w->curLine->next();
+  if (w->cursorRow >= w->TextRows()) {
+    w->topLine = w->topLine->next();
+    return -1;
+  }
+  ++w->cursorRow;
+  return 0;
+}
+
+bool JumpToPosition(TextStore& store, TextPosition target) {
+  if (target.line == nullptr) {
+    store.refusal = Refusal::PositionNotSet;
+    return false;
+  }
+  EditWindow* holder = FindWindowShowing(store, target.line);
+  if (holder == nullptr) {
+    store.refusal = Refusal::PositionNotShown;
+    return false;
+  }
+  store.CurrentWindow = holder;
+  EditWindow* w = holder;
+  while (w->curLine->prev() != nullptr && w->curLine != w->topLine && w->curLine != target.line) {
+    StepCursorUp(w);
+  }
+  while (w->curLine->next() != nullptr && w->curLine != target.line) StepCursorDown(w);
+  if (w->curLine != target.line) {
+    // The line lies above the window: show it on the first text row. The line
+    // number is counted again between keystrokes.
+    w->topLine = target.line;
+    w->curLine = target.line;
+    w->cursorRow = 1;
+  }
+  w->cursorCol = target.col;
+  return true;
 }
 
 }  // namespace pellomar

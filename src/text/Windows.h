@@ -8,60 +8,74 @@
 #include <cstdint>
 #include <string>
 
-#include "app/EditorState.h"
+#include "text/TextStore.h"
 
 namespace pellomar {
 
 // Gives the window a new one-line empty text with the next text id; false
-// after an error message, the window unchanged.
-bool NewText(EditorState& ed, EditWindow* window);
+// when refused, the window unchanged.
+bool NewText(TextStore& store, EditWindow* window);
 
 // A window record from the pool on a new text, rows top to top + height - 1,
-// cursor at (row, col), not yet linked into the ring; nullptr after an error
-// message (the record stays in the pool).
-EditWindow* OpenWindow(EditorState& ed, int top, int height, int row, int col,
+// cursor at (row, col), not yet linked into the ring; nullptr when refused
+// (the record stays in the pool).
+EditWindow* OpenWindow(TextStore& store, int top, int height, int row, int col,
                        const std::string& name);
 
 // Gives the lower half of window n to a new window on a new text, linked
-// after it. Message 22 when the window is too small.
-void SplitWindow(EditorState& ed, int n);
+// after it; false when refused (WindowTooSmall, NoMoreWindows, or no memory).
+bool SplitWindow(TextStore& store, int n);
 // Closes window n (at least two are open); a neighbour takes its rows, and
 // its text is freed unless another window shows it.
-void CloseWindow(EditorState& ed, int n);
+void CloseWindow(TextStore& store, int n);
 // Takes the window out of the ring and returns its record to the pool.
-void ReleaseWindow(EditorState& ed, EditWindow* window);
+void ReleaseWindow(TextStore& store, EditWindow* window);
 
-EditWindow* WindowAt(EditorState& ed, int n);
-int WindowNumber(EditorState& ed);
+EditWindow* WindowAt(TextStore& store, int n);
+int WindowNumber(TextStore& store);
 // The number of the window a new file should split.
-int WindowToSplit(EditorState& ed);
-void MakeCurrent(EditorState& ed, int n);
-void NextWindow(EditorState& ed);
-void PreviousWindow(EditorState& ed);
+int WindowToSplit(TextStore& store);
+void MakeCurrent(TextStore& store, int n);
+void NextWindow(TextStore& store);
+void PreviousWindow(TextStore& store);
 
 // Does another window show the window's text?
-bool TextShared(EditorState& ed, EditWindow* window);
+bool TextShared(TextStore& store, EditWindow* window);
 // The first window, from the current one around the ring, whose text holds
 // the line; nullptr if none does.
 // True when line is start or another line of start's text.
 bool TextHolds(TextLine* start, const TextLine* line);
-EditWindow* FindWindowShowing(EditorState& ed, TextLine* line);
+EditWindow* FindWindowShowing(TextStore& store, TextLine* line);
 // Every window on the current window's text gets the name (at most 64
 // characters).
-void RenameText(EditorState& ed, const std::string& name);
+void RenameText(TextStore& store, const std::string& name);
 
 void SetFirstTextRow(EditWindow* window);
 // Every window's cursorRow (and, where the cursor would fall below the last
 // text row, topLine) made to agree with its curLine.
-void FitCursorRows(EditorState& ed);
+void FitCursorRows(TextStore& store);
 // After the window lost rows: the view scrolls until the cursor row fits.
 void ClampCursorRow(EditWindow* window);
 // The current cursor column made at most the current line's capacity.
-void ClampCursorColumn(EditorState& ed);
-void SetCursorColumn(EditorState& ed, int col);
+void ClampCursorColumn(TextStore& store);
+void SetCursorColumn(TextStore& store, int col);
 // Shows line n (or the last line) of the current text at the window's top.
-void GoToLine(EditorState& ed, int32_t n);
+void GoToLine(TextStore& store, int32_t n);
 // Cursor to the top of the window's view, column 1.
 void ResetPosition(EditWindow* window);
+
+// The window's cursor one line up (or down), the view scrolling by a row
+// when the cursor would leave it; the scroll made: 1 when the picture moved
+// down, -1 when it moved up, 0 for none. Nothing moves at the text's end.
+int StepCursorUp(EditWindow* w);
+int StepCursorDown(EditWindow* w);
+
+// Makes the position the cursor position. When the current window's text does
+// not hold its line, the first window around the ring whose text does becomes
+// current. A target inside the window is reached without scrolling, one below
+// scrolls the window just far enough, one above is shown on the first text
+// row. False, with the refusal PositionNotSet or PositionNotShown, for an
+// unset position and one in no window's text.
+bool JumpToPosition(TextStore& store, TextPosition target);
 
 }  // namespace pellomar

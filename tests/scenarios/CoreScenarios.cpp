@@ -19,7 +19,7 @@ void IsWaiting(TestEditor& t) {
 
 void IsNotWaiting(TestEditor& t) {
   EXPECT_FALSE(t.Waiting());
-  EXPECT_FALSE(t.ed.ErrorShown);
+  EXPECT_FALSE(t.ed.input.ErrorShown);
 }
 
 void Quits(TestEditor& t) {
@@ -106,7 +106,7 @@ const ScenarioCase kCore[] = {
      .check =
          [](TestEditor& t) {
            IsNotWaiting(t);
-           EXPECT_EQ(t.ed.WindowCount, 6);
+           EXPECT_EQ(t.ed.text.WindowCount, 6);
          }},
 };
 
@@ -187,8 +187,9 @@ TEST(CoreScenario, DefaultExtensionIsAddedToATypedName) {
   setup.workDir = dir.path();
   TestEditor t(setup);
   t.Type("<Ctrl-O><Ctrl-A>notes<Enter>");
-  ASSERT_EQ(t.ed.WindowCount, 2);
-  EXPECT_TRUE(t.ed.CurrentWindow->fileName.ends_with("/notes.TXT")) << t.ed.CurrentWindow->fileName;
+  ASSERT_EQ(t.ed.text.WindowCount, 2);
+  EXPECT_TRUE(t.ed.text.CurrentWindow->fileName.ends_with("/notes.TXT"))
+      << t.ed.text.CurrentWindow->fileName;
 }
 
 // The window scrolls sideways so that the cursor is always on screen.
@@ -199,11 +200,11 @@ TEST(CoreScenario, CursorBeyondColumn80ScrollsTheWindow) {
   line.resize(119);
   t.SetText("{|}" + line);
   t.Type("<End>");
-  EXPECT_EQ(t.ed.CurrentWindow->firstCol, 41);
-  EXPECT_EQ(t.ed.video.cursorCol, 80);
+  EXPECT_EQ(t.ed.text.CurrentWindow->firstCol, 41);
+  EXPECT_EQ(t.ed.screen.video.cursorCol, 80);
   ExpectRow(t, 3, line.substr(40));
   t.Type("<Home>");
-  EXPECT_EQ(t.ed.CurrentWindow->firstCol, 1);
+  EXPECT_EQ(t.ed.text.CurrentWindow->firstCol, 1);
   ExpectRow(t, 3, line.substr(0, 80));
 }
 
@@ -215,7 +216,7 @@ TEST(CoreScenario, CommandsRunAsUsualAfterTheLineTooLongBox) {
   ExpectRow(t, 2, "");
   t.Type("<Ctrl-O><Ctrl-A>two<Enter>");
   EXPECT_FALSE(t.Waiting());
-  EXPECT_EQ(t.ed.WindowCount, 2);
+  EXPECT_EQ(t.ed.text.WindowCount, 2);
   ExpectText(t, "{|}");
   ExpectText(t, "{|}" + kFull, 1);
   t.Type("b");
@@ -232,17 +233,17 @@ std::string Lines(int n) {
 // the redraw is finished once the keyboard is quiet.
 TEST(CoreScenario, RedrawGivesWayToAKey) {
   TestEditor t;
-  EditWindow* w = t.ed.CurrentWindow;
+  EditWindow* w = t.ed.text.CurrentWindow;
   t.SetText("{|}" + Lines(30), 1);
   for (int row = w->firstTextRow; row <= w->bottomRow; ++row) {
     for (int col = 0; col < 80; ++col) {
-      t.ed.video.cells[static_cast<std::size_t>((row - 1) * 80 + col)].ch = '#';
+      t.ed.screen.video.cells[static_cast<std::size_t>((row - 1) * 80 + col)].ch = '#';
     }
   }
-  t.ed.RedrawNeeded = true;
+  t.ed.screen.RedrawNeeded = true;
   t.console.Feed("x");
-  EXPECT_FALSE(BackgroundStep(t.ed));
-  EXPECT_TRUE(t.ed.RedrawNeeded);
+  EXPECT_FALSE(BackgroundStep(t.ed.screen));
+  EXPECT_TRUE(t.ed.screen.RedrawNeeded);
   int drawn = 0;
   for (int row = w->firstTextRow; row <= w->bottomRow; ++row) drawn += t.Row(row)[79] != '#';
   EXPECT_GE(drawn, 1);
@@ -263,17 +264,17 @@ TEST(CoreScenario, AnIdleEditorWaitsForTheKeyboard) {
   TestEditor t;
   t.SetText("ab\n{|}cd\nef");
   t.Type("x<Down>");
-  std::vector<Cell> before = t.ed.video.cells;
+  std::vector<Cell> before = t.ed.screen.video.cells;
   int presents = t.console.Presents();
   EXPECT_FALSE(MainLoopStep(t.ed));
   EXPECT_FALSE(MainLoopStep(t.ed));
-  EXPECT_TRUE(BackgroundStep(t.ed));
+  EXPECT_TRUE(BackgroundStep(t.ed.screen));
   EXPECT_EQ(t.console.Presents(), presents);
-  EXPECT_FALSE(t.ed.video.dirty);
-  ASSERT_EQ(t.ed.video.cells.size(), before.size());
+  EXPECT_FALSE(t.ed.screen.video.dirty);
+  ASSERT_EQ(t.ed.screen.video.cells.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) {
-    ASSERT_EQ(t.ed.video.cells[i].ch, before[i].ch) << i;
-    ASSERT_EQ(t.ed.video.cells[i].attr, before[i].attr) << i;
+    ASSERT_EQ(t.ed.screen.video.cells[i].ch, before[i].ch) << i;
+    ASSERT_EQ(t.ed.screen.video.cells[i].attr, before[i].attr) << i;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
+#include "screen/PromptRow.h"
 #include "support/KeyNotation.h"
 #include "support/Scenario.h"
 #include "support/TestKeyTables.h"
@@ -34,11 +35,11 @@ std::string Lines(int from, int to) {
 // The previous position as (line number in the current text, column).
 std::pair<int, int> Previous(const TestEditor& t) {
   int n = 1;
-  for (TextLine* line = FirstLineOf(t.ed.CurrentWindow->curLine); line != nullptr;
+  for (TextLine* line = FirstLineOf(t.ed.text.CurrentWindow->curLine); line != nullptr;
        line = line->next(), ++n) {
-    if (line == t.ed.PreviousPosition.line) return {n, t.ed.PreviousPosition.col};
+    if (line == t.ed.text.PreviousPosition.line) return {n, t.ed.text.PreviousPosition.col};
   }
-  return {0, t.ed.PreviousPosition.col};
+  return {0, t.ed.text.PreviousPosition.col};
 }
 
 auto PreviousIs(int line, int col) {
@@ -117,30 +118,30 @@ INSTANTIATE_TEST_SUITE_P(Dispatch, ScenarioTest, ::testing::ValuesIn(kDispatch),
 TEST(DispatchScenario, AbortKeyOutsideAPromptOnlyClearsThePromptLine) {
   TestEditor t;
   t.SetText("a{|}bc");
-  PromptMessage(t.ed, " a notice");
-  TextPosition before = t.ed.PreviousPosition;
+  PromptMessage(t.ed.screen, " a notice");
+  TextPosition before = t.ed.text.PreviousPosition;
   t.Type("<Ctrl-U>");
   ExpectRow(t, 2, "");
   ExpectText(t, "a{|}bc");
-  EXPECT_FALSE(t.ed.CurrentWindow->modified);
-  EXPECT_EQ(t.ed.PreviousPosition.line, before.line);
-  EXPECT_EQ(t.ed.PreviousPosition.col, before.col);
-  EXPECT_FALSE(t.ed.AbortRequested);
+  EXPECT_FALSE(t.ed.text.CurrentWindow->modified);
+  EXPECT_EQ(t.ed.text.PreviousPosition.line, before.line);
+  EXPECT_EQ(t.ed.text.PreviousPosition.col, before.col);
+  EXPECT_FALSE(t.ed.input.AbortRequested);
 }
 
 // Going to another window records the place left in the window left.
 TEST(DispatchScenario, SwitchingWindowsRecordsThePlaceLeft) {
   TestEditor t(Bound());
   t.Type("<Ctrl-O><Ctrl-A>two<Enter>xy");
-  ASSERT_EQ(t.ed.WindowCount, 2);
-  EditWindow* second = t.ed.CurrentWindow;
+  ASSERT_EQ(t.ed.text.WindowCount, 2);
+  EditWindow* second = t.ed.text.CurrentWindow;
   ASSERT_EQ(second, t.Window(2));
   t.Type("<F8>");
-  EXPECT_EQ(t.ed.CurrentWindow, t.Window(1));
-  EXPECT_EQ(t.ed.PreviousPosition.line, second->curLine);
-  EXPECT_EQ(t.ed.PreviousPosition.col, 3);
+  EXPECT_EQ(t.ed.text.CurrentWindow, t.Window(1));
+  EXPECT_EQ(t.ed.text.PreviousPosition.line, second->curLine);
+  EXPECT_EQ(t.ed.text.PreviousPosition.col, 3);
   t.Type("<F11>");
-  EXPECT_EQ(t.ed.CurrentWindow, second);
+  EXPECT_EQ(t.ed.text.CurrentWindow, second);
   ExpectText(t, "xy{|}");
 }
 
@@ -160,12 +161,13 @@ TEST(DispatchScenario, TypedCharactersAreFollowedByTheCommandCheck) {
 // Runs the main loop until the keys fed are all taken, without the idle
 // redisplay that would follow.
 void TakeKeys(TestEditor& t) {
-  while (!t.ed.typeahead.Empty() || t.console.PendingKeys() > 0) ASSERT_TRUE(MainLoopStep(t.ed));
+  while (!t.ed.input.typeahead.Empty() || t.console.PendingKeys() > 0)
+    ASSERT_TRUE(MainLoopStep(t.ed));
 }
 
 std::vector<Cell> WindowCells(const TestEditor& t) {
-  const VideoState& v = t.ed.video;
-  EditWindow* w = t.ed.CurrentWindow;
+  const VideoState& v = t.ed.screen.video;
+  EditWindow* w = t.ed.text.CurrentWindow;
   return {v.cells.begin() + (w->firstTextRow - 1) * 80, v.cells.begin() + w->bottomRow * 80};
 }
 
@@ -181,16 +183,16 @@ bool SameCells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
 // and draws only the line that came in.
 TEST(DispatchScenario, DownAtTheLastRowScrollsTheRows) {
   TestEditor t;
-  EditWindow* w = t.ed.CurrentWindow;
+  EditWindow* w = t.ed.text.CurrentWindow;
   const int last = w->bottomRow;
   t.SetText(Lines(1, 19) + "\n{|}l20\n" + Lines(21, 30), w->TextRows());
   ExpectRow(t, last, "l20");
   // A cell no line explains: moved by the scroll, it shows the rows moved.
-  t.ed.video.cells[static_cast<std::size_t>((last - 2) * 80 + 79)].ch = '#';
+  t.ed.screen.video.cells[static_cast<std::size_t>((last - 2) * 80 + 79)].ch = '#';
   t.console.Feed(KeyBytes("<Down>"));
   TakeKeys(t);
-  EXPECT_TRUE(t.ed.RedrawNeeded);
-  EXPECT_EQ(t.ed.ScrollPending, 0);
+  EXPECT_TRUE(t.ed.screen.RedrawNeeded);
+  EXPECT_EQ(t.ed.screen.ScrollPending, 0);
   ExpectRow(t, w->firstTextRow, "l2");
   ExpectRow(t, last - 2, std::string("l19") + std::string(76, ' ') + "#");
   ExpectRow(t, last, "l21");
@@ -203,18 +205,18 @@ TEST(DispatchScenario, DownAtTheLastRowScrollsTheRows) {
 // redraw after them shows the place reached.
 TEST(DispatchScenario, CursorUpsDuringStuffedKeysAddUpUnshown) {
   TestEditor t;
-  EditWindow* w = t.ed.CurrentWindow;
+  EditWindow* w = t.ed.text.CurrentWindow;
   t.SetText(Lines(1, 20) + "\n{|}l21\n" + Lines(22, 40), 1);
   std::vector<Cell> shown = WindowCells(t);
   std::string ups;
   for (int i = 0; i < 10; ++i) ups += KeyBytes("<Up>");
-  StuffKeys(t.ed, ups + "x");
+  StuffKeys(t.ed.input, ups + "x");
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(MainLoopStep(t.ed));
-  EXPECT_EQ(t.ed.StuffedKeyCount, 1);
-  EXPECT_EQ(t.ed.ScrollPending, 10);
+  EXPECT_EQ(t.ed.input.StuffedKeyCount, 1);
+  EXPECT_EQ(t.ed.screen.ScrollPending, 10);
   EXPECT_TRUE(SameCells(WindowCells(t), shown)) << "a scroll was shown";
   t.Settle();
-  EXPECT_EQ(t.ed.ScrollPending, 0);
+  EXPECT_EQ(t.ed.screen.ScrollPending, 0);
   ExpectRow(t, w->firstTextRow, "xl11");
   ExpectText(t, Lines(1, 10) + "\nx{|}l11\n" + Lines(12, 40));
 }
@@ -222,11 +224,11 @@ TEST(DispatchScenario, CursorUpsDuringStuffedKeysAddUpUnshown) {
 // The same steps typed: each is shown as it comes.
 TEST(DispatchScenario, CursorUpsTypedScrollOneByOne) {
   TestEditor t;
-  EditWindow* w = t.ed.CurrentWindow;
+  EditWindow* w = t.ed.text.CurrentWindow;
   t.SetText(Lines(1, 20) + "\n{|}l21\n" + Lines(22, 40), 1);
   t.console.Feed(KeyBytes("<Up*3>"));
   TakeKeys(t);
-  EXPECT_EQ(t.ed.ScrollPending, 0);
+  EXPECT_EQ(t.ed.screen.ScrollPending, 0);
   ExpectRow(t, w->firstTextRow, "l18");
   ExpectRow(t, w->firstTextRow + 3, "l21");
 }

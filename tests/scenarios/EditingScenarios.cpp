@@ -231,7 +231,8 @@ std::string Trim(std::string s) {
 
 int LineCount(const EditorState& ed) {
   int n = 0;
-  for (const TextLine* p = FirstLineOf(ed.CurrentWindow->topLine); p != nullptr; p = p->next()) ++n;
+  for (const TextLine* p = FirstLineOf(ed.text.CurrentWindow->topLine); p != nullptr; p = p->next())
+    ++n;
   return n;
 }
 

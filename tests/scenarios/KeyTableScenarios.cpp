@@ -21,7 +21,7 @@ std::string Lines(int n) {
 }
 
 void WindowCountIs(TestEditor& t, int n) {
-  EXPECT_EQ(t.ed.WindowCount, n);
+  EXPECT_EQ(t.ed.text.WindowCount, n);
 }
 
 const ScenarioCase kKeyTable[] = {
@@ -204,7 +204,7 @@ TEST(KeyTableScenario, PendingSequenceWaitsForItsNextKey) {
 TEST(KeyTableScenario, KeysWaitingShowNoPendingSequence) {
   TestEditor t;
   t.SetText("ab{|}");
-  t.ed.PromptText.fill('#');
+  t.ed.screen.PromptText.fill('#');
   t.Type("<Ctrl-O>X");
   ExpectRow(t, 2, "");
   EXPECT_EQ(t.ed.KeySequenceLength, 0);

@@ -132,13 +132,13 @@ TEST(GoToLine, BeyondLine32767) {
   TestEditor t(WithEditingKeys());
   t.SetText(Lines(40000, 1));
   t.Type("<Alt-G>35000<Enter>");
-  EXPECT_EQ(t.ed.CurrentWindow->lineNumber, 35000);
+  EXPECT_EQ(t.ed.text.CurrentWindow->lineNumber, 35000);
   EXPECT_EQ(t.Row(3).substr(0, 6), "L35000");
   t.Type("<Alt-G>+4999<Enter>");
   EXPECT_EQ(t.Row(3).substr(0, 6), "L39999");
   t.Type("<Alt-G>+9<Enter>");
   EXPECT_EQ(t.Row(3).substr(0, 6), "L40000");
-  EXPECT_EQ(t.ed.CurrentWindow->lineNumber, 40000);
+  EXPECT_EQ(t.ed.text.CurrentWindow->lineNumber, 40000);
   t.Type("<Alt-G>-39000<Enter>");
   EXPECT_EQ(t.Row(3).substr(0, 5), "L1000");
   t.Type("<Alt-E><Alt-G>");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InstallAreas.h"
+#include "editor/InstallAreas.h"
 #include "support/Scenario.h"
 
 namespace pellomar {

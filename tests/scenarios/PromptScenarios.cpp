@@ -41,7 +41,7 @@ void IsWaiting(TestEditor& t) {
 auto UndoLimitIs(int n) {
   return [n](TestEditor& t) {
     EXPECT_FALSE(t.Waiting());
-    EXPECT_EQ(t.ed.undo.limit, n);
+    EXPECT_EQ(t.ed.text.undo.limit, n);
   };
 }
 
@@ -56,8 +56,8 @@ const ScenarioCase kPrompt[] = {
      .check =
          [](TestEditor& t) {
            IsWaiting(t);
-           EXPECT_EQ(t.ed.video.cursorCol, 25);
-           EXPECT_EQ(t.ed.video.cursorRow, 2);
+           EXPECT_EQ(t.ed.screen.video.cursorCol, 25);
+           EXPECT_EQ(t.ed.screen.video.cursorRow, 2);
          }},
     // A first key that enters a character replaces the default; editing keys
     // keep it for editing.
@@ -189,7 +189,7 @@ const ScenarioCase kPrompt[] = {
      .check =
          [](TestEditor& t) {
            EXPECT_EQ(t.Attr(2, 21), t.Attr(2, 2));
-           EXPECT_EQ(t.Attr(2, 22), t.ed.video.ControlCharAttr);
+           EXPECT_EQ(t.Attr(2, 22), t.ed.screen.video.ControlCharAttr);
            EXPECT_NE(t.Attr(2, 22), t.Attr(2, 2));
          }},
     {.name = "LineEditorModeCarriesOverToTheNextPrompt",

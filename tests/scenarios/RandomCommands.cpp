@@ -82,10 +82,10 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
       return kRun[Pick(std::size(kRun))];
     }
     // Closing a window (not the last): answer the save question if one comes.
-    if (ed.WindowCount > 1) {
-      const EditWindow* w = ed.CurrentWindow;
+    if (ed.text.WindowCount > 1) {
+      const EditWindow* w = ed.text.CurrentWindow;
       bool asks =
-          w->modified && !TextShared(const_cast<EditorState&>(ed), const_cast<EditWindow*>(w));
+          w->modified && !TextShared(const_cast<TextStore&>(ed.text), const_cast<EditWindow*>(w));
       return asks ? "<F10>n" : "<F10>";
     }
     return "<Alt-N>";
@@ -94,35 +94,36 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
   // A block in the current window's text, in either order.
   void MoveBlock(EditorState& ed, std::string& note) {
     std::vector<TextLine*> lines;
-    for (TextLine* p = FirstLineOf(ed.CurrentWindow->topLine); p != nullptr; p = p->next()) {
+    for (TextLine* p = FirstLineOf(ed.text.CurrentWindow->topLine); p != nullptr; p = p->next()) {
       lines.push_back(p);
     }
-    ClearBlockFlags(ed);
+    ClearBlockFlags(ed.text);
     int a = Pick(static_cast<int>(lines.size()));
     int b = Pick(static_cast<int>(lines.size()));
     // As the marking commands leave them: in text order while shown.
     if (a > b) std::swap(a, b);
-    ed.Block.begin = {lines[static_cast<std::size_t>(a)], 1 + Pick(12)};
-    ed.Block.end = {lines[static_cast<std::size_t>(b)], 1 + Pick(12)};
-    ed.BlockHidden = Chance(15) || BlockInvalid(ed);
-    TakeSnapshot(ed);  // as after every block command
-    note = "block " + std::to_string(a + 1) + ":" + std::to_string(ed.Block.begin.col) + " to " +
-           std::to_string(b + 1) + ":" + std::to_string(ed.Block.end.col) +
-           (ed.BlockHidden ? " hidden" : "");
+    ed.text.Block.begin = {lines[static_cast<std::size_t>(a)], 1 + Pick(12)};
+    ed.text.Block.end = {lines[static_cast<std::size_t>(b)], 1 + Pick(12)};
+    ed.text.BlockHidden = Chance(15) || BlockInvalid(ed.text);
+    TakeSnapshot(ed.text);  // as after every block command
+    note = "block " + std::to_string(a + 1) + ":" + std::to_string(ed.text.Block.begin.col) +
+           " to " + std::to_string(b + 1) + ":" + std::to_string(ed.text.Block.end.col) +
+           (ed.text.BlockHidden ? " hidden" : "");
   }
 
   // A new window under the current one, on a new text or on the text of a
   // window picked at random.
   bool SplitWindow(TestEditor& t, std::string& note) {
     EditorState& ed = t.ed;
-    EditWindow* w = ed.CurrentWindow;
-    if (ed.WindowCount >= 6 || (w->bottomRow - w->topRow + 1) / 2 <= 2) return false;
+    EditWindow* w = ed.text.CurrentWindow;
+    if (ed.text.WindowCount >= 6 || (w->bottomRow - w->topRow + 1) / 2 <= 2) return false;
     int count = 0;
-    for (EditWindow* v = ed.FirstWindow; count == 0 || v != ed.FirstWindow; v = v->next) ++count;
-    EditWindow* source = WindowAt(ed, 1 + Pick(count));
-    if (OpenWindowBelow(ed, WindowNumber(ed)) == nullptr) return false;
+    for (EditWindow* v = ed.text.FirstWindow; count == 0 || v != ed.text.FirstWindow; v = v->next)
+      ++count;
+    EditWindow* source = WindowAt(ed.text, 1 + Pick(count));
+    if (OpenWindowBelow(ed, WindowNumber(ed.text)) == nullptr) return false;
     // A new text of a few lines only where the heap has room for it.
-    if (Chance(70) || ed.heap.FreeBytes() < 16000) {
+    if (Chance(70) || ed.text.heap.FreeBytes() < 16000) {
       ShowTextOf(ed, source);
       note = "split, sharing the text of a window";
     } else {
@@ -136,11 +137,11 @@ class RandomCommands : public ::testing::TestWithParam<RandomRun> {
   static std::string Windows(const TestEditor& t) {
     std::ostringstream out;
     int n = 1;
-    for (const EditWindow* w = t.ed.FirstWindow; n == 1 || w != t.ed.FirstWindow;
+    for (const EditWindow* w = t.ed.text.FirstWindow; n == 1 || w != t.ed.text.FirstWindow;
          w = w->next, ++n) {
-      out << "window " << n << (w == t.ed.CurrentWindow ? " (current)" : "") << " text "
+      out << "window " << n << (w == t.ed.text.CurrentWindow ? " (current)" : "") << " text "
           << w->textId << " rows " << w->firstTextRow << "-" << w->bottomRow << " cursor row "
-          << w->cursorRow << (t.ed.BlockHidden ? ", block hidden" : "") << ":\n"
+          << w->cursorRow << (t.ed.text.BlockHidden ? ", block hidden" : "") << ":\n"
           << t.Text(n) << "\n";
     }
     return out.str();

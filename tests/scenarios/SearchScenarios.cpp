@@ -232,8 +232,8 @@ TEST_P(SearchPaint, PaintsTheMatchInTheStatusColourUntilTheNextKey) {
   TestEditorSetup setup = SearchSetup();
   setup.colour = GetParam();
   TestEditor t(setup);
-  const uint8_t status = t.ed.video.Attributes[AttrStatus];
-  const uint8_t text = t.ed.video.Attributes[AttrText];
+  const uint8_t status = t.ed.screen.video.Attributes[AttrStatus];
+  const uint8_t text = t.ed.screen.video.Attributes[AttrText];
   ASSERT_NE(status, text);
   t.SetText("first\n{|}x cat y");
   t.Type(Find("cat"));
@@ -244,8 +244,8 @@ TEST_P(SearchPaint, PaintsTheMatchInTheStatusColourUntilTheNextKey) {
   EXPECT_EQ(AttrsOf(t, 4, 6, 7), Repeated(text, 2));
   EXPECT_EQ(AttrsOf(t, 3, 1, 5), Repeated(text, 5));
   // The hardware cursor stands after the match.
-  EXPECT_EQ(t.ed.video.cursorRow, 4);
-  EXPECT_EQ(t.ed.video.cursorCol, 6);
+  EXPECT_EQ(t.ed.screen.video.cursorRow, 4);
+  EXPECT_EQ(t.ed.screen.video.cursorCol, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourAndMonochrome, SearchPaint, ::testing::Bool(),
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(ColourAndMonochrome, SearchPaint, ::testing::Bool(),
 
 TEST(SearchScreen, TheKeyThatEndsThePaintIsTheNextCommand) {
   TestEditor t(SearchSetup());
-  const uint8_t text = t.ed.video.Attributes[AttrText];
+  const uint8_t text = t.ed.screen.video.Attributes[AttrText];
   t.SetText("{|}x cat y");
   t.Type(Find("cat") + "z");
   ASSERT_FALSE(t.Waiting());
@@ -265,7 +265,7 @@ TEST(SearchScreen, TheKeyThatEndsThePaintIsTheNextCommand) {
 
 TEST(SearchScreen, PaintsAMatchBeyondTheScreenAfterScrollingSideways) {
   TestEditor t(SearchSetup());
-  const uint8_t status = t.ed.video.Attributes[AttrStatus];
+  const uint8_t status = t.ed.screen.video.Attributes[AttrStatus];
   t.SetText("{|}" + std::string(96, 'x') + " cat");  // cat in columns 98 to 100
   t.Type(Find("cat"));
   ASSERT_TRUE(t.Waiting());
@@ -276,13 +276,13 @@ TEST(SearchScreen, PaintsAMatchBeyondTheScreenAfterScrollingSideways) {
   ASSERT_LE(first + 2, 79) << "a column to spare after the match";
   EXPECT_EQ(t.Row(3).substr(static_cast<std::size_t>(first - 1), 3), "cat");
   EXPECT_EQ(AttrsOf(t, 3, first, first + 2), Repeated(status, 3));
-  EXPECT_EQ(t.ed.video.cursorCol, first + 3);
+  EXPECT_EQ(t.ed.screen.video.cursorCol, first + 3);
 }
 
 TEST(SearchScreen, PaintsTheOccurrenceWhileAskingToReplace) {
   TestEditor t(SearchSetup());
-  const uint8_t status = t.ed.video.Attributes[AttrStatus];
-  const uint8_t text = t.ed.video.Attributes[AttrText];
+  const uint8_t status = t.ed.screen.video.Attributes[AttrStatus];
+  const uint8_t text = t.ed.screen.video.Attributes[AttrText];
   t.SetText("{|}ab ab");
   t.Type(Replace("ab", "x", "g", "n"));
   ASSERT_TRUE(t.Waiting());
@@ -296,7 +296,7 @@ TEST(SearchScreen, SearchesOnlyTheTextOfTheCurrentWindow) {
   TestEditor t(SearchSetup());
   t.SetText("{|}cat");
   t.Type("<Ctrl-O><Ctrl-A>other<Enter>");
-  ASSERT_EQ(t.ed.WindowCount, 2);
+  ASSERT_EQ(t.ed.text.WindowCount, 2);
   t.SetText("{|}dog\ncat");
   t.Type(Find("cat", "g"));
   EXPECT_EQ(t.Window(), t.Window(2));
@@ -309,7 +309,7 @@ TEST(SearchScreen, WithinTheBlockGoesToTheWindowOfTheBlock) {
   TestEditor t(SearchSetup());
   t.SetText("{|}cat {[}a cat{]}");
   t.Type("<Ctrl-O><Ctrl-A>other<Enter>");
-  ASSERT_EQ(t.ed.WindowCount, 2);
+  ASSERT_EQ(t.ed.text.WindowCount, 2);
   t.SetText("{|}cat");
   t.Type(Find("cat", "l"));
   EXPECT_EQ(t.Window(), t.Window(1));
@@ -339,7 +339,7 @@ TEST(SearchScreen, ReplaceInATextTwoWindowsShow) {
   setup.args = {"a.txt"};
   TestEditor t(setup);
   t.Type("<Ctrl-O><Ctrl-A>a.txt<Enter>");
-  ASSERT_EQ(t.ed.WindowCount, 2);
+  ASSERT_EQ(t.ed.text.WindowCount, 2);
   ASSERT_EQ(t.Window(1)->textId, t.Window(2)->textId);
   ASSERT_EQ(t.Window(), t.Window(2));
   t.Type("<Down>" + Replace("cat", "mouse", "gn"));
@@ -355,7 +355,7 @@ TEST(SearchScreen, ReplaceInATextTwoWindowsShow) {
   // Closed, the window leaves the text to the other one, where the search
   // finds the new words.
   t.Type("<F10>");
-  ASSERT_EQ(t.ed.WindowCount, 1);
+  ASSERT_EQ(t.ed.text.WindowCount, 1);
   t.Type(Find("mouse", "g"));
   ExpectText(t, "one mouse{|}\ntwo mouse\n");
 }
@@ -472,7 +472,7 @@ TEST(SearchLimits, RunningShortOfMemoryEndsTheReplace) {
   t.Type(Replace("a", longer, "gn"));
   ASSERT_TRUE(t.Waiting());
   ExpectRow(t, 2, "  Insufficient memory - Press <Esc> to continue");
-  EXPECT_EQ(t.ed.MemoryReserve, 4000);
+  EXPECT_EQ(t.ed.text.MemoryReserve, 4000);
   // Every line before the cursor's is replaced, none after it.
   const EditWindow* w = t.Window();
   const std::string done = longer + " " + longer + " " + longer + " " + longer + " " + longer;

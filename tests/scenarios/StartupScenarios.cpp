@@ -1,8 +1,8 @@
 // Start-up: the start-up window, the file names of the command line replayed
 // as keys, keys typed meanwhile, and the abort key during the replay.
 #include "app/Startup.h"
-#include "files/FileServices.h"
 #include "input/Keyboard.h"
+#include "platform/FileServices.h"
 #include "support/KeyNotation.h"
 #include "support/Scenario.h"
 #include "support/ScratchDirectory.h"
@@ -60,19 +60,19 @@ struct Booting {
   void Run() {
     while (!ed.QuitRequested && !waiting) {
       if (Step()) continue;
-      if (waiting || console.PendingKeys() > 0 || !ed.typeahead.Empty()) continue;
+      if (waiting || console.PendingKeys() > 0 || !ed.input.typeahead.Empty()) continue;
       if (!console.KeysForAWait()) break;
       console.WaitForKey();
     }
     if (!ed.QuitRequested) {
-      EXPECT_EQ(CheckTextStore(ed), "");
+      EXPECT_EQ(CheckTextStore(ed.text), "");
     }
   }
 
   std::string Prompt() const {
     std::string row;
     for (int c = 0; c < 80; ++c)
-      row += static_cast<char>(ed.video.cells[static_cast<std::size_t>(80 + c)].ch);
+      row += static_cast<char>(ed.screen.video.cells[static_cast<std::size_t>(80 + c)].ch);
     while (!row.empty() && row.back() == ' ') row.pop_back();
     return row;
   }
@@ -80,11 +80,11 @@ struct Booting {
 
 std::vector<std::string> Names(const EditorState& ed) {
   std::vector<std::string> names;
-  EditWindow* w = ed.FirstWindow;
+  EditWindow* w = ed.text.FirstWindow;
   do {
     names.push_back(w->fileName);
     w = w->next;
-  } while (w != ed.FirstWindow);
+  } while (w != ed.text.FirstWindow);
   return names;
 }
 
@@ -99,17 +99,17 @@ bool NamesFile(const std::string& shown, const std::string& name) {
 TEST(StartupScenario, WithoutFileNamesOneEmptyNonameText) {
   Booting b;
   ASSERT_TRUE(StartUp(b.ed, {}));
-  EXPECT_EQ(b.ed.StuffedKeyCount, 3);
+  EXPECT_EQ(b.ed.input.StuffedKeyCount, 3);
   while (b.Step()) {
     ASSERT_EQ(b.Prompt().find("Pathname"), std::string::npos) << "the open question was shown";
   }
   EXPECT_FALSE(b.waiting);
-  EXPECT_EQ(b.ed.WindowCount, 1);
+  EXPECT_EQ(b.ed.text.WindowCount, 1);
   EXPECT_EQ(Names(b.ed), std::vector<std::string>{"NONAME"});
   EXPECT_EQ(b.Prompt(), "");
-  EXPECT_EQ(CheckTextStore(b.ed), "");
-  EXPECT_EQ(LineLength(b.ed.CurrentWindow->curLine), 0);
-  EXPECT_EQ(b.ed.CurrentWindow->curLine->next(), nullptr);
+  EXPECT_EQ(CheckTextStore(b.ed.text), "");
+  EXPECT_EQ(LineLength(b.ed.text.CurrentWindow->curLine), 0);
+  EXPECT_EQ(b.ed.text.CurrentWindow->curLine->next(), nullptr);
 }
 
 TEST(StartupScenario, StartScreen) {
@@ -145,7 +145,7 @@ TEST_P(StartupNames, OpenOneWindowPerName) {
   const std::vector<std::string>& want = GetParam().windows;
   std::vector<std::string> names = Names(t.ed);
   ASSERT_EQ(names.size(), want.size()) << ::testing::PrintToString(names);
-  EXPECT_EQ(t.ed.WindowCount, static_cast<int>(want.size()));
+  EXPECT_EQ(t.ed.text.WindowCount, static_cast<int>(want.size()));
   for (std::size_t i = 0; i < want.size(); ++i) {
     if (want[i].empty()) {
       EXPECT_EQ(names[i], "NONAME");
@@ -157,11 +157,11 @@ TEST_P(StartupNames, OpenOneWindowPerName) {
     }
   }
   // Each file after the first split the window above it.
-  EXPECT_EQ(t.ed.FirstWindow->topRow, t.ed.video.WindowAreaTop);
-  for (EditWindow* w = t.ed.FirstWindow; w->next != t.ed.FirstWindow; w = w->next) {
+  EXPECT_EQ(t.ed.text.FirstWindow->topRow, t.ed.text.WindowAreaTop);
+  for (EditWindow* w = t.ed.text.FirstWindow; w->next != t.ed.text.FirstWindow; w = w->next) {
     EXPECT_EQ(w->next->topRow, w->bottomRow + 1);
   }
-  EXPECT_EQ(t.ed.FirstWindow->prev->bottomRow + 1, t.ed.video.ScreenRows - 2);
+  EXPECT_EQ(t.ed.text.FirstWindow->prev->bottomRow + 1, t.ed.screen.video.ScreenRows - 2);
   ExpectRow(t, 2, "");
 }
 
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, StartupNames, ::testing::ValuesIn(kNames),
 // with: the start-up window stays as it is, holding no file.
 TEST(StartupScenario, NoOpenBindingWithNamesStuffsNothing) {
   TestEditor t({.options = KeyTableOptions(KeyTableWithout(46)), .args = {"a.txt"}});
-  EXPECT_EQ(t.ed.WindowCount, 0);
+  EXPECT_EQ(t.ed.text.WindowCount, 0);
   EXPECT_EQ(Names(t.ed), std::vector<std::string>{"NONAME"});
   ExpectText(t, "{|}");
   t.Type("ab");
@@ -193,7 +193,7 @@ TEST(StartupScenario, NoOpenBindingWithNamesStuffsNothing) {
 // Without names a lone Enter is replayed, and acts as the Enter key does.
 TEST(StartupScenario, NoOpenBindingWithoutNamesReplaysEnter) {
   TestEditor t({.options = KeyTableOptions(KeyTableWithout(46))});
-  EXPECT_EQ(t.ed.WindowCount, 0);
+  EXPECT_EQ(t.ed.text.WindowCount, 0);
   ExpectText(t, "\n{|}");
   ExpectRow(t, 2, "");
 }
@@ -205,11 +205,11 @@ TEST(StartupScenario, KeysTypedDuringStartUpRunAfterTheReplay) {
   ASSERT_TRUE(StartUp(b.ed, {dir / "a.txt"}));
   b.console.Feed("xy");
   b.Run();
-  EXPECT_EQ(b.ed.WindowCount, 1);
-  EXPECT_TRUE(NamesFile(b.ed.CurrentWindow->fileName, "a.txt"));
-  EXPECT_EQ(LineLength(b.ed.CurrentWindow->curLine), 2);
-  EXPECT_EQ(b.ed.CurrentWindow->curLine->text()[1], 'x');
-  EXPECT_EQ(b.ed.CurrentWindow->cursorCol, 3);
+  EXPECT_EQ(b.ed.text.WindowCount, 1);
+  EXPECT_TRUE(NamesFile(b.ed.text.CurrentWindow->fileName, "a.txt"));
+  EXPECT_EQ(LineLength(b.ed.text.CurrentWindow->curLine), 2);
+  EXPECT_EQ(b.ed.text.CurrentWindow->curLine->text()[1], 'x');
+  EXPECT_EQ(b.ed.text.CurrentWindow->cursorCol, 3);
 }
 
 // The abort key at the first step drops every name; the start-up window
@@ -222,8 +222,8 @@ TEST(StartupScenario, AbortKeyBeforeTheFirstNameDropsThemAll) {
   b.Run();
   EXPECT_TRUE(b.waiting);
   EXPECT_EQ(b.Prompt(), kAbortBox);
-  EXPECT_EQ(b.ed.StuffedKeyCount, 0);
-  EXPECT_TRUE(b.ed.typeahead.Empty());
+  EXPECT_EQ(b.ed.input.StuffedKeyCount, 0);
+  EXPECT_TRUE(b.ed.input.typeahead.Empty());
 }
 
 TEST(StartupScenario, AfterAnAbortAtStartUpTheFirstOpenWorks) {
@@ -237,8 +237,8 @@ TEST(StartupScenario, AfterAnAbortAtStartUpTheFirstOpenWorks) {
   EXPECT_FALSE(b.waiting);
   EXPECT_FALSE(b.ed.QuitRequested);
   EXPECT_EQ(b.Prompt(), "");
-  EXPECT_EQ(b.ed.WindowCount, 1);
-  EXPECT_TRUE(NamesFile(b.ed.CurrentWindow->fileName, "c.txt"));
+  EXPECT_EQ(b.ed.text.WindowCount, 1);
+  EXPECT_TRUE(NamesFile(b.ed.text.CurrentWindow->fileName, "c.txt"));
 }
 
 // Once the first file is open, the abort key drops the names still to come.
@@ -246,16 +246,16 @@ TEST(StartupScenario, AbortKeyAfterTheFirstNameDropsTheRest) {
   ScratchDirectory dir;
   Booting b;
   ASSERT_TRUE(StartUp(b.ed, {dir / "a.txt", dir / "b.txt", dir / "c.txt"}));
-  while (b.ed.WindowCount == 0) ASSERT_TRUE(b.Step());
+  while (b.ed.text.WindowCount == 0) ASSERT_TRUE(b.Step());
   b.console.Feed(KeyBytes("<Ctrl-U>"));
   b.console.FeedWhenWaiting(KeyBytes("<Esc>"));
   b.console.FeedWhenWaiting("xy");
   b.Run();
   EXPECT_FALSE(b.waiting);
-  EXPECT_EQ(b.ed.WindowCount, 1);
+  EXPECT_EQ(b.ed.text.WindowCount, 1);
   ASSERT_EQ(Names(b.ed).size(), 1u);
-  EXPECT_TRUE(NamesFile(b.ed.CurrentWindow->fileName, "a.txt"));
-  EXPECT_EQ(b.ed.CurrentWindow->cursorCol, 3);
+  EXPECT_TRUE(NamesFile(b.ed.text.CurrentWindow->fileName, "a.txt"));
+  EXPECT_EQ(b.ed.text.CurrentWindow->cursorCol, 3);
   EXPECT_EQ(b.Prompt(), "");
 }
 
@@ -265,7 +265,7 @@ TEST(StartupScenario, AbortKeyInsideAReplayedSequenceDropsIt) {
   ScratchDirectory dir;
   Booting b;
   ASSERT_TRUE(StartUp(b.ed, {dir / "a.txt", dir / "b.txt"}));
-  while (b.ed.WindowCount == 0) ASSERT_TRUE(b.Step());
+  while (b.ed.text.WindowCount == 0) ASSERT_TRUE(b.Step());
   ASSERT_TRUE(b.Step());  // the first key of the next open
   ASSERT_EQ(b.ed.KeySequenceLength, 1);
   b.console.Feed(KeyBytes("<Ctrl-U>"));
@@ -273,9 +273,9 @@ TEST(StartupScenario, AbortKeyInsideAReplayedSequenceDropsIt) {
   b.console.FeedWhenWaiting("a");
   b.Run();
   EXPECT_FALSE(b.waiting);
-  EXPECT_EQ(b.ed.WindowCount, 1);
+  EXPECT_EQ(b.ed.text.WindowCount, 1);
   EXPECT_EQ(b.ed.KeySequenceLength, 0);
-  EXPECT_EQ(b.ed.CurrentWindow->cursorCol, 2);
+  EXPECT_EQ(b.ed.text.CurrentWindow->cursorCol, 2);
   EXPECT_EQ(b.Prompt(), "");
 }
 
@@ -291,7 +291,7 @@ TEST(StartupScenario, AbortKeyWhileTheFirstFileIsReadEnds) {
   b.Run();
   EXPECT_FALSE(b.waiting);
   EXPECT_TRUE(b.ed.QuitRequested);
-  EXPECT_EQ(b.ed.WindowCount, 0);
+  EXPECT_EQ(b.ed.text.WindowCount, 0);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct WindowPair : ::testing::Test {
   EditWindow* lower = nullptr;
 
   void SetUp() override {
-    upper = t.ed.CurrentWindow;
+    upper = t.ed.text.CurrentWindow;
     lower = OpenWindowBelow(t.ed, 1);
     ASSERT_NE(lower, nullptr);
     t.Settle();
@@ -62,7 +62,7 @@ TEST(Resize, WithOneWindowIsRefused) {
 
 TEST_F(WindowPair, SplitGivesTheLayout) {
   ExpectLayout(10, 9);
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
   EXPECT_EQ(t.Status(1).substr(2, 6), "NONAME");
   EXPECT_EQ(t.Status(2).substr(2, 6), "NONAME");
   EXPECT_EQ(t.Row(13), t.Status(1));
@@ -118,15 +118,15 @@ TEST_F(WindowPair, ShrinkingScrollsToKeepTheCursorInside) {
 }
 
 TEST_F(WindowPair, NextAndPreviousGoRound) {
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
   t.Type("<Alt-N>");
-  EXPECT_EQ(t.ed.CurrentWindow, upper);
+  EXPECT_EQ(t.ed.text.CurrentWindow, upper);
   t.Type("<Alt-N>");
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
   t.Type("<Alt-P>");
-  EXPECT_EQ(t.ed.CurrentWindow, upper);
+  EXPECT_EQ(t.ed.text.CurrentWindow, upper);
   t.Type("<Alt-P>");
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
 }
 
 TEST_F(WindowPair, EachKeepsItsCursorAndText) {
@@ -140,17 +140,17 @@ TEST_F(WindowPair, EachKeepsItsCursorAndText) {
 
 TEST_F(WindowPair, ReturnGoesBackToTheWindowLeft) {
   t.Type("ab<Alt-N>cd<Left><Alt-N><Alt-R>");
-  EXPECT_EQ(t.ed.CurrentWindow, upper);
+  EXPECT_EQ(t.ed.text.CurrentWindow, upper);
   EXPECT_EQ(t.Text(), "c{|}d");
   t.Type("<Alt-R>");
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
   EXPECT_EQ(t.Text(), "ab{|}");
 }
 
 TEST_F(WindowPair, AMarkerInTheOtherTextSwitchesWindows) {
   t.Type("abc<Left><Ctrl-K>4<Alt-N>xy");
   t.Type("<Ctrl-J>4");
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
   EXPECT_EQ(t.Text(), "ab{4}{|}c");
   EXPECT_EQ(t.Text(1), "xy{|}");
 }
@@ -200,7 +200,7 @@ TEST_F(SharedWindows, JoiningTheOtherCursorLineMovesIt) {
 
 TEST_F(SharedWindows, JumpingToAMarkerStaysInTheCurrentWindow) {
   t.Type("<Down*2><Ctrl-K>2<Alt-N><Alt-E><Ctrl-J>2");
-  EXPECT_EQ(t.ed.CurrentWindow, upper);
+  EXPECT_EQ(t.ed.text.CurrentWindow, upper);
   EXPECT_EQ(t.Window(2)->curLine, t.Window(1)->curLine);
 }
 
@@ -211,7 +211,7 @@ TEST_F(SharedWindows, SplittingTheTopLineOfTheOtherKeepsItsPicture) {
   EXPECT_EQ(t.Row(5).substr(0, 3), "L11");
   EXPECT_EQ(t.Row(14).substr(0, 3), "L3 ");
   EXPECT_EQ(t.Row(22).substr(0, 3), "10 ");
-  EXPECT_EQ(t.ed.CurrentWindow->cursorRow, 9);
+  EXPECT_EQ(t.ed.text.CurrentWindow->cursorRow, 9);
 }
 
 TEST(Version, ShowsItsTextAndWaitsForEsc) {
@@ -266,10 +266,10 @@ TEST(UndoLimit, TakesItsAnswers) {
   };
   for (const UndoLimitCase& c : cases) {
     TestEditor t(WithEditingKeys());
-    ASSERT_EQ(t.ed.undo.limit, 20);
+    ASSERT_EQ(t.ed.text.undo.limit, 20);
     t.Type("<Alt-X>" + c.answer);
     EXPECT_FALSE(t.Waiting()) << c.answer;
-    EXPECT_EQ(t.ed.undo.limit, c.limit) << c.answer;
+    EXPECT_EQ(t.ed.text.undo.limit, c.limit) << c.answer;
   }
 }
 
@@ -284,7 +284,7 @@ TEST(UndoLimit, LoweringTrimsAtTheNextDelete) {
   TestEditor t(WithEditingKeys());
   t.SetText("{|}a\nb\nc\nd\ne");
   t.Type("<Alt-Y><Alt-Y><Alt-Y><Alt-X>1<Enter>");
-  EXPECT_EQ(t.ed.undo.count, 3);
+  EXPECT_EQ(t.ed.text.undo.count, 3);
   t.Type("<Alt-Y><Alt-U><Alt-U><Alt-U>");
   EXPECT_EQ(t.Text(), "{|}d\ne");
 }

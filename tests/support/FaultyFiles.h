@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string>
 
-#include "files/FileServices.h"
+#include "platform/FileServices.h"
 
 namespace pellomar {
 

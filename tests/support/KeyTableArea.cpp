@@ -1,6 +1,7 @@
 #include "support/KeyTableArea.h"
 
 #include "app/KeyTable.h"
+#include "input/Keyboard.h"
 #include "support/KeyNotation.h"
 #include "support/TestKeyTables.h"
 

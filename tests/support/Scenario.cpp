@@ -159,13 +159,13 @@ void RunScenario(const ScenarioCase& scenario) {
   t.SetText(scenario.before);
   t.Type(scenario.keys);
   if (scenario.after) {
-    if (t.ed.CurrentWindow == nullptr) {
+    if (t.ed.text.CurrentWindow == nullptr) {
       ADD_FAILURE() << "the editor has no window left to compare the text of";
     } else {
       ExpectText(t, *scenario.after);
     }
   }
-  if (scenario.prompt) ExpectRow(t, t.ed.video.PromptRow, *scenario.prompt);
+  if (scenario.prompt) ExpectRow(t, t.ed.screen.video.PromptRow, *scenario.prompt);
   for (const ScreenRow& row : scenario.rows) ExpectRow(t, row.row, row.text);
   if (scenario.check) scenario.check(t);
 }

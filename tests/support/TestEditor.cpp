@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/Startup.h"
-#include "files/FileServices.h"
+#include "platform/FileServices.h"
 #include "support/KeyNotation.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
@@ -55,7 +55,10 @@ TestEditor::TestEditor(const TestEditorSetup& setup)
   ed.afterCommand = [this](EditorState& state) {
     ++commands_;
     if (!violation_.empty()) return;
-    std::string broken = CheckTextStore(state);
+    std::string broken = CheckTextStore(state.text);
+    // Every refusal of the store reaches the user as a box.
+    if (state.text.refusal != Refusal::None)
+      broken += "a refusal of the text store was not reported\n";
     if (!broken.empty()) violation_ = broken + " (after command " + std::to_string(commands_) + ")";
   };
   started_ = StartUp(ed, setup.args);
@@ -117,7 +120,7 @@ void TestEditor::RunUntilIdle(const std::string& what) {
       waiting_ = true;
       break;
     }
-    if (!busy && console.PendingKeys() == 0 && ed.typeahead.Empty()) {
+    if (!busy && console.PendingKeys() == 0 && ed.input.typeahead.Empty()) {
       if (!console.KeysForAWait()) break;
       console.WaitForKey();  // idle: the next group is typed now
     }
@@ -131,7 +134,7 @@ void TestEditor::RunUntilIdle(const std::string& what) {
 
 void TestEditor::CheckStore(const std::string& when) {
   if (violation_.empty() && !waiting_ && !ed.QuitRequested) {
-    std::string broken = CheckTextStore(ed);
+    std::string broken = CheckTextStore(ed.text);
     if (!broken.empty()) violation_ = broken + " (with the editor idle)";
   }
   if (!violation_.empty()) {
@@ -141,11 +144,11 @@ void TestEditor::CheckStore(const std::string& when) {
 }
 
 EditWindow* TestEditor::Window(int window) const {
-  if (window == 0) return ed.CurrentWindow;
-  EditWindow* w = ed.FirstWindow;
+  if (window == 0) return ed.text.CurrentWindow;
+  EditWindow* w = ed.text.FirstWindow;
   for (int n = 1; w != nullptr && n < window; ++n) {
     w = w->next;
-    if (w == ed.FirstWindow) return nullptr;
+    if (w == ed.text.FirstWindow) return nullptr;
   }
   return w;
 }
@@ -161,12 +164,12 @@ void TestEditor::SetText(const std::string& notation, int cursorRow) {
     ADD_FAILURE() << "SetText while the editor waits for a key inside a command";
     return;
   }
-  PutText(ed, ed.CurrentWindow, ParseText(notation), cursorRow);
+  PutText(ed, ed.text.CurrentWindow, ParseText(notation), cursorRow);
   RunUntilIdle("setting the text \"" + notation + "\"");
 }
 
 std::string TestEditor::Row(int row) const {
-  const VideoState& v = ed.video;
+  const VideoState& v = ed.screen.video;
   if (row < 1 || row > v.ScreenRows) {
     ADD_FAILURE() << "there is no screen row " << row;
     return "";
@@ -180,7 +183,7 @@ std::string TestEditor::Row(int row) const {
 }
 
 uint8_t TestEditor::Attr(int row, int col) const {
-  const VideoState& v = ed.video;
+  const VideoState& v = ed.screen.video;
   if (row < 1 || row > v.ScreenRows || col < 1 || col > v.ScreenColumns) {
     ADD_FAILURE() << "there is no screen cell " << row << "," << col;
     return 0;
@@ -189,7 +192,7 @@ uint8_t TestEditor::Attr(int row, int col) const {
 }
 
 std::string TestEditor::PromptRow() const {
-  return Row(ed.video.PromptRow);
+  return Row(ed.screen.video.PromptRow);
 }
 
 std::string TestEditor::Status(int window) const {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "platform/MemoryConsole.h"
 #include "support/NotationError.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/InstallAreas.h"
+#include "editor/InstallAreas.h"
 
 namespace pellomar {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

@@ -6,19 +6,19 @@
 namespace pellomar {
 
 EditWindow* OpenWindowBelow(EditorState& ed, int n) {
-  EditWindow* above = WindowAt(ed, n);
-  EditWindow* oldNext = above->next;
-  SplitWindow(ed, n);
-  if (above->next == oldNext) return nullptr;
-  ++ed.WindowCount;
-  MakeCurrent(ed, n + 1);
-  ed.RedrawNeeded = true;
-  return ed.CurrentWindow;
+  if (!SplitWindow(ed.text, n)) {
+    TakeRefusal(ed.text);  // no room for another window: none is made
+    return nullptr;
+  }
+  ++ed.text.WindowCount;
+  MakeCurrent(ed.text, n + 1);
+  ed.screen.RedrawNeeded = true;
+  return ed.text.CurrentWindow;
 }
 
 void ShowTextOf(EditorState& ed, EditWindow* source) {
   ShareText(ed, source);
-  ed.RedrawNeeded = true;
+  ed.screen.RedrawNeeded = true;
 }
 
 }  // namespace pellomar

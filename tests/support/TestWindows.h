@@ -2,7 +2,7 @@
 // files to open.
 #pragma once
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 

@@ -18,18 +18,19 @@ EditorOptions HeapOptions(std::size_t heapBudget) {
 }
 
 void StartParts(EditorState& ed) {
-  VideoStartUp(ed);
-  KeyboardStartUp(ed);
-  LineStorageStartUp(ed);
+  VideoStartUp(ed.screen, ed.screenSettings);
+  KeyboardStartUp(ed.input);
+  LineStorageStartUp(ed.text);
 }
 
 EditWindow* OpenOnlyWindow(EditorState& ed) {
-  EditWindow* w = OpenWindow(ed, ed.video.WindowAreaTop, ed.video.WindowAreaHeight, 1, 1, "NONAME");
+  EditWindow* w =
+      OpenWindow(ed.text, ed.text.WindowAreaTop, ed.text.WindowAreaHeight, 1, 1, "NONAME");
   if (w == nullptr) return nullptr;
   w->next = w;
   w->prev = w;
-  ed.FirstWindow = w;
-  ed.CurrentWindow = w;
+  ed.text.FirstWindow = w;
+  ed.text.CurrentWindow = w;
   return w;
 }
 
@@ -38,11 +39,11 @@ TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines, i
   TextLine* first = nullptr;
   TextLine* last = nullptr;
   for (const std::string& s : content) {
-    TextLine* line = NewLine(ed, std::max(static_cast<int>(s.size()), minCells));
+    TextLine* line = NewLine(ed.text, std::max(static_cast<int>(s.size()), minCells));
     if (line == nullptr) {
       while (first != nullptr) {
         TextLine* following = first->next();
-        FreeLine(ed, first);
+        FreeLine(ed.text, first);
         first = following;
       }
       return nullptr;
@@ -110,7 +111,7 @@ std::string CellsRow(const Cell* cells, std::size_t count, int row) {
 }
 
 std::string ScreenRow(const EditorState& ed, int row) {
-  return CellsRow(ed.video.cells.data(), ed.video.cells.size(), row);
+  return CellsRow(ed.screen.video.cells.data(), ed.screen.video.cells.size(), row);
 }
 
 TextLine* LineAt(TextLine* anyLine, int n) {
@@ -128,7 +129,7 @@ int LineIndex(const TextLine* line) {
 bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines) {
   TextLine* first = TryBuildText(ed, lines);
   if (first == nullptr) return false;
-  if (!TextShared(ed, window)) FreeText(ed, window);
+  if (!TextShared(ed.text, window)) FreeText(ed.text, window);
   window->topLine = first;
   window->curLine = first;
   window->cursorRow = 1;
@@ -137,7 +138,7 @@ bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string
 }
 
 void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
-  if (!TextShared(ed, window)) FreeText(ed, window);
+  if (!TextShared(ed.text, window)) FreeText(ed.text, window);
   window->textId = source->textId;
   window->fileName = source->fileName;
   window->modified = source->modified;
@@ -148,9 +149,9 @@ void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
 }
 
 EditWindow* TestEditor::Split(int n) {
-  EditWindow* w = WindowAt(ed, n);
+  EditWindow* w = WindowAt(ed.text, n);
   EditWindow* below = w->next;
-  SplitWindow(ed, n);
+  SplitWindow(ed.text, n);
   if (w->next == below) {
     ADD_FAILURE() << "window " << n << " did not split";
     return nullptr;
@@ -170,7 +171,7 @@ EditWindow* TestEditor::Start(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> TestEditor::Text() const {
-  return ReadText(ed.CurrentWindow->topLine);
+  return ReadText(ed.text.CurrentWindow->topLine);
 }
 
 }  // namespace pellomar::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "platform/MemoryConsole.h"
 
 namespace pellomar::test {

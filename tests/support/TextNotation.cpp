@@ -152,10 +152,10 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
     w = w->next;
   } while (w != window && w != nullptr);
 
-  FreeText(ed, window);
+  FreeText(ed.text, window);
   std::vector<TextLine*> lines;
   for (const std::string& text : picture.lines) {
-    TextLine* line = NewLine(ed, static_cast<int>(text.size()));
+    TextLine* line = NewLine(ed.text, static_cast<int>(text.size()));
     if (line == nullptr) throw NotationError("the editor has no room for the text");
     line->setNext(nullptr);
     line->setPrev(nullptr);
@@ -193,14 +193,14 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
   window->charOffset = offset + std::min(cursor.col, length);
 
   if (picture.blockBegin.Given() || picture.blockEnd.Given()) {
-    ClearBlockFlags(ed);  // a block taken from another text leaves no colour there
-    ed.Block.begin = picture.blockBegin.Given()
-                         ? TextPosition{lineOf(picture.blockBegin), picture.blockBegin.col}
-                         : TextPosition{};
-    ed.Block.end = picture.blockEnd.Given()
-                       ? TextPosition{lineOf(picture.blockEnd), picture.blockEnd.col}
-                       : TextPosition{};
-    ed.BlockHidden = false;
+    ClearBlockFlags(ed.text);  // a block taken from another text leaves no colour there
+    ed.text.Block.begin = picture.blockBegin.Given()
+                              ? TextPosition{lineOf(picture.blockBegin), picture.blockBegin.col}
+                              : TextPosition{};
+    ed.text.Block.end = picture.blockEnd.Given()
+                            ? TextPosition{lineOf(picture.blockEnd), picture.blockEnd.col}
+                            : TextPosition{};
+    ed.text.BlockHidden = false;
     bool displayable = picture.blockBegin.Given() && picture.blockEnd.Given() &&
                        (picture.blockBegin.line != picture.blockEnd.line ||
                         picture.blockBegin.col < picture.blockEnd.col);
@@ -213,18 +213,18 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
   for (std::size_t m = 0; m < 10; ++m) {
     const TextPicture::Mark& marker = picture.markers[m];
     if (!marker.Given()) continue;
-    TextLine* left = ed.MarkerTable[m].line;  // in another text, or none
-    ed.MarkerTable[m] = TextPosition{lineOf(marker), marker.col};
-    if (!ed.MarkersHidden) lineOf(marker)->SetFlags(MarkerFlag);
-    if (left != nullptr && std::none_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+    TextLine* left = ed.text.MarkerTable[m].line;  // in another text, or none
+    ed.text.MarkerTable[m] = TextPosition{lineOf(marker), marker.col};
+    if (!ed.text.MarkersHidden) lineOf(marker)->SetFlags(MarkerFlag);
+    if (left != nullptr && std::none_of(ed.text.MarkerTable.begin(), ed.text.MarkerTable.end(),
                                         [left](const TextPosition& p) { return p.line == left; })) {
       left->ClearFlags(MarkerFlag);
     }
   }
-  ed.PreviousPosition = TextPosition{window->curLine, window->cursorCol};
-  if (window == ed.CurrentWindow) TakeSnapshot(ed);
-  ed.RedrawNeeded = true;
-  ed.CursorPending = true;
+  ed.text.PreviousPosition = TextPosition{window->curLine, window->cursorCol};
+  if (window == ed.text.CurrentWindow) TakeSnapshot(ed.text);
+  ed.screen.RedrawNeeded = true;
+  ed.screen.CursorPending = true;
 }
 
 TextPicture TakeText(const EditorState& ed, const EditWindow* window) {
@@ -254,11 +254,11 @@ TextPicture TakeText(const EditorState& ed, const EditWindow* window) {
     return mark;
   };
   picture.cursor = markOf(TextPosition{window->curLine, window->cursorCol});
-  if (!ed.BlockHidden) {
-    picture.blockBegin = markOf(ed.Block.begin);
-    picture.blockEnd = markOf(ed.Block.end);
+  if (!ed.text.BlockHidden) {
+    picture.blockBegin = markOf(ed.text.Block.begin);
+    picture.blockEnd = markOf(ed.text.Block.end);
   }
-  for (std::size_t m = 0; m < 10; ++m) picture.markers[m] = markOf(ed.MarkerTable[m]);
+  for (std::size_t m = 0; m < 10; ++m) picture.markers[m] = markOf(ed.text.MarkerTable[m]);
   return picture;
 }
 

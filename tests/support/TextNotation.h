@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "support/NotationError.h"
 
 namespace pellomar {

@@ -13,7 +13,7 @@ namespace {
 // steps it took (a bound keeps a spinning step from hanging the test).
 int RunUntilIdle(EditorState& ed) {
   for (int steps = 1; steps <= 10; ++steps) {
-    if (BackgroundStep(ed)) return steps;
+    if (BackgroundStep(ed.screen)) return steps;
   }
   return -1;
 }
@@ -23,74 +23,74 @@ TEST_F(ScreenTest, FitColumnsKeepsTheCursorOnScreen) {
   window->cursorCol = 120;
   ASSERT_GT(RunUntilIdle(ed), 0);
   EXPECT_EQ(window->firstCol, 41);
-  EXPECT_EQ(ed.video.cursorCol, 80);
-  EXPECT_EQ(ed.video.cursorRow, 3);
+  EXPECT_EQ(ed.screen.video.cursorCol, 80);
+  EXPECT_EQ(ed.screen.video.cursorRow, 3);
 
   window->cursorCol = 30;
   ASSERT_GT(RunUntilIdle(ed), 0);
   EXPECT_EQ(window->firstCol, 30);
-  EXPECT_EQ(ed.video.cursorCol, 1);
+  EXPECT_EQ(ed.screen.video.cursorCol, 1);
 }
 
 TEST_F(ScreenTest, FitColumnsAsksForARedrawOnlyWhenItScrolls) {
   window->cursorCol = 80;
-  ed.RedrawNeeded = false;
-  ed.CursorPending = false;
-  FitColumns(ed, window);
+  ed.screen.RedrawNeeded = false;
+  ed.screen.CursorPending = false;
+  FitColumns(ed.screen, window);
   EXPECT_EQ(window->firstCol, 1);
-  EXPECT_FALSE(ed.RedrawNeeded);
-  EXPECT_FALSE(ed.CursorPending);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
+  EXPECT_FALSE(ed.screen.CursorPending);
   window->cursorCol = 81;
-  FitColumns(ed, window);
+  FitColumns(ed.screen, window);
   EXPECT_EQ(window->firstCol, 2);
-  EXPECT_TRUE(ed.RedrawNeeded);
-  EXPECT_TRUE(ed.CursorPending);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
+  EXPECT_TRUE(ed.screen.CursorPending);
 }
 
 TEST_F(ScreenTest, BlockFlagsGoOnTheBlockLinesOnly) {
   editor.SetNumberedText(window, 6);
-  ed.BlockHidden = false;
-  ed.Block.begin = {ScreenEditor::LineAt(window, 2), 3};
-  ed.Block.end = {ScreenEditor::LineAt(window, 4), 1};
-  ed.RedrawNeeded = false;
-  UpdateBlockFlags(ed);
+  ed.text.BlockHidden = false;
+  ed.text.Block.begin = {ScreenEditor::LineAt(window, 2), 3};
+  ed.text.Block.end = {ScreenEditor::LineAt(window, 4), 1};
+  ed.screen.RedrawNeeded = false;
+  UpdateBlockFlags(ed.screen);
   for (int n = 1; n <= 6; ++n) {
     EXPECT_EQ(ScreenEditor::LineAt(window, n)->HasFlags(BlockFlag), n >= 2 && n <= 4) << n;
   }
-  EXPECT_TRUE(ed.RedrawNeeded);
-  ed.RedrawNeeded = false;
-  UpdateBlockFlags(ed);
-  EXPECT_FALSE(ed.RedrawNeeded) << "no line changed";
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
+  ed.screen.RedrawNeeded = false;
+  UpdateBlockFlags(ed.screen);
+  EXPECT_FALSE(ed.screen.RedrawNeeded) << "no line changed";
 }
 
 TEST_F(ScreenTest, NoBlockFlagsForABlockThatIsNotShown) {
   editor.SetNumberedText(window, 3);
   TextLine* line = ScreenEditor::LineAt(window, 2);
-  ed.Block.begin = {line, 1};
-  ed.Block.end = {line, 5};
-  ed.BlockHidden = true;
-  UpdateBlockFlags(ed);
+  ed.text.Block.begin = {line, 1};
+  ed.text.Block.end = {line, 5};
+  ed.text.BlockHidden = true;
+  UpdateBlockFlags(ed.screen);
   EXPECT_FALSE(line->HasFlags(BlockFlag));
-  ed.BlockHidden = false;
-  ed.Block.end.col = 1;  // empty: begin not before end
-  UpdateBlockFlags(ed);
+  ed.text.BlockHidden = false;
+  ed.text.Block.end.col = 1;  // empty: begin not before end
+  UpdateBlockFlags(ed.screen);
   EXPECT_FALSE(line->HasFlags(BlockFlag));
 }
 
 TEST_F(ScreenTest, BlockFlagWalkGivesWayToAKey) {
   editor.SetNumberedText(window, 20);
-  ed.BlockHidden = false;
-  ed.Block.begin = {ScreenEditor::LineAt(window, 1), 1};
-  ed.Block.end = {ScreenEditor::LineAt(window, 20), 1};
+  ed.text.BlockHidden = false;
+  ed.text.Block.begin = {ScreenEditor::LineAt(window, 1), 1};
+  ed.text.Block.end = {ScreenEditor::LineAt(window, 20), 1};
   editor.console.Feed("k");
-  UpdateBlockFlags(ed);
+  UpdateBlockFlags(ed.screen);
   int flagged = 0;
   for (TextLine* l = window->topLine; l != nullptr; l = l->next())
     flagged += l->HasFlags(BlockFlag);
   EXPECT_EQ(flagged, 4);
   // Once the keys are handled the walk completes.
-  DiscardTypeahead(ed);
-  UpdateBlockFlags(ed);
+  DiscardTypeahead(ed.input);
+  UpdateBlockFlags(ed.screen);
   for (int n = 1; n <= 20; ++n) EXPECT_TRUE(ScreenEditor::LineAt(window, n)->HasFlags(BlockFlag));
 }
 
@@ -99,27 +99,27 @@ TEST_F(ScreenTest, ModifiedSpreadsToWindowsOnTheSameText) {
   EditWindow* sharing = editor.OpenSecondWindow(true);
   // A third window on a text of its own.
   sharing->bottomRow = 17;
-  EditWindow* other = OpenWindow(ed, 18, 5, 1, 1, "OTHER");
+  EditWindow* other = OpenWindow(ed.text, 18, 5, 1, 1, "OTHER");
   other->prev = sharing;
   other->next = window;
   sharing->next = other;
   window->prev = other;
   ASSERT_NE(other->textId, window->textId);
 
-  ed.RedrawNeeded = false;
-  SpreadModified(ed);
+  ed.screen.RedrawNeeded = false;
+  SpreadModified(ed.screen);
   EXPECT_FALSE(sharing->modified) << "the current window is not modified";
-  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
 
   window->modified = true;
-  SpreadModified(ed);
+  SpreadModified(ed.screen);
   EXPECT_TRUE(sharing->modified);
   EXPECT_FALSE(other->modified);
-  EXPECT_TRUE(ed.RedrawNeeded);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
 
-  ed.RedrawNeeded = false;
-  SpreadModified(ed);
-  EXPECT_FALSE(ed.RedrawNeeded) << "nothing new to mark";
+  ed.screen.RedrawNeeded = false;
+  SpreadModified(ed.screen);
+  EXPECT_FALSE(ed.screen.RedrawNeeded) << "nothing new to mark";
 }
 
 TEST_F(ScreenTest, ModifiedSharedTextShowsInBothWindowsAtTheNextIdleMoment) {
@@ -145,7 +145,7 @@ TEST_P(LineCounts, NumberTheLineAndPlaceTheCursorInBytes) {
   const CountCase& c = GetParam();
   editor.SetText(window, {"abc", "", "hello", "x"});
   ScreenEditor::PutCursorOn(window, c.line, c.col);
-  CountLines(ed, window);
+  CountLines(ed.screen, window);
   EXPECT_EQ(window->lineNumber, c.lineNumber);
   EXPECT_EQ(window->charOffset, c.charOffset);
 }
@@ -164,16 +164,16 @@ INSTANTIATE_TEST_SUITE_P(Background, LineCounts,
 TEST_F(ScreenTest, CountLinesAsksForARedrawOnlyOnAChange) {
   editor.SetNumberedText(window, 30);
   ScreenEditor::PutCursorOn(window, 12, 3);
-  ed.RedrawNeeded = false;
-  CountLines(ed, window);
+  ed.screen.RedrawNeeded = false;
+  CountLines(ed.screen, window);
   EXPECT_EQ(window->lineNumber, 12);
-  EXPECT_TRUE(ed.RedrawNeeded);
-  ed.RedrawNeeded = false;
-  CountLines(ed, window);
-  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
+  ed.screen.RedrawNeeded = false;
+  CountLines(ed.screen, window);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
   window->cursorCol = 4;  // same line, other column
-  CountLines(ed, window);
-  EXPECT_TRUE(ed.RedrawNeeded);
+  CountLines(ed.screen, window);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
 }
 
 TEST_F(ScreenTest, CountLinesStoresNothingWhenAKeyStopsIt) {
@@ -181,13 +181,13 @@ TEST_F(ScreenTest, CountLinesStoresNothingWhenAKeyStopsIt) {
   window->topLine = ScreenEditor::LineAt(window, 20);
   ScreenEditor::PutCursorOn(window, 25, 2);
   editor.console.Feed("k");
-  CountLines(ed, window);
+  CountLines(ed.screen, window);
   EXPECT_EQ(window->lineNumber, 1);
   EXPECT_EQ(window->charOffset, 0);
   // A short walk (up to four lines) finishes before it looks at the keyboard.
   editor.SetNumberedText(window, 4);
   ScreenEditor::PutCursorOn(window, 4, 1);
-  CountLines(ed, window);
+  CountLines(ed.screen, window);
   EXPECT_EQ(window->lineNumber, 4);
 }
 
@@ -206,21 +206,21 @@ TEST_F(ScreenTest, AnIdleEditorDoesNothingOnTheNextStep) {
   ScreenEditor::PutCursorOn(window, 7, 4);
   window->modified = true;
   editor.OpenSecondWindow(true);
-  ed.BlockHidden = false;
-  ed.Block.begin = {ScreenEditor::LineAt(window, 3), 2};
-  ed.Block.end = {ScreenEditor::LineAt(window, 9), 5};
-  ed.MarkerTable[4] = {ScreenEditor::LineAt(window, 5), 2};
+  ed.text.BlockHidden = false;
+  ed.text.Block.begin = {ScreenEditor::LineAt(window, 3), 2};
+  ed.text.Block.end = {ScreenEditor::LineAt(window, 9), 5};
+  ed.text.MarkerTable[4] = {ScreenEditor::LineAt(window, 5), 2};
   ScreenEditor::LineAt(window, 5)->SetFlags(MarkerFlag);
   ASSERT_GT(RunUntilIdle(ed), 0);
-  EXPECT_FALSE(ed.RedrawNeeded);
-  PresentScreen(ed);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
+  PresentScreen(ed.screen);
   int presents = editor.console.Presents();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(BackgroundStep(ed));
-    EXPECT_FALSE(ed.RedrawNeeded);
-    EXPECT_FALSE(ed.video.dirty) << "nothing was drawn";
+    EXPECT_TRUE(BackgroundStep(ed.screen));
+    EXPECT_FALSE(ed.screen.RedrawNeeded);
+    EXPECT_FALSE(ed.screen.video.dirty) << "nothing was drawn";
   }
-  PresentScreen(ed);
+  PresentScreen(ed.screen);
   EXPECT_EQ(editor.console.Presents(), presents);
 }
 
@@ -229,23 +229,23 @@ TEST_F(ScreenTest, NewCountsShowInTheSamePassWithoutCountingAgain) {
   ScreenEditor::PutCursorOn(window, 7, 4);
   EditWindow* second = editor.OpenSecondWindow(true);
   ScreenEditor::PutCursorOn(second, 12, 1);
-  ed.RedrawNeeded = true;
+  ed.screen.RedrawNeeded = true;
   // One pass counts, finds the numbers changed and shows them: nothing is
   // left for another pass.
-  EXPECT_TRUE(BackgroundStep(ed));
-  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_TRUE(BackgroundStep(ed.screen));
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
   EXPECT_EQ(editor.Row(13).substr(63, 9), "Line 7   ");
   EXPECT_EQ(editor.Row(23).substr(63, 9), "Line 12  ");
 }
 
 TEST_F(ScreenTest, StepWithAKeyWaitingStopsAndKeepsTheRedraw) {
   editor.SetNumberedText(window, 30);
-  ed.RedrawNeeded = true;
+  ed.screen.RedrawNeeded = true;
   editor.console.Feed("k");
-  EXPECT_FALSE(BackgroundStep(ed));
-  EXPECT_TRUE(ed.RedrawNeeded);
-  EXPECT_EQ(ed.typeahead.Count(), 1) << "the key is left for the main loop";
-  DiscardTypeahead(ed);
+  EXPECT_FALSE(BackgroundStep(ed.screen));
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
+  EXPECT_EQ(ed.input.typeahead.Count(), 1) << "the key is left for the main loop";
+  DiscardTypeahead(ed.input);
   EXPECT_GT(RunUntilIdle(ed), 0);
 }
 
@@ -253,26 +253,26 @@ TEST_F(ScreenTest, StepPlacesThePendingCursor) {
   editor.SetNumberedText(window, 30);
   ScreenEditor::PutCursorOn(window, 6, 9);
   window->insertMode = false;
-  ed.CursorPending = true;
+  ed.screen.CursorPending = true;
   ASSERT_GT(RunUntilIdle(ed), 0);
-  EXPECT_FALSE(ed.CursorPending);
-  EXPECT_EQ(ed.video.cursorRow, 8);
-  EXPECT_EQ(ed.video.cursorCol, 9);
-  EXPECT_EQ(ed.video.cursorShape, ed.video.NormalCursorShape);
+  EXPECT_FALSE(ed.screen.CursorPending);
+  EXPECT_EQ(ed.screen.video.cursorRow, 8);
+  EXPECT_EQ(ed.screen.video.cursorCol, 9);
+  EXPECT_EQ(ed.screen.video.cursorShape, ed.screen.video.NormalCursorShape);
 }
 
 TEST_F(ScreenTest, StepHighlightsANewBlock) {
   editor.SetText(window, {"one", "two", "three"});
   ASSERT_GT(RunUntilIdle(ed), 0);
-  ed.BlockHidden = false;
-  ed.Block.begin = {ScreenEditor::LineAt(window, 1), 2};
-  ed.Block.end = {ScreenEditor::LineAt(window, 3), 3};
+  ed.text.BlockHidden = false;
+  ed.text.Block.begin = {ScreenEditor::LineAt(window, 1), 2};
+  ed.text.Block.end = {ScreenEditor::LineAt(window, 3), 3};
   ASSERT_GT(RunUntilIdle(ed), 0);
-  EXPECT_EQ(CellAt(ed, 3, 1).attr, editor.Attr(AttrText));
-  EXPECT_EQ(CellAt(ed, 3, 2).attr, editor.Attr(AttrBlock));
+  EXPECT_EQ(CellAt(ed.screen, 3, 1).attr, editor.Attr(AttrText));
+  EXPECT_EQ(CellAt(ed.screen, 3, 2).attr, editor.Attr(AttrBlock));
   EXPECT_TRUE(editor.RowAllIn(4, editor.Attr(AttrBlock)));
-  EXPECT_EQ(CellAt(ed, 5, 2).attr, editor.Attr(AttrBlock));
-  EXPECT_EQ(CellAt(ed, 5, 3).attr, editor.Attr(AttrText));
+  EXPECT_EQ(CellAt(ed.screen, 5, 2).attr, editor.Attr(AttrBlock));
+  EXPECT_EQ(CellAt(ed.screen, 5, 3).attr, editor.Attr(AttrText));
 }
 
 }  // namespace

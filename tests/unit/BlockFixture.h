@@ -9,7 +9,7 @@
 #include <string>
 
 #include "blocks/BlockCommands.h"
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
@@ -43,42 +43,42 @@ struct BlockFixture : ::testing::Test {
       : ed(console, nullptr, test::HeapOptions(heapBudget)) {
     test::StartParts(ed);
     test::OpenOnlyWindow(ed);
-    ed.WindowCount = 1;
+    ed.text.WindowCount = 1;
   }
 
-  EditWindow* W() { return ed.CurrentWindow; }
+  EditWindow* W() { return ed.text.CurrentWindow; }
 
   // Splits window n (the last when 0); the new window below it shows a text
   // of its own.
   EditWindow* AddWindow(int n = 0) {
-    if (n == 0) n = ed.WindowCount;
-    EditWindow* split = WindowAt(ed, n);
+    if (n == 0) n = ed.text.WindowCount;
+    EditWindow* split = WindowAt(ed.text, n);
     EditWindow* below = split->next;
-    SplitWindow(ed, n);
+    SplitWindow(ed.text, n);
     EditWindow* added = split->next;
     EXPECT_NE(added, below) << "window " << n << " did not split";
-    ++ed.WindowCount;
+    ++ed.text.WindowCount;
     return added;
   }
 
   // The window shows the text of source from its first line (its own text
   // is freed).
   void Share(EditWindow* window, EditWindow* source) {
-    if (!TextShared(ed, window)) FreeText(ed, window);
+    if (!TextShared(ed.text, window)) FreeText(ed.text, window);
     window->textId = source->textId;
     window->topLine = FirstLineOf(source->topLine);
     window->curLine = window->topLine;
     window->cursorRow = 1;
     window->cursorCol = 1;
-    FitCursorRows(ed);
+    FitCursorRows(ed.text);
   }
 
   // Puts the text into the window (and every window sharing it), the
   // window's cursor where {|} stands, the block and markers as marked.
   void Put(EditWindow* window, const std::string& notation, bool exactBuffers = false) {
-    ed.ExactLineBuffers = exactBuffers;
+    ed.text.ExactLineBuffers = exactBuffers;
     PutText(ed, window, ParseText(notation));
-    ed.ExactLineBuffers = false;
+    ed.text.ExactLineBuffers = false;
   }
   void Put(const std::string& notation, bool exactBuffers = false) {
     Put(W(), notation, exactBuffers);
@@ -91,18 +91,18 @@ struct BlockFixture : ::testing::Test {
   // and the memory reserve afterwards.
   void Run(void (*command)(EditorState&)) {
     command(ed);
-    ed.ErrorShown = false;
-    ed.AbortRequested = false;
-    TakeSnapshot(ed);
-    EXPECT_EQ(ed.MemoryReserve, 4000);
-    std::string problem = CheckTextStore(ed);
+    ed.input.ErrorShown = false;
+    ed.input.AbortRequested = false;
+    TakeSnapshot(ed.text);
+    EXPECT_EQ(ed.text.MemoryReserve, 4000);
+    std::string problem = CheckTextStore(ed.text);
     EXPECT_EQ(problem, "");
   }
 
   // Takes every hole and then all of the heap above its pointer but the
   // given number of bytes (give or take a few: blocks are whole granules).
   void LeaveFree(std::size_t bytes) {
-    LineHeap& heap = ed.heap;
+    LineHeap& heap = ed.text.heap;
     while (heap.LargestHole() > 0) {
       ASSERT_NE(heap.Allocate(heap.LargestHole()), nullptr);
     }

@@ -10,13 +10,13 @@ using BlockMarkTest = BlockFixture;
 TEST_F(BlockMarkTest, EndBeforeTheBeginDropsTheBegin) {
   Put("abcdefghi     {|}");
   Run(MarkBlockBegin);
-  EXPECT_EQ(ed.Block.begin.col, 10);
+  EXPECT_EQ(ed.text.Block.begin.col, 10);
   W()->cursorCol = 5;
   Run(MarkBlockEnd);
-  EXPECT_EQ(ed.Block.end.line, W()->curLine);
-  EXPECT_EQ(ed.Block.end.col, 5);
-  EXPECT_EQ(ed.Block.begin.line, nullptr);
-  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_EQ(ed.text.Block.end.line, W()->curLine);
+  EXPECT_EQ(ed.text.Block.end.col, 5);
+  EXPECT_EQ(ed.text.Block.begin.line, nullptr);
+  EXPECT_TRUE(ed.text.BlockHidden);
   // Copy, move and delete find no block.
   Run(CopyBlock);
   Run(MoveBlock);
@@ -27,15 +27,15 @@ TEST_F(BlockMarkTest, EndBeforeTheBeginDropsTheBegin) {
 TEST_F(BlockMarkTest, BeginAfterTheEndDropsTheEnd) {
   Put("ab{|}cdef");
   Run(MarkBlockEnd);
-  EXPECT_TRUE(ed.BlockHidden);  // no begin yet
+  EXPECT_TRUE(ed.text.BlockHidden);  // no begin yet
   W()->cursorCol = 5;
   Run(MarkBlockBegin);
-  EXPECT_EQ(ed.Block.end.line, nullptr);
-  EXPECT_EQ(ed.Block.end.col, 0);
-  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_EQ(ed.text.Block.end.line, nullptr);
+  EXPECT_EQ(ed.text.Block.end.col, 0);
+  EXPECT_TRUE(ed.text.BlockHidden);
   W()->cursorCol = 6;
   Run(MarkBlockEnd);
-  EXPECT_FALSE(ed.BlockHidden);
+  EXPECT_FALSE(ed.text.BlockHidden);
   EXPECT_EQ(Text(), "abcd{[}e{]}{|}f");
 }
 
@@ -45,17 +45,17 @@ TEST_F(BlockMarkTest, MarksInTwoTextsMakeNoBlock) {
   Put(first, "one {|}two");
   Put(second, "three {|}four");
   Run(MarkBlockBegin);
-  ed.CurrentWindow = second;
+  ed.text.CurrentWindow = second;
   Run(MarkBlockEnd);
-  EXPECT_TRUE(ed.BlockHidden);
-  EXPECT_EQ(ed.Block.begin.line, nullptr);
-  EXPECT_EQ(ed.Block.end.line, second->curLine);
+  EXPECT_TRUE(ed.text.BlockHidden);
+  EXPECT_EQ(ed.text.Block.begin.line, nullptr);
+  EXPECT_EQ(ed.text.Block.end.line, second->curLine);
   // And the other way round: a begin in the first text drops that end.
-  ed.CurrentWindow = first;
+  ed.text.CurrentWindow = first;
   Run(MarkBlockBegin);
-  EXPECT_TRUE(ed.BlockHidden);
-  EXPECT_EQ(ed.Block.end.line, nullptr);
-  EXPECT_EQ(ed.Block.begin.line, first->curLine);
+  EXPECT_TRUE(ed.text.BlockHidden);
+  EXPECT_EQ(ed.text.Block.end.line, nullptr);
+  EXPECT_EQ(ed.text.Block.begin.line, first->curLine);
   Run(CopyBlock);
   Run(MoveBlock);
   Run(DeleteBlock);
@@ -67,15 +67,15 @@ TEST_F(BlockMarkTest, ShowingAgainNeedsTheMarksInOrder) {
   Put("a{[}bc{]}d");
   W()->curLine->SetFlags(BlockFlag);
   Run(HideShowBlock);
-  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_TRUE(ed.text.BlockHidden);
   EXPECT_FALSE(W()->curLine->HasFlags(BlockFlag));
   Run(HideShowBlock);
-  EXPECT_FALSE(ed.BlockHidden);
+  EXPECT_FALSE(ed.text.BlockHidden);
   // Marks that met (as after deleting characters) stay hidden.
   Run(HideShowBlock);
-  ed.Block.end.col = ed.Block.begin.col;
+  ed.text.Block.end.col = ed.text.Block.begin.col;
   Run(HideShowBlock);
-  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_TRUE(ed.text.BlockHidden);
 }
 
 TEST_F(BlockMarkTest, MarkingClearsTheOldBlockFlags) {
@@ -100,11 +100,11 @@ class MarkWordTest : public BlockFixture, public ::testing::WithParamInterface<W
 TEST_P(MarkWordTest, MarksTheWord) {
   Put(GetParam().before);
   Run(MarkWord);
-  EXPECT_EQ(ed.Block.begin.line, W()->curLine);
-  EXPECT_EQ(ed.Block.begin.col, GetParam().begin);
-  EXPECT_EQ(ed.Block.end.col, GetParam().end);
-  EXPECT_FALSE(ed.BlockHidden);
-  EXPECT_EQ(BlockDisplayable(ed), GetParam().begin < GetParam().end);
+  EXPECT_EQ(ed.text.Block.begin.line, W()->curLine);
+  EXPECT_EQ(ed.text.Block.begin.col, GetParam().begin);
+  EXPECT_EQ(ed.text.Block.end.col, GetParam().end);
+  EXPECT_FALSE(ed.text.BlockHidden);
+  EXPECT_EQ(BlockDisplayable(ed.text), GetParam().begin < GetParam().end);
 }
 
 const WordCase kWords[] = {

@@ -81,7 +81,7 @@ TEST_F(BlockMemoryTest, DeleteWhoseSecondSplitFailsChangesNothing) {
   Run(DeleteBlock);
   EXPECT_EQ(Text(), NormalText(kExactBlock));
   EXPECT_EQ(console.boxes, 1);
-  EXPECT_EQ(ed.undo.count, 0);
+  EXPECT_EQ(ed.text.undo.count, 0);
   EXPECT_FALSE(W()->modified);
 }
 
@@ -161,7 +161,7 @@ TEST_F(BlockMemoryTest, InLineCopyPastTheLongestLineIsRefused) {
 
 TEST_F(BlockMemoryTest, ShortLineInAWideBufferTakesAnInLineCopy) {
   Put("a{[}bc{]}d{|}");
-  ASSERT_TRUE(GrowLine(ed, W()->curLine, MaxLineCells));
+  ASSERT_TRUE(GrowLine(ed.text, W()->curLine, MaxLineCells));
   ASSERT_EQ(W()->curLine->capacity, MaxLineCells);
   Run(CopyBlock);
   EXPECT_EQ(Text(), "abcd{[}{|}bc{]}");

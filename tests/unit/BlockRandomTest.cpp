@@ -9,8 +9,8 @@
 #include <unordered_set>
 
 #include "BlockFixture.h"
-#include "commands/Typing.h"
 #include "app/Dispatch.h"
+#include "commands/Typing.h"
 #include "screen/Background.h"
 
 namespace pellomar {
@@ -34,35 +34,33 @@ struct BlockRandomTest : BlockFixture,
     Share(second, first);
     EditWindow* fourth = AddWindow(3);
     Put(fourth, "x\ny y\nz z z");
-    FitCursorRows(ed);
+    FitCursorRows(ed.text);
   }
 
   // Every line of every text, once per text.
   std::vector<const TextLine*> TextLines() {
     std::vector<const TextLine*> lines;
     std::unordered_set<const TextLine*> firsts;
-    EditWindow* w = ed.FirstWindow;
+    EditWindow* w = ed.text.FirstWindow;
     do {
       const TextLine* first = FirstLineOf(w->topLine);
       if (firsts.insert(first).second) {
         for (const TextLine* p = first; p != nullptr; p = p->next()) lines.push_back(p);
       }
       w = w->next;
-    } while (w != ed.FirstWindow);
+    } while (w != ed.text.FirstWindow);
     return lines;
   }
 
-  static std::size_t Bytes(const TextLine* line) {
-    return LineHeapBytes(line);
-  }
+  static std::size_t Bytes(const TextLine* line) { return LineHeapBytes(line); }
 
   // Heap bytes in use must be exactly those of the lines the editor holds.
   void ExpectNoLineLost() {
     // The heap's first granule is never handed out; then the saved line.
     std::size_t held = LineHeap::Granule + sizeof(TextLine) + MaxLineCells + 1;
     for (const TextLine* p : TextLines()) held += Bytes(p);
-    for (const TextLine* p = ed.undo.head; p != nullptr; p = p->next()) held += Bytes(p);
-    ASSERT_EQ(ed.heap.Used(), held) << "after " << lastCommand;
+    for (const TextLine* p = ed.text.undo.head; p != nullptr; p = p->next()) held += Bytes(p);
+    ASSERT_EQ(ed.text.heap.Used(), held) << "after " << lastCommand;
   }
 
   // Non-blank characters of all texts.
@@ -76,7 +74,7 @@ struct BlockRandomTest : BlockFixture,
 
   // Non-blank characters inside the block.
   long BlockCharacters() {
-    const BlockMarks& b = ed.Block;
+    const BlockMarks& b = ed.text.Block;
     long n = 0;
     for (const TextLine* p = b.begin.line; p != nullptr; p = p->next()) {
       int from = p == b.begin.line ? b.begin.col : 1;
@@ -91,7 +89,7 @@ struct BlockRandomTest : BlockFixture,
 
   // The text of the block, line by line, without blanks at the ends.
   std::string BlockString() {
-    const BlockMarks& b = ed.Block;
+    const BlockMarks& b = ed.text.Block;
     std::string text;
     for (const TextLine* p = b.begin.line; p != nullptr; p = p->next()) {
       int from = p == b.begin.line ? b.begin.col : 1;
@@ -119,7 +117,7 @@ struct BlockRandomTest : BlockFixture,
     if (pick < 4) {
       lastCommand = "typing";
       TypeCharacter(ed, static_cast<uint8_t>(" abc;,.xyz"[Pick(10)]));
-      ed.ErrorShown = false;
+      ed.input.ErrorShown = false;
     } else if (pick < 8) {
       lastCommand = "cursor column";
       w->cursorCol = 1 + Pick(Pick(10) == 0 ? 999 : 20);
@@ -139,17 +137,17 @@ struct BlockRandomTest : BlockFixture,
       Dispatch(static_cast<uint8_t>(54 + Pick(2)));
     } else if (pick < 23) {
       lastCommand = "undo limit";
-      ed.undo.limit = Pick(5) * Pick(8);
+      ed.text.undo.limit = Pick(5) * Pick(8);
     } else if (pick < 24) {
       lastCommand = "redisplay";
-      for (int i = 0; i < 50 && !BackgroundStep(ed); ++i) {
+      for (int i = 0; i < 50 && !BackgroundStep(ed.screen); ++i) {
       }
     } else {
       static const uint8_t kBlock[] = {52, 53, 52, 53, 56, 57, 57, 58, 59, 60, 60};
       uint8_t code = kBlock[Pick(11)];
       if (code == 56 && TextLines().size() > 300) code = 58;
-      const bool shown = BlockDisplayable(ed) && !BlockInvalid(ed);
-      const bool inside = PositionInBlock(ed, w->curLine, w->cursorCol, code == 56);
+      const bool shown = BlockDisplayable(ed.text) && !BlockInvalid(ed.text);
+      const bool inside = PositionInBlock(ed.text, w->curLine, w->cursorCol, code == 56);
       const long blockChars = shown ? BlockCharacters() : 0;
       const long before = Characters();
       const std::string block = shown ? BlockString() : "";
@@ -159,10 +157,10 @@ struct BlockRandomTest : BlockFixture,
       const bool failed = console.boxes != boxes;
       if ((code == 56 || code == 57) && shown && !inside && !failed) {
         // The copy, or the moved text, is the block now.
-        ASSERT_TRUE(BlockDisplayable(ed) && !BlockInvalid(ed));
+        ASSERT_TRUE(BlockDisplayable(ed.text) && !BlockInvalid(ed.text));
         ASSERT_EQ(BlockString(), block) << "code " << int{code};
-        ASSERT_EQ(ed.Block.begin.line, W()->curLine);
-        ASSERT_EQ(ed.Block.begin.col, W()->cursorCol);
+        ASSERT_EQ(ed.text.Block.begin.line, W()->curLine);
+        ASSERT_EQ(ed.text.Block.begin.col, W()->cursorCol);
       }
       if (code == 57) {
         ASSERT_EQ(after, before) << "a move lost or made characters";
@@ -189,8 +187,8 @@ TEST_P(BlockRandomTest, KeepsEveryLineInOnePlace) {
   FourWindows();
   for (int step = 0; step < 15000; ++step) {
     RunOne();
-    ASSERT_EQ(ed.MemoryReserve, 4000) << "after step " << step << " " << lastCommand;
-    std::string problem = CheckTextStore(ed);
+    ASSERT_EQ(ed.text.MemoryReserve, 4000) << "after step " << step << " " << lastCommand;
+    std::string problem = CheckTextStore(ed.text);
     ASSERT_EQ(problem, "") << "after step " << step << " " << lastCommand;
     ExpectNoLineLost();
     if (HasFatalFailure()) FAIL() << "at step " << step;

@@ -18,7 +18,7 @@ struct BlockWindowsTest : BlockFixture {
 TEST_F(BlockWindowsTest, MoveFromAnotherTextMarksThatTextModified) {
   Put(top, "one\na{[}b{|}c\nde{]}f\nlast");
   Put(bottom, "x{|}y");
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   Run(MoveBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}bc\nde{]}y");
   // The top window's cursor stood in the block: it waits at the block's old
@@ -26,14 +26,14 @@ TEST_F(BlockWindowsTest, MoveFromAnotherTextMarksThatTextModified) {
   EXPECT_EQ(Text(top), "one\na{|}f\nlast");
   EXPECT_TRUE(top->modified);
   EXPECT_TRUE(bottom->modified);
-  EXPECT_EQ(ed.CurrentWindow, bottom);
-  EXPECT_FALSE(ed.BlockHidden);
+  EXPECT_EQ(ed.text.CurrentWindow, bottom);
+  EXPECT_FALSE(ed.text.BlockHidden);
 }
 
 TEST_F(BlockWindowsTest, MoveOfOneLineFromAnotherText) {
   Put(top, "a{[}bc{]}d{|}");
   Put(bottom, "x{|}y");
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   Run(MoveBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}bc{]}y");
   EXPECT_EQ(Text(top), "a{|}d");
@@ -43,7 +43,7 @@ TEST_F(BlockWindowsTest, MoveOfOneLineFromAnotherText) {
 TEST_F(BlockWindowsTest, CopyFromAnotherTextLeavesItAlone) {
   Put(top, "a{[}bc\nde{]}f{|}");
   Put(bottom, "x{|}y");
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   Run(CopyBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}bc\nde{]}y");
   EXPECT_EQ(Text(top), "abc\ndef{|}");
@@ -54,13 +54,13 @@ TEST_F(BlockWindowsTest, CopyFromAnotherTextLeavesItAlone) {
 TEST_F(BlockWindowsTest, DeleteInAnotherTextLeavesTheCursorHere) {
   Put(top, "a{[}bc\nde{]}f");
   Put(bottom, "x\nx{|}y");
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   Run(DeleteBlock);
   EXPECT_EQ(Text(top), "{|}af");
   EXPECT_EQ(Text(bottom), "x\nx{|}y");
   EXPECT_TRUE(top->modified);
   EXPECT_FALSE(bottom->modified);
-  EXPECT_EQ(ed.CurrentWindow, bottom);
+  EXPECT_EQ(ed.text.CurrentWindow, bottom);
 }
 
 TEST_F(BlockWindowsTest, ViewsOfTheTextInsideAMovedBlockGoToItsBegin) {
@@ -74,7 +74,7 @@ TEST_F(BlockWindowsTest, ViewsOfTheTextInsideAMovedBlockGoToItsBegin) {
   bottom->cursorCol = 1;
   Run(MoveBlock);
   EXPECT_EQ(Text(top), "{[}{|}1\n2\n3\n4{]}head\nb5\ntail");
-  EXPECT_EQ(bottom->curLine, ed.Block.begin.line->next()->next()->next()->next());
+  EXPECT_EQ(bottom->curLine, ed.text.Block.begin.line->next()->next()->next()->next());
   EXPECT_EQ(bottom->cursorCol, 2);  // the block's old begin column
   EXPECT_EQ(bottom->topLine, bottom->curLine);
 }
@@ -87,11 +87,11 @@ TEST_F(BlockWindowsTest, ViewsOfTheTextInsideADeletedBlockGoToItsBegin) {
   bottom->curLine = fourth->next();
   bottom->cursorRow = 2;
   bottom->cursorCol = 7;
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   Run(DeleteBlock);
   EXPECT_EQ(Text(top), "{|}head\nb5\ntail");
   EXPECT_EQ(Text(bottom), "head\nb{|}5\ntail");
-  EXPECT_EQ(ed.undo.count, 4);
+  EXPECT_EQ(ed.text.undo.count, 4);
 }
 
 TEST_F(BlockWindowsTest, MoveIntoASharedTextFitsTheOtherViews) {
@@ -110,28 +110,28 @@ TEST_F(BlockWindowsTest, DeletedLinesComeBackInTheirOrder) {
   Put(top, "{|}ab{[}cdef\nline2\nline3\nw{]}xyz");
   Run(DeleteBlock);
   EXPECT_EQ(Text(top), "{|}abxyz");
-  EXPECT_EQ(ed.undo.count, 4);
+  EXPECT_EQ(ed.text.undo.count, 4);
   std::vector<std::string> popped;
-  for (TextLine* p = ed.undo.head; p != nullptr; p = p->next()) {
+  for (TextLine* p = ed.text.undo.head; p != nullptr; p = p->next()) {
     std::string s;
     for (int c = 1; c <= LineLength(p); ++c) s.push_back(static_cast<char>(p->text()[c]));
     popped.push_back(s);
   }
   EXPECT_EQ(popped, (std::vector<std::string>{"w", "line3", "line2", "cdef"}));
-  EXPECT_EQ(ed.Block.end.line, nullptr);
-  EXPECT_EQ(ed.Block.begin.line, top->curLine);
-  EXPECT_EQ(ed.Block.begin.col, 3);
-  EXPECT_TRUE(ed.BlockHidden);
+  EXPECT_EQ(ed.text.Block.end.line, nullptr);
+  EXPECT_EQ(ed.text.Block.begin.line, top->curLine);
+  EXPECT_EQ(ed.text.Block.begin.col, 3);
+  EXPECT_TRUE(ed.text.BlockHidden);
   EXPECT_TRUE(top->modified);
 }
 
 TEST_F(BlockWindowsTest, DeleteBeyondTheUndoLimitFreesTheOldestPieces) {
-  ed.undo.limit = 2;
+  ed.text.undo.limit = 2;
   Put(top, "a{[}1\n2\n3\n4\n5{]}b");
   Run(DeleteBlock);
   EXPECT_EQ(Text(top), "{|}ab");
-  EXPECT_EQ(ed.undo.count, 2);
-  ed.undo.limit = 0;
+  EXPECT_EQ(ed.text.undo.count, 2);
+  ed.text.undo.limit = 0;
   Put(top, "a{[}1\n2\n3{]}b");
   Run(DeleteBlock);
   EXPECT_EQ(Text(top), "{|}ab");
@@ -140,7 +140,7 @@ TEST_F(BlockWindowsTest, DeleteBeyondTheUndoLimitFreesTheOldestPieces) {
 TEST_F(BlockWindowsTest, MarkersOnMovedLinesGoWithThem) {
   Put(top, "a{[}b{0}\n{1}c{]}d{2}");
   Put(bottom, "x{|}y");
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   Run(MoveBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}b{0}\n{1}c{]}y");
   EXPECT_EQ(Text(top), "{|}ad{2}");
@@ -150,7 +150,7 @@ TEST_F(BlockWindowsTest, FreeingTheTextOfTheBlockLeavesNothingToCopy) {
   Put(top, "a{[}bc{]}d");
   Put(bottom, "x{|}y");
   Put(top, "new");
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   Run(CopyBlock);
   Run(MoveBlock);
   EXPECT_EQ(Text(bottom), "x{|}y");

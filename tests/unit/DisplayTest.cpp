@@ -16,8 +16,8 @@ class FixedLines : public ::testing::TestWithParam<int> {};
 TEST_P(FixedLines, TitleOnTopAndLabelsOnTheLastTwoRows) {
   const int rows = GetParam();
   ScreenEditor editor(rows);
-  DrawTitleLine(editor.ed);
-  DrawLabelLines(editor.ed);
+  DrawTitleLine(editor.ed.screen);
+  DrawLabelLines(editor.ed.screen);
   std::string title = ScreenEditor::Padded("Pellomar Editor", 3);
   title.replace(75, 4, "EDIT");
   EXPECT_EQ(editor.Row(1), title);
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Display, FixedLines, ::testing::Values(25, 24, 30));
 TEST(StartUpWindow, StatusLineSitsAboveTheLabelsOnAnyHeight) {
   for (int rows : {25, 24}) {
     ScreenEditor editor(rows);
-    RedrawAllWindows(editor.ed);
+    RedrawAllWindows(editor.ed.screen);
     int status = rows - 2;
     EXPECT_EQ(editor.window->bottomRow + 1, status);
     std::string expected = ScreenEditor::Padded("NONAME", 3);
@@ -46,7 +46,7 @@ TEST(StartUpWindow, StatusLineSitsAboveTheLabelsOnAnyHeight) {
     EXPECT_EQ(editor.Row(status), expected) << rows << " rows";
     EXPECT_TRUE(editor.RowAllIn(status, editor.Attr(AttrStatus)));
     EXPECT_TRUE(editor.RowAllIn(3, editor.Attr(AttrText)));
-    EXPECT_FALSE(editor.ed.RedrawNeeded);
+    EXPECT_FALSE(editor.ed.screen.RedrawNeeded);
   }
 }
 
@@ -70,7 +70,7 @@ TEST_P(StatusLines, ShowNameLineAndNumber) {
   const StatusCase& c = GetParam();
   window->fileName = c.fileName;
   window->lineNumber = c.lineNumber;
-  DrawStatusLine(ed, window);
+  DrawStatusLine(ed.screen, window);
   EXPECT_EQ(editor.Row(23), c.expected);
   EXPECT_TRUE(editor.RowAllIn(23, editor.Attr(AttrStatus)));
 }
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, SixtyFourCharacterNameIsCoveredByLine) {
   ASSERT_EQ(k64.size(), 64u);
   window->fileName = k64;
-  DrawStatusLine(ed, window);
+  DrawStatusLine(ed.screen, window);
   std::string row = editor.Row(23);
   EXPECT_EQ(row.substr(2, 61), k64.substr(0, 61));
   EXPECT_EQ(row.substr(63, 4), "Line");
@@ -109,7 +109,7 @@ TEST_F(ScreenTest, SixtyFourCharacterNameIsCoveredByLine) {
 TEST_F(ScreenTest, StatusLineIsNotDrawnWhileAKeyWaits) {
   editor.Smudge(23, 23);
   editor.console.Feed("a");
-  DrawStatusLine(ed, window);
+  DrawStatusLine(ed.screen, window);
   EXPECT_EQ(editor.RowsDrawn(23, 23), 0);
 }
 
@@ -128,15 +128,15 @@ class BlockPainting : public ScreenTest, public ::testing::WithParamInterface<Bl
 TEST_P(BlockPainting, PaintsTheCellsInsideTheBlock) {
   const BlockCase& c = GetParam();
   editor.SetText(window, {"abcdefghijklmnop", "second line of the block", "third"});
-  ed.BlockHidden = false;
-  ed.Block.begin = {ScreenEditor::LineAt(window, c.beginLine), c.beginCol};
-  ed.Block.end = {ScreenEditor::LineAt(window, c.endLine), c.endCol};
+  ed.text.BlockHidden = false;
+  ed.text.Block.begin = {ScreenEditor::LineAt(window, c.beginLine), c.beginCol};
+  ed.text.Block.end = {ScreenEditor::LineAt(window, c.endLine), c.endCol};
   TextLine* shown = ScreenEditor::LineAt(window, c.shownLine);
   shown->SetFlags(BlockFlag);
-  DrawTextRow(ed, shown, 5, c.firstCol);
+  DrawTextRow(ed.screen, shown, 5, c.firstCol);
   for (int col = 1; col <= 80; ++col) {
     bool inside = c.paintFrom != 0 && col >= c.paintFrom && col <= c.paintTo;
-    EXPECT_EQ(CellAt(ed, 5, col).attr, editor.Attr(inside ? AttrBlock : AttrText))
+    EXPECT_EQ(CellAt(ed.screen, 5, col).attr, editor.Attr(inside ? AttrBlock : AttrText))
         << "column " << col;
   }
 }
@@ -157,12 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreenTest, LineBeyondItsLengthShowsBlankInBlockColour) {
   editor.SetText(window, {"first", "short", "last"});
-  ed.BlockHidden = false;
-  ed.Block.begin = {ScreenEditor::LineAt(window, 1), 1};
-  ed.Block.end = {ScreenEditor::LineAt(window, 3), 3};
+  ed.text.BlockHidden = false;
+  ed.text.Block.begin = {ScreenEditor::LineAt(window, 1), 1};
+  ed.text.Block.end = {ScreenEditor::LineAt(window, 3), 3};
   TextLine* middle = ScreenEditor::LineAt(window, 2);
   middle->SetFlags(BlockFlag);
-  DrawTextRow(ed, middle, 4, 30);
+  DrawTextRow(ed.screen, middle, 4, 30);
   EXPECT_EQ(editor.Row(4), std::string(80, ' '));
   EXPECT_TRUE(editor.RowAllIn(4, editor.Attr(AttrBlock)));
 }
@@ -171,13 +171,13 @@ TEST_F(ScreenTest, TextRowShowsItsColumnsFromFirstCol) {
   std::string text;
   for (int i = 0; i < 120; ++i) text.push_back(static_cast<char>('a' + i % 26));
   editor.SetText(window, {text});
-  DrawTextRow(ed, window->topLine, 3, 1);
+  DrawTextRow(ed.screen, window->topLine, 3, 1);
   EXPECT_EQ(editor.Row(3), text.substr(0, 80));
-  DrawTextRow(ed, window->topLine, 3, 41);
+  DrawTextRow(ed.screen, window->topLine, 3, 41);
   EXPECT_EQ(editor.Row(3), text.substr(40, 80));
-  DrawTextRow(ed, window->topLine, 3, 100);
+  DrawTextRow(ed.screen, window->topLine, 3, 100);
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded(text.substr(99)));
-  DrawTextRow(ed, nullptr, 3, 1);
+  DrawTextRow(ed.screen, nullptr, 3, 1);
   EXPECT_EQ(editor.Row(3), std::string(80, ' '));
   EXPECT_TRUE(editor.RowAllIn(3, editor.Attr(AttrText)));
 }
@@ -186,28 +186,28 @@ TEST_F(ScreenTest, HigherMarkerWinsAndDigitsGoOverTheBlock) {
   editor.SetText(window, {"abcdefghij"});
   TextLine* line = window->topLine;
   line->SetFlags(MarkerFlag | BlockFlag);
-  ed.BlockHidden = false;
-  ed.Block.begin = {line, 1};
-  ed.Block.end = {line, 8};
-  ed.MarkerTable[7] = {line, 4};
-  ed.MarkerTable[2] = {line, 4};
-  ed.MarkerTable[3] = {line, 6};
-  ed.MarkerTable[5] = {line, 90};  // not in the shown columns
-  DrawTextRow(ed, line, 3, 1);
+  ed.text.BlockHidden = false;
+  ed.text.Block.begin = {line, 1};
+  ed.text.Block.end = {line, 8};
+  ed.text.MarkerTable[7] = {line, 4};
+  ed.text.MarkerTable[2] = {line, 4};
+  ed.text.MarkerTable[3] = {line, 6};
+  ed.text.MarkerTable[5] = {line, 90};  // not in the shown columns
+  DrawTextRow(ed.screen, line, 3, 1);
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("abc7e3ghij"));
-  EXPECT_EQ(CellAt(ed, 3, 4).attr, editor.Attr(AttrStatus));
-  EXPECT_EQ(CellAt(ed, 3, 6).attr, editor.Attr(AttrStatus));
-  EXPECT_EQ(CellAt(ed, 3, 5).attr, editor.Attr(AttrBlock));
-  EXPECT_EQ(CellAt(ed, 3, 9).attr, editor.Attr(AttrText));
+  EXPECT_EQ(CellAt(ed.screen, 3, 4).attr, editor.Attr(AttrStatus));
+  EXPECT_EQ(CellAt(ed.screen, 3, 6).attr, editor.Attr(AttrStatus));
+  EXPECT_EQ(CellAt(ed.screen, 3, 5).attr, editor.Attr(AttrBlock));
+  EXPECT_EQ(CellAt(ed.screen, 3, 9).attr, editor.Attr(AttrText));
 }
 
 TEST_F(ScreenTest, MarkersShowOnlyOnLinesWithTheMarkerFlag) {
   editor.SetText(window, {"abcdefghij"});
-  ed.MarkerTable[1] = {window->topLine, 2};
-  DrawTextRow(ed, window->topLine, 3, 1);
+  ed.text.MarkerTable[1] = {window->topLine, 2};
+  DrawTextRow(ed.screen, window->topLine, 3, 1);
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("abcdefghij"));
   window->topLine->SetFlags(MarkerFlag);
-  DrawTextRow(ed, window->topLine, 3, 2);
+  DrawTextRow(ed.screen, window->topLine, 3, 2);
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("1cdefghij"));
 }
 
@@ -215,22 +215,23 @@ TEST_F(ScreenTest, ControlCharactersShowAsLetters) {
   editor.SetText(window, {std::string("a\x01"
                                       "b\x1a\x09"
                                       "c")});
-  DrawTextRow(ed, window->topLine, 3, 1);
+  DrawTextRow(ed.screen, window->topLine, 3, 1);
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("aAbZIc"));
-  for (int col : {2, 4, 5}) EXPECT_EQ(CellAt(ed, 3, col).attr, ed.video.ControlCharAttr);
-  for (int col : {1, 3, 6, 7}) EXPECT_EQ(CellAt(ed, 3, col).attr, editor.Attr(AttrText));
+  for (int col : {2, 4, 5})
+    EXPECT_EQ(CellAt(ed.screen, 3, col).attr, ed.screen.video.ControlCharAttr);
+  for (int col : {1, 3, 6, 7}) EXPECT_EQ(CellAt(ed.screen, 3, col).attr, editor.Attr(AttrText));
 }
 
 TEST_F(ScreenTest, WindowTextShowsTheLinesFromTheTopLine) {
   editor.SetNumberedText(window, 30);
   window->topLine = ScreenEditor::LineAt(window, 5);
   ScreenEditor::PutCursorOn(window, 9, 1);
-  EXPECT_TRUE(DrawWindowText(ed, window));
+  EXPECT_TRUE(DrawWindowText(ed.screen, window));
   for (int row = 3; row <= 22; ++row) {
     EXPECT_EQ(editor.Row(row), ScreenEditor::Padded("line " + std::to_string(row + 2)));
   }
   editor.SetNumberedText(window, 3);
-  DrawWindowText(ed, window);
+  DrawWindowText(ed.screen, window);
   EXPECT_EQ(editor.Row(5), ScreenEditor::Padded("line 3"));
   for (int row = 6; row <= 22; ++row) EXPECT_EQ(editor.Row(row), std::string(80, ' '));
 }
@@ -239,11 +240,11 @@ TEST_F(ScreenTest, RowsBelowTheCursorAreDrawnFirst) {
   editor.SetNumberedText(window, 30);
   ScreenEditor::PutCursorOn(window, 11, 1);
   editor.Smudge(3, 22);
-  ed.RedisplayInterruptible = true;
+  ed.screen.RedisplayInterruptible = true;
   editor.console.Feed("k");  // waiting from the start: the first checkpoint stops
-  EXPECT_FALSE(DrawWindowText(ed, window));
+  EXPECT_FALSE(DrawWindowText(ed.screen, window));
   for (int row = 3; row <= 22; ++row) {
-    bool drawn = CellAt(ed, row, 1).ch != '#';
+    bool drawn = CellAt(ed.screen, row, 1).ch != '#';
     EXPECT_EQ(drawn, row >= 14 && row <= 17) << "row " << row;
   }
 }
@@ -257,13 +258,13 @@ TEST_P(YieldingRedraw, StopsWithinFourRowsOfAKey) {
   ASSERT_EQ(window->TextRows(), 20);
   editor.Smudge(3, 23);
   editor.console.keyArrivesWhen = [&] { return editor.RowsDrawn(3, 22) >= after; };
-  RedrawAllWindows(ed);
+  RedrawAllWindows(ed.screen);
   int drawn = editor.RowsDrawn(3, 22);
   EXPECT_GE(drawn, after);
   EXPECT_LE(drawn, after + 4);
   EXPECT_LT(drawn, 20);
   EXPECT_EQ(editor.RowsDrawn(23, 23), 0) << "the status line waits";
-  EXPECT_TRUE(ed.RedrawNeeded);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, YieldingRedraw, ::testing::Values(1, 2, 5, 8, 10, 15));
@@ -289,11 +290,11 @@ TEST_F(TwoWindowRedraw, AKeyAfterAStatusLineStopsTheNextWindowWithinFourRows) {
   // The first poll after the upper window's status line is the one after the
   // lower window's fourth row.
   KeyAtPoll(1, [&] { return editor.RowsDrawn(13, 13) == 1; });
-  RedrawAllWindows(ed);
+  RedrawAllWindows(ed.screen);
   EXPECT_EQ(editor.RowsDrawn(3, 13), 11) << "the upper window and its status line";
   EXPECT_EQ(editor.RowsDrawn(14, 22), 4);
   EXPECT_EQ(editor.RowsDrawn(23, 23), 0);
-  EXPECT_TRUE(ed.RedrawNeeded);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
 }
 
 TEST_F(TwoWindowRedraw, AStatusLineLeftOutForAKeyLeavesTheRedrawToDo) {
@@ -301,10 +302,10 @@ TEST_F(TwoWindowRedraw, AStatusLineLeftOutForAKeyLeavesTheRedrawToDo) {
   // after the check that follows the window's rows.
   editor.Smudge(2, 2);
   KeyAtPoll(2, [&] { return editor.RowsDrawn(14, 22) == 9; });
-  RedrawAllWindows(ed);
+  RedrawAllWindows(ed.screen);
   EXPECT_EQ(editor.RowsDrawn(3, 22), 20);
   EXPECT_EQ(editor.RowsDrawn(23, 23), 0);
-  EXPECT_TRUE(ed.RedrawNeeded) << "the status line must be drawn by a later pass";
+  EXPECT_TRUE(ed.screen.RedrawNeeded) << "the status line must be drawn by a later pass";
   EXPECT_EQ(editor.Row(2).substr(0, 1), "#") << "nor is the prompt line drawn";
 }
 
@@ -313,7 +314,7 @@ TEST_F(ScreenTest, CurrentLineNeverLandsOutsideItsWindow) {
   window->cursorRow = 30;  // past the window's 20 rows, as a shrunk window may leave it
   editor.Smudge(3, 25);
   editor.console.Feed("k");  // only the current line is drawn
-  RedrawAllWindows(ed);
+  RedrawAllWindows(ed.screen);
   EXPECT_EQ(editor.Row(22), ScreenEditor::Padded("line 1"));
   EXPECT_EQ(editor.RowsDrawn(23, 25), 0) << "status and label rows untouched";
 }
@@ -322,14 +323,14 @@ TEST_F(ScreenTest, RedrawRunsToItsEndWhenNotInterruptible) {
   editor.SetNumberedText(window, 40);
   editor.Smudge(3, 23);
   editor.console.Feed("abc");
-  ed.RedisplayInterruptible = false;
-  ed.ScrollPending = 3;
-  RedrawAllWindows(ed);
+  ed.screen.RedisplayInterruptible = false;
+  ed.screen.ScrollPending = 3;
+  RedrawAllWindows(ed.screen);
   EXPECT_EQ(editor.RowsDrawn(3, 23), 21);
   EXPECT_EQ(editor.Row(22), ScreenEditor::Padded("line 20"));
-  EXPECT_FALSE(ed.RedrawNeeded);
-  EXPECT_TRUE(ed.RedisplayInterruptible);
-  EXPECT_EQ(ed.ScrollPending, 0);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
+  EXPECT_TRUE(ed.screen.RedisplayInterruptible);
+  EXPECT_EQ(ed.screen.ScrollPending, 0);
   EXPECT_EQ(editor.console.PendingKeys(), 3u) << "no key is taken";
 }
 
@@ -337,29 +338,29 @@ TEST_F(ScreenTest, RedrawShowsEveryWindowAndThePromptLine) {
   editor.SetNumberedText(window, 5);
   EditWindow* second = editor.OpenSecondWindow(false);
   editor.SetText(second, {"other text"});
-  ed.CurrentWindow = second;
-  ed.PromptText.fill('?');
-  RedrawAllWindows(ed);
+  ed.text.CurrentWindow = second;
+  ed.screen.PromptText.fill('?');
+  RedrawAllWindows(ed.screen);
   EXPECT_EQ(editor.Row(2), std::string(80, '?'));
   EXPECT_TRUE(editor.RowAllIn(2, editor.Attr(AttrPrompt)));
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 1"));
   EXPECT_EQ(editor.Row(13).substr(0, 9), "  NONAME ");
   EXPECT_EQ(editor.Row(14), ScreenEditor::Padded("other text"));
   EXPECT_EQ(editor.Row(23).substr(0, 9), "  SECOND ");
-  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
 }
 
 TEST_F(ScreenTest, ScrollOneLineMovesTheRowsAndDrawsTheNewLine) {
   editor.SetNumberedText(window, 30);
-  RedrawAllWindows(ed);
-  CellAt(ed, 10, 80).ch = '#';  // moves with its row
+  RedrawAllWindows(ed.screen);
+  CellAt(ed.screen, 10, 80).ch = '#';  // moves with its row
   // The text moved up: line 2 is now on top, line 21 comes in at the bottom.
   window->topLine = ScreenEditor::LineAt(window, 2);
   window->curLine = window->topLine;
-  ed.ScrollPending = -1;
-  ScrollOneLine(ed);
-  EXPECT_EQ(ed.ScrollPending, 0);
-  EXPECT_EQ(CellAt(ed, 9, 80).ch, '#');
+  ed.screen.ScrollPending = -1;
+  ScrollOneLine(ed.screen);
+  EXPECT_EQ(ed.screen.ScrollPending, 0);
+  EXPECT_EQ(CellAt(ed.screen, 9, 80).ch, '#');
   for (int row = 3; row <= 22; ++row) {
     EXPECT_EQ(editor.Row(row).substr(0, 79),
               ScreenEditor::Padded("line " + std::to_string(row - 1)).substr(0, 79));
@@ -367,25 +368,25 @@ TEST_F(ScreenTest, ScrollOneLineMovesTheRowsAndDrawsTheNewLine) {
   EXPECT_EQ(editor.Row(23).substr(63, 4), "Line") << "the status line stays";
   // And down again, twice pending: one step shows line 1 on top.
   window->topLine = window->curLine = ScreenEditor::LineAt(window, 1);
-  ed.ScrollPending = 2;
-  ScrollOneLine(ed);
-  EXPECT_EQ(ed.ScrollPending, 1);
-  EXPECT_EQ(CellAt(ed, 10, 80).ch, '#');
+  ed.screen.ScrollPending = 2;
+  ScrollOneLine(ed.screen);
+  EXPECT_EQ(ed.screen.ScrollPending, 1);
+  EXPECT_EQ(CellAt(ed.screen, 10, 80).ch, '#');
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 1"));
   EXPECT_EQ(editor.Row(22), ScreenEditor::Padded("line 20"));
 }
 
 TEST_F(ScreenTest, ScrollUpAtTheEndOfTheTextExposesABlankRow) {
   editor.SetNumberedText(window, 10);
-  RedrawAllWindows(ed);
+  RedrawAllWindows(ed.screen);
   window->topLine = window->curLine = ScreenEditor::LineAt(window, 2);
-  ed.ScrollPending = -1;
-  ed.CursorPending = true;
-  ScrollOneLine(ed);
+  ed.screen.ScrollPending = -1;
+  ed.screen.CursorPending = true;
+  ScrollOneLine(ed.screen);
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 2"));
   EXPECT_EQ(editor.Row(22), std::string(80, ' '));
   EXPECT_TRUE(editor.RowAllIn(22, editor.Attr(AttrText)));
-  EXPECT_FALSE(ed.CursorPending);
+  EXPECT_FALSE(ed.screen.CursorPending);
 }
 
 struct SpanCase {
@@ -400,13 +401,13 @@ TEST_P(Spans, ShowTheSpanWithRoomAroundIt) {
   const SpanCase& c = GetParam();
   editor.SetText(window, {std::string(300, 'x')});
   window->firstCol = c.firstCol;
-  ShowSpan(ed, c.first, c.last, 0x4A, false);
+  ShowSpan(ed.screen, c.first, c.last, 0x4A);
   EXPECT_EQ(window->firstCol, c.newFirstCol);
   for (int col = 1; col <= 80; ++col) {
     bool inside = col >= c.paintFrom && col <= c.paintTo;
-    EXPECT_EQ(CellAt(ed, 3, col).attr, inside ? 0x4A : editor.Attr(AttrText)) << col;
+    EXPECT_EQ(CellAt(ed.screen, 3, col).attr, inside ? 0x4A : editor.Attr(AttrText)) << col;
   }
-  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,28 +423,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreenTest, ShowSpanWaitsForAKeyWithoutTakingIt) {
   editor.console.Feed("y");
-  ShowSpan(ed, 1, 2, 0x4A, true);
-  EXPECT_EQ(ed.typeahead.Count(), 1);
-  EXPECT_EQ(NextKey(ed), 'y');
+  ShowSpan(ed.screen, 1, 2, 0x4A);
+  WaitForKeyOrAbort(ed.input);
+  EXPECT_EQ(ed.input.typeahead.Count(), 1);
+  EXPECT_EQ(NextKey(ed.input), 'y');
 }
 
 TEST_F(ScreenTest, PauseWaitsInFiveMillisecondStepsUntilAKey) {
   uint64_t start = editor.console.Millis();
-  Pause(ed, 100);
+  Pause(ed.input, 100);
   EXPECT_EQ(editor.console.Millis() - start, 100u);
-  EXPECT_FALSE(ed.RedrawNeeded);
+  EXPECT_FALSE(ed.screen.RedrawNeeded);
   EXPECT_GE(editor.console.Presents(), 1) << "the screen is shown while waiting";
 
   start = editor.console.Millis();
   editor.console.Feed("q");
-  Pause(ed, 100);
+  Pause(ed.input, 100);
   EXPECT_EQ(editor.console.Millis() - start, 0u);
-  EXPECT_EQ(ed.typeahead.Count(), 1) << "the key is left for the caller";
+  EXPECT_EQ(ed.input.typeahead.Count(), 1) << "the key is left for the caller";
 
-  DiscardTypeahead(ed);
-  ed.AbortRequested = true;
+  DiscardTypeahead(ed.input);
+  ed.input.AbortRequested = true;
   start = editor.console.Millis();
-  Pause(ed, 100);
+  Pause(ed.input, 100);
   EXPECT_EQ(editor.console.Millis() - start, 0u);
 }
 
@@ -468,22 +470,22 @@ TEST(PauseWait, BlocksInTheConsoleForTheWholeStepsInsteadOfWakingEveryStep) {
   EditorOptions options;
   options.heapBudget = 4 << 20;
   EditorState ed(console, nullptr, options);
-  VideoStartUp(ed);
-  KeyboardStartUp(ed);
-  Pause(ed, 1500);
+  VideoStartUp(ed.screen, ed.screenSettings);
+  KeyboardStartUp(ed.input);
+  Pause(ed.input, 1500);
   EXPECT_EQ(console.waits, std::vector<int>{1500});
   EXPECT_EQ(console.delays, 0);
   console.waits.clear();
-  Pause(ed, 7);  // two steps of 5 milliseconds
+  Pause(ed.input, 7);  // two steps of 5 milliseconds
   EXPECT_EQ(console.waits, std::vector<int>{10});
 }
 
 TEST_F(ScreenTest, PauseEndsWhenAKeyArrives) {
   const uint64_t start = editor.console.Millis();
   editor.console.keyArrivesWhen = [&] { return editor.console.Millis() - start >= 40; };
-  Pause(ed, 1000);
+  Pause(ed.input, 1000);
   EXPECT_EQ(editor.console.Millis() - start, 40u);
-  EXPECT_EQ(ed.typeahead.Count(), 1);
+  EXPECT_EQ(ed.input.typeahead.Count(), 1);
 }
 
 }  // namespace

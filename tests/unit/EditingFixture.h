@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
@@ -46,15 +46,15 @@ struct EditingFixture : ::testing::Test {
   EditingFixture() {
     test::StartParts(ed);
     EditWindow* w = test::OpenOnlyWindow(ed);
-    ed.PreviousPosition = TextPosition{w->topLine, 1};
+    ed.text.PreviousPosition = TextPosition{w->topLine, 1};
   }
 
-  EditWindow* W() { return ed.CurrentWindow; }
+  EditWindow* W() { return ed.text.CurrentWindow; }
 
   // Fills line with the characters of s from column 1.
   void Fill(TextLine* line, const std::string& s) {
     if (!s.empty()) {
-      ASSERT_TRUE(GrowLine(ed, line, static_cast<int>(s.size())));
+      ASSERT_TRUE(GrowLine(ed.text, line, static_cast<int>(s.size())));
     }
     for (std::size_t i = 0; i < s.size(); ++i) line->text()[i + 1] = static_cast<uint8_t>(s[i]);
   }
@@ -65,16 +65,16 @@ struct EditingFixture : ::testing::Test {
   // is taken as after a command that arrived there.
   void Load(const Text& lines, int topIndex = 0) {
     EditWindow* w = W();
-    FreeText(ed, w);
-    ASSERT_TRUE(NewText(ed, w));
-    ed.Block = BlockMarks{};
+    FreeText(ed.text, w);
+    ASSERT_TRUE(NewText(ed.text, w));
+    ed.text.Block = BlockMarks{};
     TextLine* line = w->topLine;
     TextLine* cursorLine = line;
     int cursorCol = 1;
     TextLine* top = line;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {
-        TextLine* added = NewLine(ed, 1);
+        TextLine* added = NewLine(ed.text, 1);
         ASSERT_NE(added, nullptr);
         InsertLineAfter(line, added);
         line = added;
@@ -87,44 +87,45 @@ struct EditingFixture : ::testing::Test {
           cursorLine = line;
           cursorCol = col;
         } else if (c == '{') {
-          ed.Block.begin = TextPosition{line, col};
+          ed.text.Block.begin = TextPosition{line, col};
         } else if (c == '}') {
-          ed.Block.end = TextPosition{line, col};
+          ed.text.Block.end = TextPosition{line, col};
         } else {
           plain.push_back(c);
         }
       }
       Fill(line, plain);
     }
-    if (ed.Block.begin.line != nullptr || ed.Block.end.line != nullptr) ed.BlockHidden = false;
+    if (ed.text.Block.begin.line != nullptr || ed.text.Block.end.line != nullptr)
+      ed.text.BlockHidden = false;
     w->topLine = top;
     w->curLine = cursorLine;
     w->cursorCol = cursorCol;
-    FitCursorRows(ed);
+    FitCursorRows(ed.text);
     MarkBlock();
-    TakeSnapshot(ed);
+    TakeSnapshot(ed.text);
   }
 
   // Sets BlockFlag from begin to end, as the redisplay does.
   void MarkBlock() {
-    if (!BlockDisplayable(ed)) return;
-    for (TextLine* p = ed.Block.begin.line; p != nullptr; p = p->next()) {
+    if (!BlockDisplayable(ed.text)) return;
+    for (TextLine* p = ed.text.Block.begin.line; p != nullptr; p = p->next()) {
       p->SetFlags(BlockFlag);
-      if (p == ed.Block.end.line) break;
+      if (p == ed.text.Block.end.line) break;
     }
   }
 
   // Sets marker n, as the marker command does.
   void SetMarker(int n, TextLine* line, int col) {
-    TextPosition& marker = ed.MarkerTable[static_cast<std::size_t>(n)];
+    TextPosition& marker = ed.text.MarkerTable[static_cast<std::size_t>(n)];
     TextLine* old = marker.line;
     marker = TextPosition{line, col};
     if (old != nullptr && old != line) {
-      bool kept = std::any_of(ed.MarkerTable.begin(), ed.MarkerTable.end(),
+      bool kept = std::any_of(ed.text.MarkerTable.begin(), ed.text.MarkerTable.end(),
                               [old](const TextPosition& m) { return m.line == old; });
       if (!kept) old->ClearFlags(MarkerFlag);
     }
-    if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
+    if (!ed.text.MarkersHidden) line->SetFlags(MarkerFlag);
   }
 
   TextLine* LineAt(int index) { return test::LineAt(W()->topLine, index + 1); }
@@ -139,8 +140,8 @@ struct EditingFixture : ::testing::Test {
       std::string s = Cells(p);
       std::vector<std::pair<int, char>> marks;
       // Inserted from the right; at one column the last inserted comes first.
-      if (ed.Block.end.line == p) marks.push_back({ed.Block.end.col, '}'});
-      if (ed.Block.begin.line == p) marks.push_back({ed.Block.begin.col, '{'});
+      if (ed.text.Block.end.line == p) marks.push_back({ed.text.Block.end.col, '}'});
+      if (ed.text.Block.begin.line == p) marks.push_back({ed.text.Block.begin.col, '{'});
       if (w->curLine == p) marks.push_back({w->cursorCol, '|'});
       std::stable_sort(marks.begin(), marks.end(),
                        [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -154,9 +155,9 @@ struct EditingFixture : ::testing::Test {
   }
 
   std::string Row(int row) { return test::ScreenRow(ed, row); }
-  std::string PromptRow() { return Row(ed.video.PromptRow); }
+  std::string PromptRow() { return Row(ed.screen.video.PromptRow); }
 
-  void ExpectConsistent() { EXPECT_EQ(CheckTextStore(ed), ""); }
+  void ExpectConsistent() { EXPECT_EQ(CheckTextStore(ed.text), ""); }
 };
 
 }  // namespace pellomar

@@ -21,15 +21,15 @@ struct RandomEditing : EditingFixture {
   void TwoWindowsOnOneText() {
     Load({"    first line", "second {line} here", "", "  fourth, with; words", "last|"});
     EditWindow* first = W();
-    SplitWindow(ed, 1);
+    SplitWindow(ed.text, 1);
     EditWindow* second = first->next;
-    FreeText(ed, second);
+    FreeText(ed.text, second);
     second->topLine = FirstLineOf(first->topLine);
     second->curLine = second->topLine;
     second->cursorRow = 1;
     second->textId = first->textId;
-    ed.WindowCount = 2;
-    FitCursorRows(ed);
+    ed.text.WindowCount = 2;
+    FitCursorRows(ed.text);
   }
 
   void RunOne() {
@@ -97,7 +97,7 @@ struct RandomEditing : EditingFixture {
         break;
       }
       default:
-        ed.undo.limit = Pick(4);
+        ed.text.undo.limit = Pick(4);
         break;
     }
   }
@@ -110,12 +110,12 @@ TEST_F(RandomEditing, KeepsTheTextStoreConsistent) {
     console.later = "\x1b";  // for the error box of a refused growth
     RunOne();
     // What the dispatcher does after every command.
-    ed.ErrorShown = false;
+    ed.input.ErrorShown = false;
     if (ed.SnapshotPending || W()->curLine != before) {
-      TakeSnapshot(ed);
+      TakeSnapshot(ed.text);
       ed.SnapshotPending = false;
     }
-    std::string problem = CheckTextStore(ed);
+    std::string problem = CheckTextStore(ed.text);
     ASSERT_EQ(problem, "") << "after step " << step << " command " << lastPick;
   }
 }

@@ -47,10 +47,10 @@ void TypeY(EditorState& ed) {
   TypeCharacter(ed, 'Y');
 }
 void ToColumn1(EditorState& ed) {
-  ed.CurrentWindow->cursorCol = 1;
+  ed.text.CurrentWindow->cursorCol = 1;
 }
 void Snapshot(EditorState& ed) {
-  TakeSnapshot(ed);
+  TakeSnapshot(ed.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +196,7 @@ TEST_F(EditingFixture, EnterOnTheLastRowScrollsTheWindow) {
   EXPECT_EQ(W()->cursorRow, 20);
   EXPECT_EQ(W()->topLine, second);
   EXPECT_EQ(W()->firstCol, 1);
-  EXPECT_FALSE(ed.RedisplayInterruptible);
+  EXPECT_FALSE(ed.screen.RedisplayInterruptible);
   EXPECT_TRUE(W()->modified);
   ExpectConsistent();
 }
@@ -208,7 +208,7 @@ TEST_F(EditingFixture, BackspaceAtColumn1OfTheTopRowScrollsUp) {
   EXPECT_EQ(Dump(), (Text{"one", "two|three"}));
   EXPECT_EQ(W()->topLine, W()->curLine);
   EXPECT_EQ(W()->cursorRow, 1);
-  EXPECT_FALSE(ed.RedisplayInterruptible);
+  EXPECT_FALSE(ed.screen.RedisplayInterruptible);
   ExpectConsistent();
 }
 
@@ -218,7 +218,7 @@ TEST_F(EditingFixture, BackspaceOntoALineOfFullWidthIsRefused) {
   console.Feed("\x1b");
   DeleteCharacterLeft(ed);
   EXPECT_EQ(Dump(), (Text{full, "|b"}));
-  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_TRUE(ed.input.ErrorShown);
   ExpectConsistent();
 }
 
@@ -229,9 +229,9 @@ TEST_F(EditingFixture, MarkersFollowTheirCharactersOnDelete) {
   SetMarker(1, line, 3);  // on it
   SetMarker(2, line, 4);  // on the character after it
   DeleteCharacter(ed);
-  EXPECT_EQ(ed.MarkerTable[0].col, 2);
-  EXPECT_EQ(ed.MarkerTable[1].col, 3);
-  EXPECT_EQ(ed.MarkerTable[2].col, 3);
+  EXPECT_EQ(ed.text.MarkerTable[0].col, 2);
+  EXPECT_EQ(ed.text.MarkerTable[1].col, 3);
+  EXPECT_EQ(ed.text.MarkerTable[2].col, 3);
   ExpectConsistent();
 }
 
@@ -241,8 +241,8 @@ TEST_F(EditingFixture, DeleteToEndOfLinePullsMarkersToTheCursor) {
   SetMarker(0, line, 2);
   SetMarker(5, line, 5);
   DeleteToEndOfLine(ed);
-  EXPECT_EQ(ed.MarkerTable[0].col, 2);
-  EXPECT_EQ(ed.MarkerTable[5].col, 3);
+  EXPECT_EQ(ed.text.MarkerTable[0].col, 2);
+  EXPECT_EQ(ed.text.MarkerTable[5].col, 3);
   ExpectConsistent();
 }
 
@@ -252,7 +252,7 @@ TEST_F(EditingFixture, DeleteWordBeyondTheTextAsksForANewSnapshot) {
   DeleteWord(ed);
   EXPECT_TRUE(ed.SnapshotPending);
   EXPECT_TRUE(W()->modified);
-  EXPECT_FALSE(ed.RedisplayInterruptible);
+  EXPECT_FALSE(ed.screen.RedisplayInterruptible);
 }
 
 TEST_F(EditingFixture, DeleteWordOnTheLastLineBeyondTheTextOnlyMarksModified) {
@@ -268,20 +268,20 @@ TEST_F(EditingFixture, DeleteWordOnTheLastLineBeyondTheTextOnlyMarksModified) {
 TEST_F(EditingFixture, DeletingTheLineOfABlockThatEmptiesItClearsItsFlags) {
   for (const Text& before : {Text{"a{b|", "}c"}, Text{"x", "a{b|", "}c"}}) {
     Load(before);
-    UpdateBlockFlags(ed);
+    UpdateBlockFlags(ed.screen);
     DeleteLine(ed);
     ExpectConsistent();
-    EXPECT_FALSE(BlockDisplayable(ed));
+    EXPECT_FALSE(BlockDisplayable(ed.text));
   }
 }
 
 // Restoring a line gives back its text, not a block that is gone since.
 TEST_F(EditingFixture, RestoringALineBringsBackNoBlockFlagOfABlockDroppedSince) {
   Load({"x", "a|{b}c"});
-  UpdateBlockFlags(ed);
-  TakeSnapshot(ed);
+  UpdateBlockFlags(ed.screen);
+  TakeSnapshot(ed.text);
   DeleteCharacter(ed);
-  ASSERT_EQ(ed.Block.begin.line, nullptr) << "the emptied block is dropped";
+  ASSERT_EQ(ed.text.Block.begin.line, nullptr) << "the emptied block is dropped";
   RestoreLine(ed);
   ExpectConsistent();
   EXPECT_EQ(Dump(), (Text{"x", "a|bc"}));
@@ -290,13 +290,13 @@ TEST_F(EditingFixture, RestoringALineBringsBackNoBlockFlagOfABlockDroppedSince) 
 TEST_F(EditingFixture, AnEmptyLineIsKeptForUndeleteUnlessItIsTheLast) {
   Load({"a", "|", "b"});
   DeleteLine(ed);
-  EXPECT_EQ(ed.undo.count, 1);
+  EXPECT_EQ(ed.text.undo.count, 1);
   EXPECT_EQ(Dump(), (Text{"a", "|b"}));
   DeleteLine(ed);  // "b", the last line, goes too
-  EXPECT_EQ(ed.undo.count, 2);
+  EXPECT_EQ(ed.text.undo.count, 2);
   EXPECT_EQ(Dump(), (Text{"a", "|"}));
   DeleteLine(ed);  // the empty last line is released
-  EXPECT_EQ(ed.undo.count, 2);
+  EXPECT_EQ(ed.text.undo.count, 2);
   EXPECT_EQ(Dump(), (Text{"a", "|"}));
   UndeleteLine(ed);
   EXPECT_EQ(Dump(), (Text{"a", "|b", ""}));
@@ -312,7 +312,7 @@ TEST_F(EditingFixture, DeletingTheOnlyLineThenUndeleteFillsTheEmptyText) {
   UndeleteLine(ed);
   EXPECT_EQ(Dump(), Text{"|some text"});
   EXPECT_EQ(W()->topLine->next(), nullptr);
-  EXPECT_EQ(ed.undo.count, 0);
+  EXPECT_EQ(ed.text.undo.count, 0);
   ExpectConsistent();
 }
 
@@ -322,15 +322,15 @@ TEST_F(EditingFixture, UndeleteOfAFullWidthLineIntoTheEmptyTextKeepsIt) {
   DeleteLine(ed);
   UndeleteLine(ed);
   EXPECT_EQ(Dump(), Text{"|" + wide});
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   ExpectConsistent();
 }
 
 TEST_F(EditingFixture, UndoLimit0KeepsNothing) {
-  ed.undo.limit = 0;
+  ed.text.undo.limit = 0;
   Load({"a", "|b", "c"});
   DeleteLine(ed);
-  EXPECT_EQ(ed.undo.count, 0);
+  EXPECT_EQ(ed.text.undo.count, 0);
   UndeleteLine(ed);
   EXPECT_EQ(Dump(), (Text{"a", "|c"}));
   ExpectConsistent();
@@ -339,12 +339,12 @@ TEST_F(EditingFixture, UndoLimit0KeepsNothing) {
 TEST_F(EditingFixture, DeleteLineMovesAnotherWindowOffTheLine) {
   Load({"a", "|b", "c"});
   EditWindow* first = W();
-  ed.WindowCount = 1;
-  SplitWindow(ed, 1);
+  ed.text.WindowCount = 1;
+  SplitWindow(ed.text, 1);
   EditWindow* second = first->next;
   ASSERT_NE(second, first);
   // Show the same text in the second window, cursor on the same line.
-  FreeText(ed, second);
+  FreeText(ed.text, second);
   second->topLine = first->topLine;
   second->curLine = first->curLine;
   second->cursorRow = 2;
@@ -357,12 +357,12 @@ TEST_F(EditingFixture, DeleteLineMovesAnotherWindowOffTheLine) {
 
 TEST_F(EditingFixture, InsertLiteralTypesControlCharacters) {
   Load({"a|b"});
-  ed.AbortArmed = true;
+  ed.input.AbortArmed = true;
   console.Feed({21});
   InsertLiteral(ed);
   EXPECT_EQ(Dump(), Text{"a\x15|b"});
-  EXPECT_FALSE(ed.AbortRequested);
-  EXPECT_FALSE(ed.AbortArmed);
+  EXPECT_FALSE(ed.input.AbortRequested);
+  EXPECT_FALSE(ed.input.AbortArmed);
   ExpectConsistent();
 }
 
@@ -378,7 +378,7 @@ TEST_F(EditingFixture, RestoreLineBringsBackTheCursorColumnAndFlags) {
   Load({"a", "ab|cd", "e"});
   TextLine* line = W()->curLine;
   SetMarker(3, line, 4);
-  TakeSnapshot(ed);  // as after setting the marker
+  TakeSnapshot(ed.text);  // as after setting the marker
   TypeCharacter(ed, 'X');
   DeleteCharacter(ed);
   W()->cursorCol = 40;
@@ -403,18 +403,18 @@ TEST_F(EditingFixture, TabUnderALineOfFullWidthStopsAtColumn999) {
 TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
   Load({"a|", std::string(20, 'b'), "c", "d"});
   EditWindow* first = W();
-  SplitWindow(ed, 1);
+  SplitWindow(ed.text, 1);
   EditWindow* second = first->next;
-  FreeText(ed, second);
+  FreeText(ed.text, second);
   second->topLine = first->topLine;
   second->curLine = LineAt(3);
   second->textId = first->textId;
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
   ASSERT_EQ(second->cursorRow, 4);
   first->cursorCol = 990;  // 989 + 20 characters would pass the limit
   console.later = "\x1b";
   DeleteWord(ed);
-  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(LineAt(1)->next(), LineAt(2));
   EXPECT_EQ(Cells(LineAt(1)), std::string(20, 'b'));
   ExpectConsistent();

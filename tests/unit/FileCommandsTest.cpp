@@ -23,11 +23,11 @@ class CommandTest : public FileEditorTest {
  protected:
   int Windows() const {
     int n = 0;
-    const EditWindow* w = ed.FirstWindow;
+    const EditWindow* w = ed.text.FirstWindow;
     do {
       ++n;
       w = w->next;
-    } while (w != ed.FirstWindow);
+    } while (w != ed.text.FirstWindow);
     return n;
   }
   bool OnDisk(const std::string& name) const { return std::filesystem::exists(dir / name); }
@@ -37,12 +37,12 @@ TEST_F(CommandTest, TwoNamesOpenTwoWindows) {
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("b.txt", "beta\n");
   Start({"a.txt", "b.txt"});
-  EXPECT_EQ(ed.WindowCount, 2);
+  EXPECT_EQ(ed.text.WindowCount, 2);
   EXPECT_EQ(Windows(), 2);
-  EditWindow* first = ed.FirstWindow;
+  EditWindow* first = ed.text.FirstWindow;
   EXPECT_EQ(first->fileName, dir / "a.txt");
   EXPECT_EQ(first->next->fileName, dir / "b.txt");
-  EXPECT_EQ(ed.CurrentWindow, first->next);
+  EXPECT_EQ(ed.text.CurrentWindow, first->next);
   EXPECT_EQ(Text(), (Lines{"beta", ""}));
   EXPECT_TRUE(first->next->lfLineEnds);
   EXPECT_FALSE(first->lfLineEnds);
@@ -52,37 +52,37 @@ TEST_F(CommandTest, TwoNamesOpenTwoWindows) {
 TEST_F(CommandTest, ANameWithAWildcardGivesOneEmptyText) {
   dir.Put("a.txt", "alpha\r\n");
   Start({"a.txt", "*.c"});
-  EXPECT_EQ(ed.WindowCount, 1);
+  EXPECT_EQ(ed.text.WindowCount, 1);
   EXPECT_EQ(Windows(), 1);
-  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
   EXPECT_EQ(Text(), (Lines{""}));
 }
 
 TEST_F(CommandTest, AFourthNameIsIgnored) {
   for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"}) dir.Put(name, name);
   Start({"1.txt", "2.txt", "3.txt", "4.txt"});
-  EXPECT_EQ(ed.WindowCount, 3);
-  EXPECT_EQ(ed.FirstWindow->prev->fileName, dir / "3.txt");
+  EXPECT_EQ(ed.text.WindowCount, 3);
+  EXPECT_EQ(ed.text.FirstWindow->prev->fileName, dir / "3.txt");
 }
 
 TEST_F(CommandTest, NoNameGivesTheEmptyText) {
   Start({});
-  EXPECT_EQ(ed.WindowCount, 1);
-  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
-  EXPECT_FALSE(ed.CurrentWindow->lfLineEnds);
+  EXPECT_EQ(ed.text.WindowCount, 1);
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
+  EXPECT_FALSE(ed.text.CurrentWindow->lfLineEnds);
 }
 
 TEST_F(CommandTest, ANewFileIsNamedButNotMade) {
   Start({"new.txt"});
-  EXPECT_EQ(ed.WindowCount, 1);
-  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "new.txt");
+  EXPECT_EQ(ed.text.WindowCount, 1);
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "new.txt");
   EXPECT_EQ(Text(), (Lines{""}));
   EXPECT_FALSE(OnDisk("new.txt"));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   // Shown when the user opens one.
   Keys(kOpenKeys + "other.txt\r");
   EXPECT_TRUE(Showed(" New File "));
-  EXPECT_EQ(ed.WindowCount, 2);
+  EXPECT_EQ(ed.text.WindowCount, 2);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -91,11 +91,11 @@ TEST_F(CommandTest, AnEmptyAnswerOpensAnEmptyNonameWindow) {
   Start({"a.txt"});
   Keys(kOpenKeys + "\x18\r");  // Ctrl-X empties the field, which held a.txt
   EXPECT_TRUE(Showed(" New File "));
-  EXPECT_EQ(ed.WindowCount, 2);
+  EXPECT_EQ(ed.text.WindowCount, 2);
   EXPECT_EQ(Windows(), 2);
-  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
   EXPECT_EQ(Text(), (Lines{""}));
-  EXPECT_NE(ed.CurrentWindow->textId, ed.CurrentWindow->prev->textId);
+  EXPECT_NE(ed.text.CurrentWindow->textId, ed.text.CurrentWindow->prev->textId);
   EXPECT_EQ(ed.LastOpenName, dir / "a.txt");  // an empty answer is not remembered
   EXPECT_EQ(dir.Get("a.txt"), "alpha\r\n");
 }
@@ -141,13 +141,13 @@ TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
   Start({"a.txt"});
   Keys(kOpenKeys + "sub\r", {kEsc});
   EXPECT_TRUE(Showed(" File access denied -"));
-  EXPECT_EQ(ed.WindowCount, 1);
+  EXPECT_EQ(ed.text.WindowCount, 1);
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(Text(), (Lines{"alpha", ""}));
   // The window has its rows back.
-  EXPECT_EQ(ed.CurrentWindow, ed.FirstWindow);
-  EXPECT_EQ(ed.CurrentWindow->topRow, 2);
-  EXPECT_EQ(ed.CurrentWindow->bottomRow, 22);
+  EXPECT_EQ(ed.text.CurrentWindow, ed.text.FirstWindow);
+  EXPECT_EQ(ed.text.CurrentWindow->topRow, 2);
+  EXPECT_EQ(ed.text.CurrentWindow->bottomRow, 22);
   Keys(kOpenKeys + kEsc);
   EXPECT_EQ(Windows(), 1);
   EXPECT_FALSE(ed.QuitRequested);
@@ -181,9 +181,9 @@ TEST_F(CommandTest, AReadOnlyFileIsRefused) {
     Keys(keys, {kEsc});
     EXPECT_TRUE(Showed(" File access denied -"));
     EXPECT_EQ(Windows(), 1);
-    EXPECT_EQ(ed.WindowCount, 1);
+    EXPECT_EQ(ed.text.WindowCount, 1);
     EXPECT_EQ(Text(), (Lines{"alpha", ""}));
-    EXPECT_FALSE(ed.CurrentWindow->modified);
+    EXPECT_FALSE(ed.text.CurrentWindow->modified);
     EXPECT_FALSE(ed.QuitRequested);
   }
   EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
@@ -205,8 +205,8 @@ TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
   Start({"a.txt"});
   Keys("x");
   Keys(kOpenKeys + "\r");  // the field starts with the last name opened
-  EXPECT_EQ(ed.WindowCount, 2);
-  EditWindow* w = ed.CurrentWindow;
+  EXPECT_EQ(ed.text.WindowCount, 2);
+  EditWindow* w = ed.text.CurrentWindow;
   EXPECT_EQ(w->textId, w->prev->textId);
   EXPECT_EQ(w->curLine, w->prev->topLine);
   EXPECT_TRUE(w->modified);
@@ -215,10 +215,10 @@ TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
 
 TEST_F(CommandTest, ASeventhWindowIsRefused) {
   Start({});
-  ed.WindowCount = 6;  // as many as the open command makes
+  ed.text.WindowCount = 6;  // as many as the open command makes
   Keys(kOpenKeys, {kEsc});
   EXPECT_TRUE(Showed("  Cannot create another window now -"));
-  EXPECT_EQ(ed.WindowCount, 6);
+  EXPECT_EQ(ed.text.WindowCount, 6);
 }
 
 // Each command's prompts in their order, as shown: the question text, and
@@ -248,9 +248,9 @@ TEST_F(CommandTest, PromptsComeInTheirOrderWithTheirTexts) {
       {"default extension", 135, {kEsc}, {" 3 Character Extension:  "}},
   };
   Start({"a.txt"});
-  ed.Block.begin = TextPosition{ed.CurrentWindow->curLine, 2};
-  ed.Block.end = TextPosition{ed.CurrentWindow->curLine, 4};
-  ed.BlockHidden = false;
+  ed.text.Block.begin = TextPosition{ed.text.CurrentWindow->curLine, 2};
+  ed.text.Block.end = TextPosition{ed.text.CurrentWindow->curLine, 4};
+  ed.text.BlockHidden = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     console.shownPrompts.clear();
@@ -277,7 +277,7 @@ TEST_F(CommandTest, SaveWritesTheBackupOnTheSecondSave) {
   Keys("one" + kF6);
   EXPECT_EQ(dir.Get("notes.txt"), "one\x1a");
   EXPECT_FALSE(OnDisk("notes.BAK"));
-  EXPECT_FALSE(ed.CurrentWindow->modified);
+  EXPECT_FALSE(ed.text.CurrentWindow->modified);
   Keys("two" + kF6);
   EXPECT_EQ(dir.Get("notes.txt"), "onetwo\x1a");
   EXPECT_EQ(dir.Get("notes.BAK"), "one\x1a");
@@ -286,13 +286,13 @@ TEST_F(CommandTest, SaveWritesTheBackupOnTheSecondSave) {
 TEST_F(CommandTest, SavingANonameTextAsksForAName) {
   Start({});
   Keys("abc" + kF6 + kEsc);
-  EXPECT_TRUE(ed.CurrentWindow->modified);
-  EXPECT_EQ(ed.CurrentWindow->fileName, "NONAME");
+  EXPECT_TRUE(ed.text.CurrentWindow->modified);
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   Keys(kF6 + "named.txt\r");
   EXPECT_EQ(dir.Get("named.txt"), "abc\x1a");
-  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "named.txt");
-  EXPECT_FALSE(ed.CurrentWindow->modified);
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "named.txt");
+  EXPECT_FALSE(ed.text.CurrentWindow->modified);
 }
 
 TEST_F(CommandTest, WriteToAnExistingFileAsksFirst) {
@@ -301,19 +301,19 @@ TEST_F(CommandTest, WriteToAnExistingFileAsksFirst) {
   Start({"a.txt", "a.txt"});
   Keys(kCtrlF6 + "b.txt\r" + "n");
   EXPECT_EQ(dir.Get("b.txt"), "beta\r\n");
-  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "a.txt");
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "a.txt");
   Keys(kCtrlF6 + "b.txt\r" + "y");
   EXPECT_EQ(dir.Get("b.txt"), "alpha\r\n\x1a");
   EXPECT_EQ(dir.Get("b.BAK"), "beta\r\n");
-  EXPECT_EQ(ed.CurrentWindow->fileName, dir / "b.txt");
-  EXPECT_EQ(ed.CurrentWindow->prev->fileName, dir / "b.txt");  // every window of the text
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "b.txt");
+  EXPECT_EQ(ed.text.CurrentWindow->prev->fileName, dir / "b.txt");  // every window of the text
 }
 
 TEST_F(CommandTest, WriteToTakesALongName) {
   Start({});
   std::string name(200, 'n');
   Keys("abc" + kCtrlF6 + name + "\r");
-  EXPECT_EQ(ed.CurrentWindow->fileName, dir / name);
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / name);
   EXPECT_EQ(dir.Get(name), "abc\x1a");
 }
 
@@ -344,7 +344,7 @@ TEST_P(CloseCases, AskAboutAModifiedText) {
   Keys(kF10, {c.answer, kEsc});
   EXPECT_TRUE(Showed(" a.txt File modified. Save it? (Y/N) "));
   EXPECT_EQ(Windows(), c.closed ? 1 : 2);
-  EXPECT_EQ(ed.WindowCount, c.closed ? 1 : 2);
+  EXPECT_EQ(ed.text.WindowCount, c.closed ? 1 : 2);
   EXPECT_EQ(dir.Get("a.txt"), c.onDisk);
   EXPECT_FALSE(ed.QuitRequested);
 }
@@ -386,8 +386,8 @@ TEST_F(CommandTest, TheSaveQuestionIsAlwaysSeenWhole) {
     bool shown = false;
     for (const std::string& row : keys.shownPrompts) shown = shown || row.starts_with(question);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(editor.CurrentWindow->modified);  // Esc kept the window
-    EXPECT_EQ(editor.WindowCount, 2);
+    EXPECT_TRUE(editor.text.CurrentWindow->modified);  // Esc kept the window
+    EXPECT_EQ(editor.text.WindowCount, 2);
   }
 }
 
@@ -396,7 +396,7 @@ TEST_F(CommandTest, ClosingOneOfTwoWindowsOfATextAsksNothing) {
   Start({"a.txt", "a.txt"});
   Keys("x" + kF10);
   EXPECT_EQ(Windows(), 1);
-  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_TRUE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(dir.Get("a.txt"), "old\r\n");
   Keys(kF10 + "n");
   EXPECT_TRUE(ed.QuitRequested);
@@ -438,7 +438,7 @@ TEST_F(CommandTest, SaveAndCloseKeepsTheWindowWhenTheSaveFails) {
   files.DiskFullAfter(0);
   Keys(kAltF6, {kEsc});
   EXPECT_EQ(Windows(), 2);
-  EXPECT_TRUE(ed.CurrentWindow->modified);
+  EXPECT_TRUE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(dir.Get("a.txt"), "old\r\n");
 }
 
@@ -448,15 +448,15 @@ TEST_F(CommandTest, WriteBlockNeedsABlockAndAsksBeforeOverwriting) {
   Start({"a.txt"});
   Keys(kWriteBlockKeys, {kEsc});
   EXPECT_TRUE(Showed("  No block is defined -"));
-  ed.Block.begin = TextPosition{ed.CurrentWindow->curLine, 2};
-  ed.Block.end = TextPosition{ed.CurrentWindow->curLine, 4};
-  ed.BlockHidden = false;
+  ed.text.Block.begin = TextPosition{ed.text.CurrentWindow->curLine, 2};
+  ed.text.Block.end = TextPosition{ed.text.CurrentWindow->curLine, 4};
+  ed.text.BlockHidden = false;
   Keys(kWriteBlockKeys + "out.txt\r" + "n");
   EXPECT_EQ(dir.Get("out.txt"), "old");
   Keys(kWriteBlockKeys + "\r" + "y");  // the field starts with the last block name
   EXPECT_EQ(dir.Get("out.txt"), "bc\x1a");
   EXPECT_FALSE(OnDisk("out.BAK"));
-  EXPECT_FALSE(ed.CurrentWindow->modified);
+  EXPECT_FALSE(ed.text.CurrentWindow->modified);
 }
 
 TEST_F(CommandTest, ChangeDirectoryStartsFromTheCurrentOne) {
@@ -497,7 +497,7 @@ TEST_F(CommandTest, TheDefaultExtensionIsAddedToNamesWithoutOne) {
   DefaultExtensionCommand(ed);
   EXPECT_TRUE(Showed("  Default extension may not contain wildcards -"));
   EXPECT_EQ(ed.settings.defaultExtension, "md");
-  ed.ErrorShown = false;  // as the dispatcher leaves it after a command
+  ed.input.ErrorShown = false;  // as the dispatcher leaves it after a command
   Keys("x" + kCtrlF6 + "notes\r");
   EXPECT_EQ(dir.Get("notes.md"), "x\x1a");
   Keys(kCtrlF6 + "plain.\r");

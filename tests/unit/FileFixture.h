@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
 #include "app/Startup.h"
+#include "editor/EditorState.h"
 #include "platform/MemoryConsole.h"
 #include "support/FaultyFiles.h"
 #include "support/ScratchDirectory.h"
@@ -99,7 +99,7 @@ class FileEditorTest : public ::testing::Test {
 
   // The characters of every line of the current window's text (up to their
   // lengths).
-  std::vector<std::string> Text() const { return ReadText(ed.CurrentWindow->curLine); }
+  std::vector<std::string> Text() const { return ReadText(ed.text.CurrentWindow->curLine); }
   // The characters of the prompt row as shown.
   std::string PromptRow() const { return ScreenRow(ed, 2); }
   // Whether the prompt row showed the text at some time.

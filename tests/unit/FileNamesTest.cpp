@@ -63,7 +63,7 @@ TEST_F(FileNamesTest, TheAnswerIsRememberedUnlessEscaped) {
   EXPECT_EQ(remembered, dir / "new.txt");
   console.Feed("other" + kEsc);
   EXPECT_EQ(AskFileName(ed, MessageText(320), "", false, remembered), "");
-  EXPECT_TRUE(ed.AbortRequested);
+  EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_EQ(remembered, dir / "new.txt");
 }
 
@@ -77,7 +77,7 @@ TEST_F(FileNamesTest, APromptTakes255CharactersAndScrolls) {
   console.Feed(answer);
   console.Stage("\r");
   std::string field;
-  InputLongLine(ed, MessageText(320), FileNameFieldWidth, MaxTypedFileName, field);
+  InputLongLine(ed.input, MessageText(320), FileNameFieldWidth, MaxTypedFileName, field);
   EXPECT_EQ(field, answer);
   bool sawEnd = false;
   for (const std::string& row : console.shownPrompts) {
@@ -139,13 +139,13 @@ TEST(FileNameParts, ExtensionsAndBackupNames) {
 TEST_F(FileNamesTest, ChangeDirectoryDropsAFinalSlash) {
   ::mkdir((dir / "sub").c_str(), 0755);
   ChangeDirectory(ed, dir / "sub/");
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_EQ(ed.files->CurrentDirectory(), dir / "sub");
   ChangeDirectory(ed, "/");
   EXPECT_EQ(ed.files->CurrentDirectory(), "/");
   console.Stage(kEsc);
   ChangeDirectory(ed, dir / "missing");
-  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_TRUE(Showed("  Invalid directory path -"));
   EXPECT_EQ(ed.files->CurrentDirectory(), "/");
 }

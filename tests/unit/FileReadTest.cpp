@@ -111,8 +111,8 @@ TEST_P(ReadCases, OpenedFromTheCommandLine) {
   dir.Put("f.txt", c.bytes);
   Start({"f.txt"});
   ASSERT_FALSE(ed.QuitRequested);
-  EXPECT_EQ(ed.WindowCount, 1);
-  EditWindow* w = ed.CurrentWindow;
+  EXPECT_EQ(ed.text.WindowCount, 1);
+  EditWindow* w = ed.text.CurrentWindow;
   EXPECT_EQ(w->fileName, dir / "f.txt");
   EXPECT_EQ(Text(), c.lines);
   EXPECT_EQ(w->lfLineEnds, c.lfText);
@@ -140,7 +140,7 @@ TEST_P(ReadCases, AmidManyLines) {
   expected.insert(expected.end(), 150, "ordinary line");
   expected.push_back("");
   EXPECT_EQ(Text(), expected);
-  EXPECT_EQ(ed.CurrentWindow->lfLineEnds, c.lfText);
+  EXPECT_EQ(ed.text.CurrentWindow->lfLineEnds, c.lfText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ReadCases, ::testing::ValuesIn(kReadCases),
@@ -151,13 +151,13 @@ class ReadTest : public FileEditorTest {};
 TEST_F(ReadTest, LinesReadGetBuffersOfExactlyTheirSize) {
   dir.Put("f.txt", "first\r\nsecond  \r\nx\r\n");
   Start({"f.txt"});
-  TextLine* second = ed.CurrentWindow->curLine->next();
+  TextLine* second = ed.text.CurrentWindow->curLine->next();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->capacity, 9);  // eight characters and one blank cell
   EXPECT_EQ(second->flags, 0);
   EXPECT_EQ(second->next()->capacity, 2);
-  EXPECT_FALSE(ed.ExactLineBuffers);
-  EXPECT_EQ(ed.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.text.ExactLineBuffers);
+  EXPECT_EQ(ed.text.MemoryReserve, 4000);
 }
 
 TEST_F(ReadTest, BigFilesAreReadInChunks) {
@@ -242,7 +242,7 @@ TEST_P(InsertCases, BecomeTheBlock) {
   dir.Put("text.txt", content);
   dir.Put("in.txt", c.bytes);
   Start({"text.txt"});
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   w->lfLineEnds = c.lfText;
   w->autoIndent = c.autoIndent;
   for (int i = 1; i < c.line; ++i) w->curLine = w->curLine->next();
@@ -262,11 +262,11 @@ TEST_P(InsertCases, BecomeTheBlock) {
     for (const TextLine* p = first; p != nullptr && p != l; p = p->next()) ++n;
     return n;
   };
-  EXPECT_FALSE(ed.BlockHidden);
-  EXPECT_EQ(lineNumber(ed.Block.begin.line), c.beginLine);
-  EXPECT_EQ(ed.Block.begin.col, c.beginCol);
-  EXPECT_EQ(lineNumber(ed.Block.end.line), c.endLine);
-  EXPECT_EQ(ed.Block.end.col, c.endCol);
+  EXPECT_FALSE(ed.text.BlockHidden);
+  EXPECT_EQ(lineNumber(ed.text.Block.begin.line), c.beginLine);
+  EXPECT_EQ(ed.text.Block.begin.col, c.beginCol);
+  EXPECT_EQ(lineNumber(ed.text.Block.end.line), c.endLine);
+  EXPECT_EQ(ed.text.Block.end.col, c.endCol);
   EXPECT_EQ(ed.LastReadName, dir / "in.txt");
 }
 
@@ -277,27 +277,27 @@ TEST_F(ReadTest, AJoinThatWouldBeTooLongLeavesTheLinesApart) {
   dir.Put("text.txt", Chars('a', 600) + "\r\n");
   dir.Put("in.txt", Chars('b', 500));
   Start({"text.txt"});
-  ed.CurrentWindow->cursorCol = 601;
+  ed.text.CurrentWindow->cursorCol = 601;
   Keys(kF7 + "in.txt\r", {kEsc});
   EXPECT_TRUE(Showed("  Line too long -"));
   EXPECT_EQ(Text(), (Lines{Chars('a', 600), Chars('b', 500), ""}));
-  EXPECT_TRUE(ed.CurrentWindow->modified);
-  EXPECT_EQ(ed.CurrentWindow->cursorCol, 601);
-  EXPECT_EQ(ed.MemoryReserve, 4000);
-  EXPECT_FALSE(ed.ExactLineBuffers);
+  EXPECT_TRUE(ed.text.CurrentWindow->modified);
+  EXPECT_EQ(ed.text.CurrentWindow->cursorCol, 601);
+  EXPECT_EQ(ed.text.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.text.ExactLineBuffers);
 }
 
 TEST_F(ReadTest, ReadingAnEmptyFileChangesNothingAndDefinesNoBlock) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("empty.txt", "");
   Start({"text.txt"});
-  ed.CurrentWindow->cursorCol = 2;
+  ed.text.CurrentWindow->cursorCol = 2;
   Keys(kF7 + "empty.txt\r");
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
-  EXPECT_EQ(ed.CurrentWindow->cursorCol, 2);
-  EXPECT_EQ(ed.Block.begin.line, ed.Block.end.line);
-  EXPECT_EQ(ed.Block.begin.col, ed.Block.end.col);
-  EXPECT_FALSE(BlockDisplayable(ed));
+  EXPECT_EQ(ed.text.CurrentWindow->cursorCol, 2);
+  EXPECT_EQ(ed.text.Block.begin.line, ed.text.Block.end.line);
+  EXPECT_EQ(ed.text.Block.begin.col, ed.text.Block.end.col);
+  EXPECT_FALSE(BlockDisplayable(ed.text));
 }
 
 TEST_F(ReadTest, AFileThatDoesNotOpenLeavesTheTextAlone) {
@@ -319,7 +319,7 @@ TEST_F(ReadTest, AFileThatDoesNotOpenLeavesTheTextAlone) {
     Keys(kF7 + c.typed + "\r", {kEsc});
     EXPECT_TRUE(Showed(c.message));
     EXPECT_EQ(Text(), (Lines{"abc", ""}));
-    EXPECT_FALSE(ed.CurrentWindow->modified);
+    EXPECT_FALSE(ed.text.CurrentWindow->modified);
   }
 }
 
@@ -343,29 +343,29 @@ TEST_F(ReadTest, ASplitWithoutRoomForItsIndentationLeavesTheText) {
   dir.Put("text.txt", indented + "\r\n");
   dir.Put("in.txt", "12\r\n");
   Start({"text.txt"});
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   w->autoIndent = true;
   w->cursorCol = 902;  // on the b
   TextLine* cursorLine = w->curLine;
   // Room for a short line while reading, not for 900 blanks more.
   std::vector<std::pair<void*, std::size_t>> holes;
-  for (std::size_t size; (size = ed.heap.LargestHole()) > 0;) {
-    holes.emplace_back(ed.heap.Allocate(size), size);
+  for (std::size_t size; (size = ed.text.heap.LargestHole()) > 0;) {
+    holes.emplace_back(ed.text.heap.Allocate(size), size);
   }
   std::vector<TextLine*> filler;
-  while (ed.heap.FreeBytes() > 8000) filler.push_back(NewLine(ed, 999));
-  while (ed.heap.FreeBytes() > 6400) filler.push_back(NewLine(ed, 8));
-  ASSERT_TRUE(MemoryCheck(ed, 64, 5998));
-  ASSERT_FALSE(MemoryCheck(ed, 910, 5998));
+  while (ed.text.heap.FreeBytes() > 8000) filler.push_back(NewLine(ed.text, 999));
+  while (ed.text.heap.FreeBytes() > 6400) filler.push_back(NewLine(ed.text, 8));
+  ASSERT_TRUE(MemoryCheck(ed.text, 64, 5998));
+  ASSERT_FALSE(MemoryCheck(ed.text, 910, 5998));
   Keys(kF7 + "in.txt\r", {kEsc});
   EXPECT_TRUE(Showed("  Insufficient memory -"));
   EXPECT_EQ(Text(), (Lines{indented, ""}));
   EXPECT_EQ(w->curLine, cursorLine);
   EXPECT_EQ(w->cursorCol, 902);
   EXPECT_FALSE(w->modified);
-  EXPECT_EQ(ed.MemoryReserve, 4000);
-  for (TextLine* line : filler) FreeLine(ed, line);
-  for (auto [block, size] : holes) ed.heap.Release(block, size);
+  EXPECT_EQ(ed.text.MemoryReserve, 4000);
+  for (TextLine* line : filler) FreeLine(ed.text, line);
+  for (auto [block, size] : holes) ed.text.heap.Release(block, size);
 }
 
 TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
@@ -376,23 +376,23 @@ TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
   Keys(kF7 + "in.txt\r", {kEsc});
   EXPECT_TRUE(Showed("  DOS critical error - Device not ready -"));
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
-  EXPECT_EQ(ed.MemoryReserve, 4000);
-  EXPECT_FALSE(ed.ExactLineBuffers);
+  EXPECT_EQ(ed.text.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.text.ExactLineBuffers);
 }
 
 TEST_F(ReadTest, TheAbortKeyStopsReadingAndTheTextStaysAsItWas) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("in.txt", "one\r\ntwo\r\n");
   Start({"text.txt"});
-  ed.AbortArmed = true;  // as the name prompt leaves it
-  console.Feed(std::string(1, static_cast<char>(ed.AbortKey)));
+  ed.input.AbortArmed = true;  // as the name prompt leaves it
+  console.Feed(std::string(1, static_cast<char>(ed.input.AbortKey)));
   console.Stage(kEsc);
   ReadFileIntoText(ed, dir / "in.txt", true);
   EXPECT_TRUE(Showed("  Command aborted -"));
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
-  EXPECT_EQ(ed.MemoryReserve, 4000);
-  EXPECT_FALSE(ed.ExactLineBuffers);
-  EXPECT_FALSE(BlockDisplayable(ed));
+  EXPECT_EQ(ed.text.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.text.ExactLineBuffers);
+  EXPECT_FALSE(BlockDisplayable(ed.text));
 }
 
 // File services on which the abort key is pressed while the first piece of
@@ -417,7 +417,7 @@ TEST_F(ReadTest, TheAbortKeyWhileTheFirstFileIsReadEndsTheEditor) {
   AbortWhileReading aborting(keys);
   EditorState editor(keys, &aborting, Options(1 << 20));
   ASSERT_TRUE(StartUp(editor, {"in.txt"}));
-  aborting.abortKey = editor.AbortKey;
+  aborting.abortKey = editor.input.AbortKey;
   keys.Stage(kEsc);
   try {
     while (!editor.QuitRequested) {
@@ -451,14 +451,14 @@ TEST_F(ShortOfMemoryTest, TheLinesReadSoFarStayAndTheTextIsModified) {
   dir.Put("big.txt", big);
   Start({"big.txt"}, {kEsc});
   EXPECT_FALSE(ed.QuitRequested);
-  EXPECT_EQ(ed.WindowCount, 1);
+  EXPECT_EQ(ed.text.WindowCount, 1);
   Lines text = Text();
   EXPECT_GT(text.size(), 10u);
   EXPECT_LT(text.size(), 6000u);
   for (std::size_t i = 0; i + 1 < text.size(); ++i) ASSERT_EQ(text[i], Chars('m', 70)) << i;
-  EXPECT_TRUE(ed.CurrentWindow->modified);
-  EXPECT_EQ(ed.MemoryReserve, 4000);
-  EXPECT_FALSE(ed.ExactLineBuffers);
+  EXPECT_TRUE(ed.text.CurrentWindow->modified);
+  EXPECT_EQ(ed.text.MemoryReserve, 4000);
+  EXPECT_FALSE(ed.text.ExactLineBuffers);
 }
 
 TEST(LineEndKind, IsToldFromTheFirstBytes) {

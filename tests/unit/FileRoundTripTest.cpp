@@ -90,11 +90,11 @@ class RoundTrip : public FileEditorTest {
       }
     } catch (const InputExhausted&) {
     }
-    EXPECT_EQ(editor.WindowCount, 1);
-    EXPECT_FALSE(editor.CurrentWindow->modified);
-    lfText = editor.CurrentWindow->lfLineEnds;
+    EXPECT_EQ(editor.text.WindowCount, 1);
+    EXPECT_FALSE(editor.text.CurrentWindow->modified);
+    lfText = editor.text.CurrentWindow->lfLineEnds;
     WriteText(editor, dir / "out.txt", true);
-    EXPECT_FALSE(editor.ErrorShown);
+    EXPECT_FALSE(editor.input.ErrorShown);
     return dir.Get("out.txt");
   }
 };

@@ -24,7 +24,7 @@ class WriteTest : public FileEditorTest {
   // The start-up window on the lines, named NONAME, modified.
   EditWindow* Text(const Lines& lines, bool lfText = false) {
     Start({});
-    EditWindow* w = ed.CurrentWindow;
+    EditWindow* w = ed.text.CurrentWindow;
     ShowText(ed, w, lines);
     w->lfLineEnds = lfText;
     w->modified = true;
@@ -40,7 +40,7 @@ class WriteTest : public FileEditorTest {
   }
   void Write(const std::string& name) {
     console.Stage(kEsc);  // for an error box
-    ed.ErrorShown = false;
+    ed.input.ErrorShown = false;
     WriteText(ed, name, false);
   }
 };
@@ -72,7 +72,7 @@ TEST_P(FormatCases, AreWrittenByteForByte) {
   const FormatCase& c = GetParam();
   EditWindow* w = Text(c.lines, c.lfText);
   Write(dir / "out.txt");
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_EQ(dir.Get("out.txt"), c.bytes);
   EXPECT_FALSE(w->modified);
   EXPECT_EQ(Listing(), (std::set<std::string>{"out.txt"}));  // no backup, no leftovers
@@ -102,12 +102,12 @@ TEST_P(BlockCases, AreWrittenByteForByte) {
   const BlockCase& c = GetParam();
   EditWindow* w = Text({"abcdef", "ghij", "klmn"}, c.lfText);
   TextLine* first = w->curLine;
-  ed.Block.begin = TextPosition{LineAt(first, c.beginLine), c.beginCol};
-  ed.Block.end = TextPosition{LineAt(first, c.endLine), c.endCol};
-  ed.BlockHidden = false;
+  ed.text.Block.begin = TextPosition{LineAt(first, c.beginLine), c.beginCol};
+  ed.text.Block.end = TextPosition{LineAt(first, c.endLine), c.endCol};
+  ed.text.BlockHidden = false;
   dir.Put("out.txt", "old");
   WriteBlock(ed, dir / "out.txt");
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_EQ(dir.Get("out.txt"), c.bytes);
   EXPECT_TRUE(w->modified);  // writing a block leaves the text as it was
   EXPECT_EQ(Listing(), (std::set<std::string>{"out.txt"}));  // no backup
@@ -132,7 +132,7 @@ TEST_F(WriteTest, TheOldFileBecomesTheBackup) {
     dir.Put(c.name, "old\r\n");
     dir.Put(c.backup, "older\r\n");
     Write(dir / c.name);
-    EXPECT_FALSE(ed.ErrorShown);
+    EXPECT_FALSE(ed.input.ErrorShown);
     EXPECT_EQ(dir.Get(c.name), "new\r\n\x1a");
     EXPECT_EQ(dir.Get(c.backup), "old\r\n");
   }
@@ -143,7 +143,7 @@ TEST_F(WriteTest, AFileWithTheBackupExtensionIsWrittenWithoutBackup) {
   for (const std::string name : {"notes.BAK", "notes.bak"}) {
     dir.Put(name, "old\r\n");
     Write(dir / name);
-    EXPECT_FALSE(ed.ErrorShown);
+    EXPECT_FALSE(ed.input.ErrorShown);
     EXPECT_EQ(dir.Get(name), "new\r\n\x1a");
   }
   EXPECT_EQ(Listing(), (std::set<std::string>{"notes.BAK", "notes.bak"}));
@@ -167,7 +167,7 @@ TEST_F(WriteTest, ALinkIsWrittenThroughToItsTarget) {
   ASSERT_EQ(::symlink("real/target.txt", (dir / "link.txt").c_str()), 0);
   Text({"new"});
   Write(dir / "link.txt");
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   struct stat st {};
   ASSERT_EQ(::lstat((dir / "link.txt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -179,7 +179,7 @@ TEST_F(WriteTest, ALinkIsWrittenThroughToItsTarget) {
 TEST_F(WriteTest, ADeviceGetsNoEndMarkAndTheTextStaysModified) {
   EditWindow* w = Text({"abc", "def"});
   Write("/dev/null");
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_TRUE(w->modified);
   EXPECT_EQ(files.bytesWritten(), 8u);
 }
@@ -187,8 +187,8 @@ TEST_F(WriteTest, ADeviceGetsNoEndMarkAndTheTextStaysModified) {
 TEST_F(WriteTest, SavingClearsModifiedInEveryWindowOfTheText) {
   dir.Put("a.txt", "abc\r\n");
   Start({"a.txt", "a.txt"});
-  ASSERT_EQ(ed.WindowCount, 2);
-  EditWindow* w = ed.CurrentWindow;
+  ASSERT_EQ(ed.text.WindowCount, 2);
+  EditWindow* w = ed.text.CurrentWindow;
   ASSERT_EQ(w->next->textId, w->textId);
   w->modified = true;
   w->next->modified = true;
@@ -240,7 +240,7 @@ TEST_P(FailureCases, KeepTheOldContentsAndTheModifiedText) {
   dir.Put("f.txt", big);
   dir.Put("f.BAK", "older");
   Start({"f.txt"});
-  EditWindow* w = ed.CurrentWindow;
+  EditWindow* w = ed.text.CurrentWindow;
   Keys("x");
   ASSERT_TRUE(w->modified);
   c.plan(files);
@@ -265,19 +265,19 @@ INSTANTIATE_TEST_SUITE_P(Save, FailureCases, ::testing::ValuesIn(kFailureCases),
 TEST_F(WriteTest, TheAbortKeyStopsASaveAndKeepsTheOldFile) {
   EditWindow* w = Text({"new", ""});
   dir.Put("f.txt", "old\r\n");
-  console.Feed(std::string(1, static_cast<char>(ed.AbortKey)));
+  console.Feed(std::string(1, static_cast<char>(ed.input.AbortKey)));
   Write(dir / "f.txt");
   EXPECT_TRUE(Showed("  Command aborted -"));
-  EXPECT_TRUE(ed.AbortRequested);
+  EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_TRUE(w->modified);
   EXPECT_EQ(dir.Get("f.txt"), "old\r\n");
   EXPECT_EQ(Listing(), (std::set<std::string>{"f.txt"}));
   // Unless the keyboard is not to be looked at.
-  ed.AbortRequested = false;
-  console.Feed(std::string(1, static_cast<char>(ed.AbortKey)));
-  ed.ErrorShown = false;
+  ed.input.AbortRequested = false;
+  console.Feed(std::string(1, static_cast<char>(ed.input.AbortKey)));
+  ed.input.ErrorShown = false;
   WriteText(ed, dir / "f.txt", true);
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_FALSE(w->modified);
   EXPECT_EQ(dir.Get("f.txt"), "new\r\n\x1a");
   EXPECT_EQ(dir.Get("f.BAK"), "old\r\n");
@@ -301,7 +301,7 @@ TEST_F(WriteTest, NamesThatCannotBeWrittenAreReported) {
     SCOPED_TRACE(c.name);
     console.shownPrompts.clear();
     Write(c.path);
-    EXPECT_TRUE(ed.ErrorShown);
+    EXPECT_TRUE(ed.input.ErrorShown);
     EXPECT_TRUE(Showed(c.message + " -"));
     EXPECT_TRUE(w->modified);
   }
@@ -314,7 +314,7 @@ TEST_F(WriteTest, AFileInADirectoryThatTakesNoNewFilesIsWrittenInPlaceWhenNoBack
   dir.Put("locked.txt", "old");
   files.Fail(FaultyFiles::Op::CreateTemporary, EACCES, 1, 2);
   Write(dir / "locked.BAK");
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_EQ(dir.Get("locked.BAK"), "new\x1a");
   // A file that is due a backup cannot get one there: it stays as it was.
   Write(dir / "locked.txt");

@@ -65,7 +65,7 @@ TEST_P(GoToLineCases, ShowTheLineAtTheTop) {
   if (c.invalid) {
     EXPECT_EQ(t.Row(2).substr(0, 18), "  Invalid integer ");
   }
-  EXPECT_EQ(t.ed.ErrorShown, c.invalid);
+  EXPECT_EQ(t.ed.input.ErrorShown, c.invalid);
   if (c.expectedLine == 0) {
     EXPECT_EQ(NumberOf(w->topLine), c.top);
     EXPECT_EQ(NumberOf(w->curLine), c.line);
@@ -77,7 +77,7 @@ TEST_P(GoToLineCases, ShowTheLineAtTheTop) {
     EXPECT_EQ(w->lineNumber, c.expectedLine);
   }
   EXPECT_EQ(w->cursorCol, 7) << "the column does not change";
-  EXPECT_TRUE(t.ed.RedisplayInterruptible);
+  EXPECT_TRUE(t.ed.screen.RedisplayInterruptible);
   t.ExpectStoreValid();
 }
 
@@ -172,8 +172,8 @@ TEST_P(JumpCases, BringTheTargetIntoView) {
   EditWindow* w = t.Window();
   t.PutMarker(6, t.LineAt(c.targetLine), c.targetCol);
   JumpToMarker(t.ed, 6);
-  EXPECT_FALSE(t.ed.ErrorShown);
-  EXPECT_EQ(t.ed.CurrentWindow, w);
+  EXPECT_FALSE(t.ed.input.ErrorShown);
+  EXPECT_EQ(t.ed.text.CurrentWindow, w);
   EXPECT_EQ(NumberOf(w->curLine), c.targetLine);
   EXPECT_EQ(w->cursorCol, c.targetCol);
   EXPECT_EQ(NumberOf(w->topLine), c.expectedTop);
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(InOneWindow, JumpCases,
 TEST(Jump, BelowTheWindowCountsTheLines) {
   MovementTestEditor t;
   t.Show(Numbered(40), 5, 10, 11, 2);
-  t.ed.Block.end = {t.LineAt(30), 4};
+  t.ed.text.Block.end = {t.LineAt(30), 4};
   JumpToBlockEnd(t.ed);
   EXPECT_EQ(t.Window()->lineNumber, 30);
 }
@@ -220,17 +220,17 @@ TEST_P(UnsetTargets, AreReportedAndNothingMoves) {
   const UnsetCase& c = GetParam();
   MovementTestEditor t;
   t.Show(Numbered(20), 5, 4, 6, 3);
-  t.ed.PreviousPosition = {};
+  t.ed.text.PreviousPosition = {};
   // A line of no window's text (one already taken out of its text, say).
-  TextLine* stray = NewLine(t.ed, 4);
+  TextLine* stray = NewLine(t.ed.text, 4);
   if (c.message == 30) {
-    t.ed.PreviousPosition = {stray, 2};
-    t.ed.Block.begin = {stray, 2};
+    t.ed.text.PreviousPosition = {stray, 2};
+    t.ed.text.Block.begin = {stray, 2};
     t.PutMarker(5, stray, 2);
   }
   t.console.Later("\x1b");
   c.command(t.ed);
-  EXPECT_TRUE(t.ed.ErrorShown);
+  EXPECT_TRUE(t.ed.input.ErrorShown);
   std::string text = MessageText(c.message);
   EXPECT_EQ(t.Row(2).substr(0, text.size()), text);
   EditWindow* w = t.Window();
@@ -239,8 +239,8 @@ TEST_P(UnsetTargets, AreReportedAndNothingMoves) {
   EXPECT_EQ(w->cursorRow, 3);
   EXPECT_EQ(w->cursorCol, 3);
   // Only the previous position may be left on a line that left its text.
-  t.ed.Block.begin.line = nullptr;
-  t.ed.MarkerTable[5].line = nullptr;
+  t.ed.text.Block.begin.line = nullptr;
+  t.ed.text.MarkerTable[5].line = nullptr;
   t.ExpectStoreValid();
 }
 
@@ -266,7 +266,7 @@ TEST(Jump, MessageTextsAreExact) {
 TEST(Jump, ToTheBlockBeginAndEnd) {
   MovementTestEditor t;
   t.Show(Numbered(20), 5, 1, 1, 1);
-  t.ed.Block = {{t.LineAt(3), 2}, {t.LineAt(12), 6}};
+  t.ed.text.Block = {{t.LineAt(3), 2}, {t.LineAt(12), 6}};
   JumpToBlockEnd(t.ed);
   EXPECT_EQ(NumberOf(t.Window()->curLine), 12);
   EXPECT_EQ(t.Window()->cursorCol, 6);
@@ -280,7 +280,7 @@ TEST(Jump, ToTheBlockBeginAndEnd) {
 TEST(Jump, ReturnToThePreviousPosition) {
   MovementTestEditor t;
   t.Show(Numbered(20), 5, 1, 2, 4);
-  t.ed.PreviousPosition = {t.LineAt(9), 7};
+  t.ed.text.PreviousPosition = {t.LineAt(9), 7};
   ReturnToPrevious(t.ed);
   EXPECT_EQ(NumberOf(t.Window()->curLine), 9);
   EXPECT_EQ(t.Window()->cursorCol, 7);
@@ -305,8 +305,8 @@ struct TwoWindows : ::testing::Test {
 TEST_F(TwoWindows, JumpToAMarkerInTheOtherTextChangesWindow) {
   t.PutMarker(2, MovementTestEditor::LineAt(lower->topLine, 4), 5);
   JumpToMarker(t.ed, 2);
-  EXPECT_FALSE(t.ed.ErrorShown);
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_FALSE(t.ed.input.ErrorShown);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
   EXPECT_EQ(MovementTestEditor::LineText(lower->curLine), "delta");
   EXPECT_EQ(lower->cursorCol, 5);
   EXPECT_EQ(lower->cursorRow, 4);
@@ -318,10 +318,10 @@ TEST_F(TwoWindows, JumpToAMarkerInTheOtherTextChangesWindow) {
 }
 
 TEST_F(TwoWindows, JumpBackToTheFirstWindowAroundTheRing) {
-  t.ed.CurrentWindow = lower;
-  t.ed.PreviousPosition = {t.LineAt(upper->topLine, 1), 9};
+  t.ed.text.CurrentWindow = lower;
+  t.ed.text.PreviousPosition = {t.LineAt(upper->topLine, 1), 9};
   ReturnToPrevious(t.ed);
-  EXPECT_EQ(t.ed.CurrentWindow, upper);
+  EXPECT_EQ(t.ed.text.CurrentWindow, upper);
   EXPECT_EQ(NumberOf(upper->curLine), 1);
   EXPECT_EQ(NumberOf(upper->topLine), 1) << "above the window: shown on the first row";
   EXPECT_EQ(upper->cursorCol, 9);
@@ -335,10 +335,10 @@ TEST_F(TwoWindows, APositionInTheCurrentTextNeverChangesWindow) {
   lower->curLine = lower->topLine;
   lower->cursorRow = 1;
   lower->textId = upper->textId;
-  t.ed.CurrentWindow = lower;
+  t.ed.text.CurrentWindow = lower;
   t.PutMarker(0, MovementTestEditor::LineAt(upper->topLine, 4), 1);
   JumpToMarker(t.ed, 0);
-  EXPECT_EQ(t.ed.CurrentWindow, lower);
+  EXPECT_EQ(t.ed.text.CurrentWindow, lower);
   EXPECT_EQ(NumberOf(lower->curLine), 4);
   EXPECT_EQ(lower->cursorRow, 1);
   EXPECT_EQ(NumberOf(upper->curLine), 5) << "the other window on the text stays";

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "app/EditorState.h"
-#include "files/FileServices.h"
+#include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
+#include "platform/FileServices.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
 #include "support/FaultyFiles.h"
@@ -22,8 +22,8 @@ constexpr uint8_t Esc = 27;
 class IoStatusTest : public ::testing::Test {
  protected:
   IoStatusTest() {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
+    VideoStartUp(ed.screen, ed.screenSettings);
+    KeyboardStartUp(ed.input);
   }
   static EditorOptions SmallHeap() {
     EditorOptions options;
@@ -35,7 +35,7 @@ class IoStatusTest : public ::testing::Test {
     std::string expected = MessageText(message) + "-" + MessageText(305);
     std::string shown;
     for (int c = 1; c <= static_cast<int>(expected.size()); ++c) {
-      shown.push_back(static_cast<char>(CellAt(ed, ed.video.PromptRow, c).ch));
+      shown.push_back(static_cast<char>(CellAt(ed.screen, ed.screen.video.PromptRow, c).ch));
     }
     return shown == expected ? "shown" : shown;
   }
@@ -115,7 +115,7 @@ TEST_F(IoStatusTest, ReportingShowsTheBoxOfTheFailureOnce) {
   FileHandle file = files.Create(dir / "out.txt");
   ASSERT_NE(file, NoFile);
   EXPECT_FALSE(ReportIoStatus(ed));
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_EQ(console.Waits(), 0);  // no box, no wait
   files.Close(file);
 
@@ -134,7 +134,7 @@ TEST_F(IoStatusTest, ReportingShowsTheBoxOfTheFailureOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ed.ErrorShown = false;
+    ed.input.ErrorShown = false;
     if (c.err != 0) files.Fail(c.op, c.err);
     FileHandle handle = files.Open(c.err == 0 ? dir / "nodir/x" : dir / "out.txt");
     if (c.op == FaultyFiles::Op::Write) files.Write(handle, "x", 1);
@@ -144,7 +144,7 @@ TEST_F(IoStatusTest, ReportingShowsTheBoxOfTheFailureOnce) {
     }
     console.Feed("\x1b");
     EXPECT_TRUE(ReportIoStatus(ed));
-    EXPECT_TRUE(ed.ErrorShown);
+    EXPECT_TRUE(ed.input.ErrorShown);
     EXPECT_EQ(console.PendingKeys(), 0u);  // the box waited for Esc
     EXPECT_EQ(IoStatus(ed), 0);            // reported once
     if (handle != NoFile) files.Close(handle);

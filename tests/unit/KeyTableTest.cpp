@@ -3,8 +3,9 @@
 
 #include <vector>
 
-#include "app/InstallAreas.h"
 #include "app/KeyTable.h"
+#include "editor/InstallAreas.h"
+#include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 
 namespace pellomar {
@@ -99,22 +100,16 @@ TEST_P(DefaultSequences, Match) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyTable, DefaultSequences,
-    ::testing::Values(SequenceCase{{11, 'w'}, MatchKind::Full, 44},
-                      SequenceCase{{11, 'W'}, MatchKind::Full, 44},
-                      SequenceCase{{11, 23}, MatchKind::Full, 44},
-                      SequenceCase{{11, 22}, MatchKind::Full, 57},
-                      SequenceCase{{11}, MatchKind::Partial, 0},
-                      SequenceCase{{11, 'x'}, MatchKind::None, 0},
-                      SequenceCase{{17}, MatchKind::Full, 25},  // hides Ctrl-Q Ctrl-Y
-                      SequenceCase{{0, 118}, MatchKind::Full, 7},  // never end of text
-                      SequenceCase{{0, 67}, MatchKind::Full, 34},
-                      SequenceCase{{0}, MatchKind::Partial, 0},
-                      SequenceCase{{0, 30}, MatchKind::None, 0},
-                      SequenceCase{{15, 1}, MatchKind::Full, 46},
-                      SequenceCase{{15, 'a'}, MatchKind::Full, 46},
-                      SequenceCase{{15, 'x'}, MatchKind::None, 0},
-                      SequenceCase{{21}, MatchKind::Full, 192},
-                      SequenceCase{{127}, MatchKind::Full, 29}));
+    ::testing::Values(
+        SequenceCase{{11, 'w'}, MatchKind::Full, 44}, SequenceCase{{11, 'W'}, MatchKind::Full, 44},
+        SequenceCase{{11, 23}, MatchKind::Full, 44}, SequenceCase{{11, 22}, MatchKind::Full, 57},
+        SequenceCase{{11}, MatchKind::Partial, 0}, SequenceCase{{11, 'x'}, MatchKind::None, 0},
+        SequenceCase{{17}, MatchKind::Full, 25},     // hides Ctrl-Q Ctrl-Y
+        SequenceCase{{0, 118}, MatchKind::Full, 7},  // never end of text
+        SequenceCase{{0, 67}, MatchKind::Full, 34}, SequenceCase{{0}, MatchKind::Partial, 0},
+        SequenceCase{{0, 30}, MatchKind::None, 0}, SequenceCase{{15, 1}, MatchKind::Full, 46},
+        SequenceCase{{15, 'a'}, MatchKind::Full, 46}, SequenceCase{{15, 'x'}, MatchKind::None, 0},
+        SequenceCase{{21}, MatchKind::Full, 192}, SequenceCase{{127}, MatchKind::Full, 29}));
 
 TEST_F(KeyTableFixture, ALongerSequenceAgreeingWithAShorterEntryIsPartial) {
   EditorState ed(console, nullptr, WithKeyTable({1, 5, 40, 0}));
@@ -133,13 +128,13 @@ TEST_F(KeyTableFixture, KeysForCommandFindsFirstAndSecondBindings) {
 TEST_F(KeyTableFixture, AbortKeyComesFromTheTable) {
   EditorState shipped(console, nullptr, Shipped());
   KeyTableStartUp(shipped);
-  EXPECT_EQ(shipped.AbortKey, 21);
+  EXPECT_EQ(shipped.input.AbortKey, 21);
   EditorState none(console, nullptr, WithKeyTable({2, 0, 68, 41}));
   KeyTableStartUp(none);
-  EXPECT_EQ(none.AbortKey, 21);
+  EXPECT_EQ(none.input.AbortKey, 21);
   EditorState esc(console, nullptr, WithKeyTable({1, 27, 192}));
   KeyTableStartUp(esc);
-  EXPECT_EQ(esc.AbortKey, 27);
+  EXPECT_EQ(esc.input.AbortKey, 27);
 }
 
 TEST_F(KeyTableFixture, AnEntryRunningOffTheAreaIsNeverRead) {

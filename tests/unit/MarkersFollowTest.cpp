@@ -43,7 +43,7 @@ TEST_P(FollowCases, JumpLandsOnTheMarkedCharacter) {
   if (c.hidden) ToggleMarkers(t.ed);
   JumpToMarker(t.ed, 3);
   EditWindow* w = t.Window();
-  EXPECT_FALSE(t.ed.ErrorShown);
+  EXPECT_FALSE(t.ed.input.ErrorShown);
   EXPECT_EQ(MovementTestEditor::NumberOf(w->curLine), c.expectedLine);
   EXPECT_EQ(w->cursorCol, c.expectedCol);
   EXPECT_EQ(static_cast<char>(w->curLine->text()[w->cursorCol]), c.expectedChar);
@@ -55,40 +55,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FollowCase{
             "InsertBefore", 1, 5, false,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed, t.LineAt(1), 3, 2)); }, 1, 7,
-            'x'},
+            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 3, 2)); },
+            1, 7, 'x'},
         FollowCase{
             "InsertAtTheMarker", 1, 5, false,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed, t.LineAt(1), 5, 1)); }, 1, 6,
-            'x'},
+            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 5, 1)); },
+            1, 6, 'x'},
         FollowCase{
             "InsertAfter", 1, 5, false,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed, t.LineAt(1), 6, 2)); }, 1, 5,
-            'x'},
+            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 6, 2)); },
+            1, 5, 'x'},
         FollowCase{"SplitBefore", 1, 5, false,
                    [](MovementTestEditor& t) {
-                     ASSERT_NE(SplitLine(t.ed, {t.LineAt(1), 3}), nullptr);
+                     ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 3}), nullptr);
                    },
                    2, 3, 'x'},
         FollowCase{"SplitAtTheMarker", 1, 5, false,
                    [](MovementTestEditor& t) {
-                     ASSERT_NE(SplitLine(t.ed, {t.LineAt(1), 5}), nullptr);
+                     ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 5}), nullptr);
                    },
                    2, 1, 'x'},
         FollowCase{"SplitAfter", 1, 5, false,
                    [](MovementTestEditor& t) {
-                     ASSERT_NE(SplitLine(t.ed, {t.LineAt(1), 6}), nullptr);
+                     ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 6}), nullptr);
                    },
                    1, 5, 'x'},
         FollowCase{"JoinOntoTheLineAbove", 2, 2, false,
-                   [](MovementTestEditor& t) { JoinNext(t.ed, t.LineAt(1), 8); }, 1, 10, 'e'},
+                   [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
         FollowCase{"JoinWhileHidden", 2, 2, true,
-                   [](MovementTestEditor& t) { JoinNext(t.ed, t.LineAt(1), 8); }, 1, 10, 'e'},
+                   [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
         // While hidden, the column fix-ups leave the markers alone.
         FollowCase{
             "InsertWhileHiddenLeavesIt", 1, 5, true,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed, t.LineAt(1), 3, 2)); }, 1, 5,
-            'c'}),
+            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 3, 2)); },
+            1, 5, 'c'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

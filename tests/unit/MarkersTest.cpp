@@ -58,10 +58,10 @@ TEST_P(MarkerCases, LeaveTheMarkersAndTheirFlags) {
     }
     t.ExpectStoreValid();
   }
-  EXPECT_EQ(t.ed.MarkersHidden, c.hidden);
+  EXPECT_EQ(t.ed.text.MarkersHidden, c.hidden);
   std::vector<bool> lineHasMarker(6, false);
   for (int n = 0; n < 10; ++n) {
-    const TextPosition& m = t.ed.MarkerTable[static_cast<std::size_t>(n)];
+    const TextPosition& m = t.ed.text.MarkerTable[static_cast<std::size_t>(n)];
     const Marker* want = nullptr;
     for (const Marker& e : c.expected) {
       if (e.n == n) want = &e;
@@ -140,18 +140,18 @@ TEST_P(InvalidMarkerNumbers, AreReportedAndChangeNothing) {
   MovementTestEditor t;
   t.Show({"one", "two"}, 20, 1, 2, 3);
   SetMarker(t.ed, 4);
-  t.ed.MarkersHidden = true;
+  t.ed.text.MarkersHidden = true;
   t.LineAt(2)->ClearFlags(MarkerFlag);
   t.console.Later("\x1b");
   SetMarker(t.ed, GetParam());
-  EXPECT_TRUE(t.ed.ErrorShown);
+  EXPECT_TRUE(t.ed.input.ErrorShown);
   EXPECT_EQ(t.Row(2).substr(0, 24), "  Invalid marker number ");
-  EXPECT_TRUE(t.ed.MarkersHidden) << "nothing changed";
-  EXPECT_EQ(t.ed.MarkerTable[4].line, t.LineAt(2));
-  EXPECT_EQ(t.ed.MarkerTable[4].col, 3);
+  EXPECT_TRUE(t.ed.text.MarkersHidden) << "nothing changed";
+  EXPECT_EQ(t.ed.text.MarkerTable[4].line, t.LineAt(2));
+  EXPECT_EQ(t.ed.text.MarkerTable[4].col, 3);
   for (int n = 0; n < 10; ++n) {
     if (n != 4) {
-      EXPECT_EQ(t.ed.MarkerTable[static_cast<std::size_t>(n)].line, nullptr);
+      EXPECT_EQ(t.ed.text.MarkerTable[static_cast<std::size_t>(n)].line, nullptr);
     }
   }
 }

@@ -49,7 +49,7 @@ TEST(MovementRandom, KeepsEveryWindowConsistent) {
   t.ExpectStoreValid();
 
   for (int step = 0; step < 20000 && !::testing::Test::HasFailure(); ++step) {
-    EditWindow* w = t.ed.CurrentWindow;
+    EditWindow* w = t.ed.text.CurrentWindow;
     bool exact = w->lineNumber == MovementTestEditor::NumberOf(w->curLine);
     int pick = static_cast<int>(random() % 100);
     std::string what;
@@ -70,20 +70,21 @@ TEST(MovementRandom, KeepsEveryWindowConsistent) {
     } else if (pick < 93) {
       int n = static_cast<int>(random() % 10);
       what = "jump to marker " + std::to_string(n);
-      if (t.ed.MarkerTable[static_cast<std::size_t>(n)].line == nullptr) continue;
+      if (t.ed.text.MarkerTable[static_cast<std::size_t>(n)].line == nullptr) continue;
       JumpToMarker(t.ed, n);
-      EXPECT_EQ(t.ed.CurrentWindow->curLine, t.ed.MarkerTable[static_cast<std::size_t>(n)].line)
+      EXPECT_EQ(t.ed.text.CurrentWindow->curLine,
+                t.ed.text.MarkerTable[static_cast<std::size_t>(n)].line)
           << what;
     } else if (pick < 97) {
       what = "change window";
-      t.ed.CurrentWindow = windows[random() % 3];
+      t.ed.text.CurrentWindow = windows[random() % 3];
     } else {
       what = "column far right";
       w->cursorCol = 900 + static_cast<int>(random() % 100);
     }
     SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
     t.ExpectStoreValid();
-    EditWindow* now = t.ed.CurrentWindow;
+    EditWindow* now = t.ed.text.CurrentWindow;
     EXPECT_GE(now->cursorCol, 1);
     EXPECT_LE(now->cursorCol, 999);
     EXPECT_GE(now->cursorRow, 1);
@@ -91,7 +92,7 @@ TEST(MovementRandom, KeepsEveryWindowConsistent) {
     if (keepsCount && exact) {
       EXPECT_EQ(now->lineNumber, MovementTestEditor::NumberOf(now->curLine));
     }
-    EXPECT_FALSE(t.ed.ErrorShown);
+    EXPECT_FALSE(t.ed.input.ErrorShown);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "MovementTestEditor.h"
 #include "commands/Movement.h"
+#include "text/WordChars.h"
 
 namespace pellomar {
 namespace {
@@ -61,7 +62,7 @@ TEST_P(MovementCases, MovesTheCursor) {
   if (c.scrollStep != kUnchecked) {
     EXPECT_EQ(t.ed.ScrollStep, c.scrollStep) << "scroll step";
   }
-  EXPECT_EQ(t.ed.ScrollPending, c.scrollPending) << "scroll pending";
+  EXPECT_EQ(t.ed.screen.ScrollPending, c.scrollPending) << "scroll pending";
   EXPECT_FALSE(w->modified);
   t.ExpectStoreValid();
 }
@@ -324,18 +325,18 @@ TEST_P(ImmediateRefreshCases, ScrollsAndPlacesTheCursorUnlessKeysAreStuffed) {
   t.Show({"abc", "def"}, 20, 1, 2, c.col);
   EditWindow* w = t.Window();
   w->firstCol = c.firstCol;
-  t.ed.StuffedKeyCount = c.stuffed;
-  t.ed.video.cursorRow = 25;
-  t.ed.video.cursorCol = 1;
+  t.ed.input.StuffedKeyCount = c.stuffed;
+  t.ed.screen.video.cursorRow = 25;
+  t.ed.screen.video.cursorCol = 1;
   c.command(t.ed);
   EXPECT_EQ(w->firstCol, c.expectedFirstCol);
   bool statusDrawn = t.Row(w->bottomRow + 1).find("NONAME") != std::string::npos;
   if (c.stuffed == 0) {
-    EXPECT_EQ(t.ed.video.cursorRow, w->firstTextRow + 1);
-    EXPECT_EQ(t.ed.video.cursorCol, w->cursorCol - w->firstCol + 1);
+    EXPECT_EQ(t.ed.screen.video.cursorRow, w->firstTextRow + 1);
+    EXPECT_EQ(t.ed.screen.video.cursorCol, w->cursorCol - w->firstCol + 1);
     EXPECT_TRUE(statusDrawn);
   } else {
-    EXPECT_EQ(t.ed.video.cursorRow, 25) << "the cursor waits for the redisplay";
+    EXPECT_EQ(t.ed.screen.video.cursorRow, 25) << "the cursor waits for the redisplay";
     EXPECT_FALSE(statusDrawn) << "the status line waits for the redisplay";
   }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
@@ -49,10 +49,10 @@ class MovementTestEditor {
   MovementTestEditor() {
     test::StartParts(ed);
     test::OpenOnlyWindow(ed);
-    ed.WindowCount = 1;
+    ed.text.WindowCount = 1;
   }
 
-  EditWindow* Window() { return ed.CurrentWindow; }
+  EditWindow* Window() { return ed.text.CurrentWindow; }
 
   // Makes the window show a new text of these lines, with text rows rows, the
   // cursor at column col of line `line` and line `top` shown first (lines
@@ -77,7 +77,7 @@ class MovementTestEditor {
   // window below (split off first when there is none) takes or gives the rows.
   void SetTextRows(EditWindow* w, int rows) {
     if (w->TextRows() == rows) return;
-    if (w->next == ed.FirstWindow) SplitWindow(ed, WindowCountOnScreen());
+    if (w->next == ed.text.FirstWindow) SplitWindow(ed.text, WindowCountOnScreen());
     EditWindow* below = w->next;
     w->bottomRow = w->topRow + rows;
     below->topRow = w->bottomRow + 1;
@@ -88,7 +88,7 @@ class MovementTestEditor {
 
   int WindowCountOnScreen() {
     int n = 1;
-    for (EditWindow* w = ed.FirstWindow->next; w != ed.FirstWindow; w = w->next) ++n;
+    for (EditWindow* w = ed.text.FirstWindow->next; w != ed.text.FirstWindow; w = w->next) ++n;
     return n;
   }
 
@@ -105,21 +105,21 @@ class MovementTestEditor {
   // these lines.
   EditWindow* SplitAndShow(int n, const std::vector<std::string>& lines, int top, int line,
                            int col) {
-    SplitWindow(ed, n);
-    EditWindow* added = WindowAt(ed, n)->next;
+    SplitWindow(ed.text, n);
+    EditWindow* added = WindowAt(ed.text, n)->next;
     Show(added, lines, added->TextRows(), top, line, col);
     return added;
   }
 
   // Puts marker n at the position, as setting it there would.
   void PutMarker(int n, TextLine* line, int col) {
-    ed.MarkerTable[static_cast<std::size_t>(n)] = {line, col};
-    if (!ed.MarkersHidden) line->SetFlags(MarkerFlag);
+    ed.text.MarkerTable[static_cast<std::size_t>(n)] = {line, col};
+    if (!ed.text.MarkersHidden) line->SetFlags(MarkerFlag);
   }
 
   std::string Row(int row) { return test::ScreenRow(ed, row); }
 
-  void ExpectStoreValid() { EXPECT_EQ(CheckTextStore(ed), ""); }
+  void ExpectStoreValid() { EXPECT_EQ(CheckTextStore(ed.text), ""); }
 };
 
 }  // namespace pellomar::testing

@@ -18,12 +18,12 @@ using test::LineString;
 using Lines = std::vector<std::string>;
 
 struct PrimitivesBlockTest : test::TextStoreTest {
-  TextLine* Line(int n) { return LineAt(ed.CurrentWindow->topLine, n); }
+  TextLine* Line(int n) { return LineAt(ed.text.CurrentWindow->topLine, n); }
 };
 
 TEST_F(PrimitivesBlockTest, PositionInAOneLineBlock) {
   Start({"abcdefgh"});
-  ed.Block = {{Line(1), 3}, {Line(1), 6}};
+  ed.text.Block = {{Line(1), 3}, {Line(1), 6}};
   struct Case {
     int col;
     bool strict, inside;
@@ -31,25 +31,25 @@ TEST_F(PrimitivesBlockTest, PositionInAOneLineBlock) {
   for (Case c :
        {Case{2, false, false}, Case{3, true, false}, Case{3, false, true}, Case{4, true, true},
         Case{5, true, true}, Case{6, true, false}, Case{6, false, true}, Case{7, false, false}}) {
-    EXPECT_EQ(PositionInBlock(ed, Line(1), c.col, c.strict), c.inside)
+    EXPECT_EQ(PositionInBlock(ed.text, Line(1), c.col, c.strict), c.inside)
         << "col " << c.col << (c.strict ? " strict" : "");
   }
 }
 
 TEST_F(PrimitivesBlockTest, PositionInABlockOverLines) {
   Start({"one", "two", "three", "four"});
-  ed.Block = {{Line(2), 2}, {Line(3), 4}};
-  EXPECT_FALSE(PositionInBlock(ed, Line(1), 5, false));
-  EXPECT_FALSE(PositionInBlock(ed, Line(2), 1, false));
-  EXPECT_FALSE(PositionInBlock(ed, Line(2), 2, true));
-  EXPECT_TRUE(PositionInBlock(ed, Line(2), 2, false));
-  EXPECT_TRUE(PositionInBlock(ed, Line(2), 900, true));
-  EXPECT_TRUE(PositionInBlock(ed, Line(3), 1, true));
-  EXPECT_FALSE(PositionInBlock(ed, Line(3), 4, true));
-  EXPECT_TRUE(PositionInBlock(ed, Line(3), 4, false));
-  EXPECT_FALSE(PositionInBlock(ed, Line(4), 1, false));
-  ed.Block.begin.line = nullptr;
-  EXPECT_FALSE(PositionInBlock(ed, Line(3), 1, false));
+  ed.text.Block = {{Line(2), 2}, {Line(3), 4}};
+  EXPECT_FALSE(PositionInBlock(ed.text, Line(1), 5, false));
+  EXPECT_FALSE(PositionInBlock(ed.text, Line(2), 1, false));
+  EXPECT_FALSE(PositionInBlock(ed.text, Line(2), 2, true));
+  EXPECT_TRUE(PositionInBlock(ed.text, Line(2), 2, false));
+  EXPECT_TRUE(PositionInBlock(ed.text, Line(2), 900, true));
+  EXPECT_TRUE(PositionInBlock(ed.text, Line(3), 1, true));
+  EXPECT_FALSE(PositionInBlock(ed.text, Line(3), 4, true));
+  EXPECT_TRUE(PositionInBlock(ed.text, Line(3), 4, false));
+  EXPECT_FALSE(PositionInBlock(ed.text, Line(4), 1, false));
+  ed.text.Block.begin.line = nullptr;
+  EXPECT_FALSE(PositionInBlock(ed.text, Line(3), 1, false));
 }
 
 TEST_F(PrimitivesBlockTest, DisplayableAndInvalid) {
@@ -61,12 +61,12 @@ TEST_F(PrimitivesBlockTest, DisplayableAndInvalid) {
   for (Case c : {Case{1, 1, 1, 3, false, true, false}, Case{1, 3, 1, 3, false, false, true},
                  Case{1, 1, 2, 1, true, false, false}, Case{2, 1, 1, 3, false, true, true},
                  Case{0, 1, 2, 1, false, false, true}, Case{1, 2, 0, 1, false, false, true}}) {
-    ed.Block.begin = {c.beginLine == 0 ? nullptr : Line(c.beginLine), c.beginCol};
-    ed.Block.end = {c.endLine == 0 ? nullptr : Line(c.endLine), c.endCol};
-    ed.BlockHidden = c.hidden;
-    EXPECT_EQ(BlockDisplayable(ed), c.displayable)
+    ed.text.Block.begin = {c.beginLine == 0 ? nullptr : Line(c.beginLine), c.beginCol};
+    ed.text.Block.end = {c.endLine == 0 ? nullptr : Line(c.endLine), c.endCol};
+    ed.text.BlockHidden = c.hidden;
+    EXPECT_EQ(BlockDisplayable(ed.text), c.displayable)
         << c.beginLine << ":" << c.beginCol << " " << c.endLine << ":" << c.endCol;
-    EXPECT_EQ(BlockInvalid(ed), c.invalid)
+    EXPECT_EQ(BlockInvalid(ed.text), c.invalid)
         << c.beginLine << ":" << c.beginCol << " " << c.endLine << ":" << c.endCol;
   }
 }
@@ -77,18 +77,18 @@ TEST_F(PrimitivesBlockTest, DropEmptyBlockClearsTheFlagsOfEveryWindow) {
   test::ShowText(ed, below, {"other"});
   below->topLine->SetFlags(BlockFlag);
   top->topLine->SetFlags(BlockFlag);
-  ed.Block = {{Line(1), 3}, {Line(1), 4}};
-  ed.BlockHidden = false;
-  DropEmptyBlock(ed);  // not empty
-  EXPECT_EQ(ed.Block.begin.line, Line(1));
-  ed.Block.end.col = 3;
-  DropEmptyBlock(ed);
-  EXPECT_EQ(ed.Block.begin.line, nullptr);
-  EXPECT_EQ(ed.Block.end.line, nullptr);
-  EXPECT_FALSE(ed.BlockHidden);
+  ed.text.Block = {{Line(1), 3}, {Line(1), 4}};
+  ed.text.BlockHidden = false;
+  DropEmptyBlock(ed.text);  // not empty
+  EXPECT_EQ(ed.text.Block.begin.line, Line(1));
+  ed.text.Block.end.col = 3;
+  DropEmptyBlock(ed.text);
+  EXPECT_EQ(ed.text.Block.begin.line, nullptr);
+  EXPECT_EQ(ed.text.Block.end.line, nullptr);
+  EXPECT_FALSE(ed.text.BlockHidden);
   EXPECT_FALSE(top->topLine->HasFlags(BlockFlag));
   EXPECT_FALSE(below->topLine->HasFlags(BlockFlag));
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(PrimitivesBlockTest, ClearBlockFlagsReachesLinesAboveTheView) {
@@ -96,7 +96,7 @@ TEST_F(PrimitivesBlockTest, ClearBlockFlagsReachesLinesAboveTheView) {
   for (int n = 1; n <= 4; ++n) Line(n)->SetFlags(BlockFlag | MarkerFlag);
   w->topLine = Line(3);
   w->curLine = w->topLine;
-  ClearBlockFlags(ed);
+  ClearBlockFlags(ed.text);
   for (TextLine* p = test::LineAt(w->topLine, 1); p != nullptr; p = p->next()) {
     EXPECT_EQ(p->flags, MarkerFlag);
   }
@@ -108,7 +108,7 @@ TEST_F(PrimitivesBlockTest, MoveWindowsOutOfBlock) {
   EditWindow* other = Split(2);
   test::ShareText(ed, middle, top);
   test::ShowText(ed, other, {"elsewhere"});
-  ed.Block = {{Line(2), 4}, {Line(4), 3}};
+  ed.text.Block = {{Line(2), 4}, {Line(4), 3}};
   top->curLine = Line(3);  // inside
   top->cursorRow = 3;
   top->cursorCol = 1;
@@ -117,17 +117,17 @@ TEST_F(PrimitivesBlockTest, MoveWindowsOutOfBlock) {
   middle->cursorRow = 2;
   middle->cursorCol = 2;
   TextLine* otherTop = other->topLine;
-  MoveWindowsOutOfBlock(ed, top);
+  MoveWindowsOutOfBlock(ed.text, top);
   EXPECT_EQ(top->topLine, Line(1));
   EXPECT_EQ(top->curLine, Line(2));
   EXPECT_EQ(top->cursorCol, 4);
   EXPECT_EQ(middle->topLine, Line(2));
   EXPECT_EQ(middle->curLine, Line(5));  // after the block: stays
   EXPECT_EQ(other->topLine, otherTop);
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
   EXPECT_EQ(top->cursorRow, 2);
   EXPECT_EQ(middle->cursorRow, 4);
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 // Another window on the same text, with its view and cursor at given lines.
@@ -156,15 +156,15 @@ TEST_P(DetachTest, MovesTheOtherWindowOffTheLine) {
   TextLine* wantTop = Line(c.wantTop);
   TextLine* wantCur = Line(c.wantCur);
   TextLine* leaving = Line(c.line);
-  DetachFromWindows(ed, leaving);
+  DetachFromWindows(ed.text, leaving);
   EXPECT_EQ(other->topLine, wantTop);
   EXPECT_EQ(other->curLine, wantCur);
   EXPECT_EQ(other->cursorRow, c.wantRow);
   // Unlink and keep the line, as delete line does; everything must hold.
   if (leaving->prev() != nullptr) leaving->prev()->setNext(leaving->next());
   if (leaving->next() != nullptr) leaving->next()->setPrev(leaving->prev());
-  EXPECT_EQ(CheckTextStore(ed), "");
-  FreeLine(ed, leaving);
+  EXPECT_EQ(CheckTextStore(ed.text), "");
+  FreeLine(ed.text, leaving);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DetachTest,
@@ -192,14 +192,14 @@ TEST_F(PrimitivesBlockTest, DetachTheOnlyLineTakesTheReplacement) {
   EditWindow* other = Split(1);
   test::ShareText(ed, other, mine);
   TextLine* old = mine->topLine;
-  TextLine* replacement = NewLine(ed, 1);
+  TextLine* replacement = NewLine(ed.text, 1);
   mine->topLine = mine->curLine = replacement;
-  DetachFromWindows(ed, old);
+  DetachFromWindows(ed.text, old);
   EXPECT_EQ(other->topLine, replacement);
   EXPECT_EQ(other->curLine, replacement);
   EXPECT_EQ(other->cursorRow, 1);
-  EXPECT_EQ(CheckTextStore(ed), "");
-  FreeLine(ed, old);
+  EXPECT_EQ(CheckTextStore(ed.text), "");
+  FreeLine(ed.text, old);
 }
 
 TEST_F(PrimitivesBlockTest, TakeSnapshot) {
@@ -208,18 +208,18 @@ TEST_F(PrimitivesBlockTest, TakeSnapshot) {
   w->cursorRow = 2;
   w->cursorCol = 4;
   Line(2)->SetFlags(BlockFlag);
-  ed.Block = {{Line(1), 2}, {Line(2), 3}};
-  ed.SavedBlockMarks.begin.col = 77;
-  TakeSnapshot(ed);
-  ASSERT_NE(ed.SavedLine, nullptr);
-  EXPECT_EQ(ed.SavedLine->capacity, Line(2)->capacity);
-  EXPECT_EQ(ed.SavedLine->flags, BlockFlag);
-  EXPECT_EQ(LineString(ed.SavedLine), "second line");
-  EXPECT_EQ(ed.SavedLineCol, 4);
-  EXPECT_EQ(ed.SavedBlockMarks.begin.line, Line(1));
-  EXPECT_EQ(ed.SavedBlockMarks.begin.col, 77);  // not the cursor line: column not copied
-  EXPECT_EQ(ed.SavedBlockMarks.end.line, Line(2));
-  EXPECT_EQ(ed.SavedBlockMarks.end.col, 3);
+  ed.text.Block = {{Line(1), 2}, {Line(2), 3}};
+  ed.text.SavedBlockMarks.begin.col = 77;
+  TakeSnapshot(ed.text);
+  ASSERT_NE(ed.text.SavedLine, nullptr);
+  EXPECT_EQ(ed.text.SavedLine->capacity, Line(2)->capacity);
+  EXPECT_EQ(ed.text.SavedLine->flags, BlockFlag);
+  EXPECT_EQ(LineString(ed.text.SavedLine), "second line");
+  EXPECT_EQ(ed.text.SavedLineCol, 4);
+  EXPECT_EQ(ed.text.SavedBlockMarks.begin.line, Line(1));
+  EXPECT_EQ(ed.text.SavedBlockMarks.begin.col, 77);  // not the cursor line: column not copied
+  EXPECT_EQ(ed.text.SavedBlockMarks.end.line, Line(2));
+  EXPECT_EQ(ed.text.SavedBlockMarks.end.col, 3);
 }
 
 }  // namespace

@@ -15,14 +15,14 @@ struct PromptFixture : ::testing::Test {
   MemoryConsole console;
   EditorState ed{console, nullptr, test::HeapOptions(1 << 20)};
   PromptFixture() {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
+    VideoStartUp(ed.screen, ed.screenSettings);
+    KeyboardStartUp(ed.input);
   }
   std::string Row(int row) { return test::ScreenRow(ed, row); }
   std::string Answer(const std::string& keys, const std::string& defaultAnswer) {
     console.Feed(keys);
     std::string answer = defaultAnswer;
-    InputLine(ed, MessageText(320), 66, answer);
+    InputLine(ed.input, MessageText(320), 66, answer);
     return answer;
   }
 };
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PromptFixture, EscAbortsAndALaterPromptDoesNothing) {
   EXPECT_EQ(Answer("ab\x1b", "x"), "");
-  EXPECT_TRUE(ed.AbortRequested);
+  EXPECT_TRUE(ed.input.AbortRequested);
   std::string second = "kept";
-  InputLine(ed, "Q", 20, second);
+  InputLine(ed.input, "Q", 20, second);
   EXPECT_EQ(second, "kept");
 }
 
@@ -86,16 +86,16 @@ TEST_F(PromptFixture, ALongPromptNarrowsTheField) {
   std::string prompt(75, 'p');
   console.Feed("abcdef\r");
   std::string answer;
-  InputLine(ed, prompt, 66, answer);
+  InputLine(ed.input, prompt, 66, answer);
   EXPECT_EQ(answer, "abc");  // width 5 leaves room for 3 characters
 }
 
 TEST_F(PromptFixture, TheFieldFollowsThePromptAfterTwoBlanks) {
   console.Feed("ab");
   std::string answer;
-  EXPECT_THROW(InputLine(ed, MessageText(321), 66, answer), InputExhausted);
+  EXPECT_THROW(InputLine(ed.input, MessageText(321), 66, answer), InputExhausted);
   EXPECT_EQ(Row(2).substr(0, 15), " Read file:  ab");
-  EXPECT_EQ(CellAt(ed, 2, 14).attr, ed.video.Attributes[AttrPrompt]);
+  EXPECT_EQ(CellAt(ed.screen, 2, 14).attr, ed.screen.video.Attributes[AttrPrompt]);
 }
 
 TEST_F(PromptFixture, ControlCharactersInTheFieldShowAsLetters) {
@@ -103,30 +103,30 @@ TEST_F(PromptFixture, ControlCharactersInTheFieldShowAsLetters) {
       "\x10"
       "A");
   std::string answer;
-  EXPECT_THROW(InputLine(ed, "P", 20, answer), InputExhausted);
-  EXPECT_EQ(CellAt(ed, 2, 3).ch, 'A');
-  EXPECT_EQ(CellAt(ed, 2, 3).attr, ed.video.ControlCharAttr);
+  EXPECT_THROW(InputLine(ed.input, "P", 20, answer), InputExhausted);
+  EXPECT_EQ(CellAt(ed.screen, 2, 3).ch, 'A');
+  EXPECT_EQ(CellAt(ed.screen, 2, 3).attr, ed.screen.video.ControlCharAttr);
 }
 
 TEST_F(PromptFixture, StuffedKeysAnswerUnseen) {
-  StuffKeys(ed, "name\r");
+  StuffKeys(ed.input, "name\r");
   std::string answer = "old";
-  InputLine(ed, MessageText(320), 66, answer);
+  InputLine(ed.input, MessageText(320), 66, answer);
   EXPECT_EQ(answer, "name");
   EXPECT_EQ(Row(2), std::string(80, ' '));
 }
 
 TEST_F(PromptFixture, YesNoIgnoresOtherKeys) {
   console.Feed("xq\x0e");
-  EXPECT_FALSE(AskYesNo(ed, MessageText(306)));
-  EXPECT_FALSE(ed.AbortRequested);
+  EXPECT_FALSE(AskYesNo(ed.input, MessageText(306)));
+  EXPECT_FALSE(ed.input.AbortRequested);
   console.Feed("zy");
-  EXPECT_TRUE(AskYesNo(ed, MessageText(306)));
+  EXPECT_TRUE(AskYesNo(ed.input, MessageText(306)));
   console.Feed("\x19");
-  EXPECT_TRUE(AskYesNo(ed, MessageText(306)));
+  EXPECT_TRUE(AskYesNo(ed.input, MessageText(306)));
   console.Feed("\x1b");
-  EXPECT_FALSE(AskYesNo(ed, MessageText(306)));
-  EXPECT_TRUE(ed.AbortRequested);
+  EXPECT_FALSE(AskYesNo(ed.input, MessageText(306)));
+  EXPECT_TRUE(ed.input.AbortRequested);
 }
 
 struct NumberCase {
@@ -138,7 +138,7 @@ class NumberCases : public PromptFixture, public ::testing::WithParamInterface<N
 
 TEST_P(NumberCases, RelativeToTheDefault) {
   console.Feed(GetParam().typed + "\r");
-  EXPECT_EQ(AskNumber(ed, MessageText(312), 120), GetParam().expected);
+  EXPECT_EQ(AskNumber(ed.input, MessageText(312), 120), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompt, NumberCases,
@@ -148,41 +148,41 @@ INSTANTIATE_TEST_SUITE_P(Prompt, NumberCases,
 
 TEST_F(PromptFixture, InvalidIntegerShowsTheBoxAndGivesZero) {
   console.Feed("\x1b");
-  EXPECT_EQ(ParseInteger(ed, "12x"), 0);
-  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_EQ(ParseInteger(ed.input, "12x"), 0);
+  EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(Row(2).substr(0, 44), "  Invalid integer - Press <Esc> to continue ");
-  EXPECT_EQ(ParseInteger(ed, "  -42"), -42);
+  EXPECT_EQ(ParseInteger(ed.input, "  -42"), -42);
 }
 
 TEST_F(PromptFixture, SettingKeepsItsValueOutsideTheBounds) {
   int value = 20;
   bool empty = false;
   console.Feed("40000\r");
-  AskSetting(ed, value, 361, 0, 32767, empty);
+  AskSetting(ed.input, value, 361, 0, 32767, empty);
   EXPECT_EQ(value, 20);
   console.Feed("5\r");
-  AskSetting(ed, value, 361, 0, 32767, empty);
+  AskSetting(ed.input, value, 361, 0, 32767, empty);
   EXPECT_EQ(value, 5);
   console.Feed("\x18\r");
-  AskSetting(ed, value, 361, 0, 32767, empty);
+  AskSetting(ed.input, value, 361, 0, 32767, empty);
   EXPECT_TRUE(empty);
 }
 
 TEST_F(PromptFixture, ErrorBoxWaitsForEscAndDropsTypedKeys) {
   console.Feed("x\r");
-  PollKeyboard(ed);  // keys typed before the box are in the buffer
+  PollKeyboard(ed.input);  // keys typed before the box are in the buffer
   console.Feed(
       "q\x1b"
       "abc");
-  ReportError(ed, 38);
-  EXPECT_TRUE(ed.ErrorShown);
-  EXPECT_TRUE(ed.typeahead.Empty());  // those typed while it showed went too
+  ReportError(ed.input, 38);
+  EXPECT_TRUE(ed.input.ErrorShown);
+  EXPECT_TRUE(ed.input.typeahead.Empty());  // those typed while it showed went too
   EXPECT_EQ(console.PendingKeys(), 0u);
 }
 
 TEST_F(PromptFixture, ErrorBoxText) {
   console.Feed("\x1b");
-  ReportError(ed, 38);
+  ReportError(ed.input, 38);
   EXPECT_EQ(Row(2).substr(0, 38), "  Not found - Press <Esc> to continue ");
   EXPECT_EQ(MessageText(999), " Message 999 ");
 }
@@ -190,30 +190,30 @@ TEST_F(PromptFixture, ErrorBoxText) {
 TEST_F(PromptFixture, AbortKeyDuringAPromptShowsTheAbortBox) {
   console.Feed({'a', 21, 27});
   std::string answer = "x";
-  InputLine(ed, MessageText(320), 66, answer);
-  EXPECT_TRUE(ed.AbortRequested);
+  InputLine(ed.input, MessageText(320), 66, answer);
+  EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_EQ(answer, "");
-  EXPECT_TRUE(ed.ErrorShown);               // the abort box was shown
+  EXPECT_TRUE(ed.input.ErrorShown);         // the abort box was shown
   EXPECT_EQ(Row(2), std::string(80, ' '));  // and the prompt ended, blanking the line
 }
 
 TEST_F(PromptFixture, StuffedKeysAreReadFirstAndCounted) {
   console.Feed("typed");
-  PollKeyboard(ed);
-  StuffKeys(ed, "ab");
-  EXPECT_EQ(ed.StuffedKeyCount, 2);
-  EXPECT_EQ(NextKey(ed), 'a');
-  EXPECT_EQ(NextKey(ed), 'b');
-  EXPECT_EQ(NextKey(ed), 't');
-  EXPECT_EQ(ed.StuffedKeyCount, 0);
+  PollKeyboard(ed.input);
+  StuffKeys(ed.input, "ab");
+  EXPECT_EQ(ed.input.StuffedKeyCount, 2);
+  EXPECT_EQ(NextKey(ed.input), 'a');
+  EXPECT_EQ(NextKey(ed.input), 'b');
+  EXPECT_EQ(NextKey(ed.input), 't');
+  EXPECT_EQ(ed.input.StuffedKeyCount, 0);
 }
 
 TEST_F(PromptFixture, PushingIntoAFullBufferReportsOverflow) {
-  for (int i = 0; i < 255; ++i) PushKeyFront(ed, 'k');
-  EXPECT_TRUE(ed.typeahead.Full());
+  for (int i = 0; i < 255; ++i) PushKeyFront(ed.input, 'k');
+  EXPECT_TRUE(ed.input.typeahead.Full());
   console.Feed("\x1b");
-  PushKeyFront(ed, 'z');
-  EXPECT_TRUE(ed.ErrorShown);
+  PushKeyFront(ed.input, 'z');
+  EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(Row(2).substr(0, 28), "  Typeahead buffer overflow ");
 }
 

@@ -41,18 +41,20 @@ struct ScreenEditor {
 
   explicit ScreenEditor(int rows = 25)
       : console(rows), ed(console, nullptr, test::HeapOptions(4 << 20)) {
-    VideoStartUp(ed);
-    KeyboardStartUp(ed);
+    VideoStartUp(ed.screen, ed.screenSettings);
+    KeyboardStartUp(ed.input);
     window = test::OpenOnlyWindow(ed);
   }
 
-  uint8_t Attr(int index) const { return ed.video.Attributes[static_cast<std::size_t>(index)]; }
+  uint8_t Attr(int index) const {
+    return ed.screen.video.Attributes[static_cast<std::size_t>(index)];
+  }
 
   std::string Row(int row) { return test::ScreenRow(ed, row); }
   // The attribute of every cell of the row is attr.
   bool RowAllIn(int row, uint8_t attr) {
     for (int c = 1; c <= 80; ++c) {
-      if (CellAt(ed, row, c).attr != attr) return false;
+      if (CellAt(ed.screen, row, c).attr != attr) return false;
     }
     return true;
   }
@@ -92,7 +94,7 @@ struct ScreenEditor {
   // the second shows the same text.
   EditWindow* OpenSecondWindow(bool share) {
     window->bottomRow = 12;
-    EditWindow* w = OpenWindow(ed, 13, 10, 1, 1, "SECOND");
+    EditWindow* w = OpenWindow(ed.text, 13, 10, 1, 1, "SECOND");
     if (share) {
       w->textId = window->textId;
       w->topLine = w->curLine = window->topLine;
@@ -108,12 +110,12 @@ struct ScreenEditor {
   // Fills rows first..last with '#' so that a test sees which rows were drawn.
   void Smudge(int first, int last) {
     for (int r = first; r <= last; ++r) {
-      for (int c = 1; c <= 80; ++c) CellAt(ed, r, c) = Cell{'#', 0};
+      for (int c = 1; c <= 80; ++c) CellAt(ed.screen, r, c) = Cell{'#', 0};
     }
   }
   int RowsDrawn(int first, int last) {
     int n = 0;
-    for (int r = first; r <= last; ++r) n += CellAt(ed, r, 1).ch != '#';
+    for (int r = first; r <= last; ++r) n += CellAt(ed.screen, r, 1).ch != '#';
     return n;
   }
 };

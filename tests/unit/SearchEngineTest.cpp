@@ -7,6 +7,7 @@
 #include "SearchFixture.h"
 #include "commands/Movement.h"
 #include "commands/SearchEngine.h"
+#include "text/WordChars.h"
 
 namespace pellomar {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(FindTextTest, BlockTestAgreesWithTheTextStore) {
           SearchContext& search = pass == 2 ? fresh : walking;
           for (int col = 0; col <= 8; ++col) {
             EXPECT_EQ(search.InBlock(ed, Line(n), col, strict),
-                      PositionInBlock(ed, Line(n), col, strict))
+                      PositionInBlock(ed.text, Line(n), col, strict))
                 << "block " << b.beginLine << "," << b.beginCol << "-" << b.endLine << ","
                 << b.endCol << " line " << n << " col " << col << " strict " << strict;
           }
@@ -162,11 +163,11 @@ TEST_F(FindTextTest, AbortStopsTheWalkAtOnce) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "x\n";
   SetText(text + "needle");
-  ed.AbortArmed = true;
-  console.PressLater(std::string(1, static_cast<char>(ed.AbortKey)) + kEsc, 10);
+  ed.input.AbortArmed = true;
+  console.PressLater(std::string(1, static_cast<char>(ed.input.AbortKey)) + kEsc, 10);
   using P = std::pair<int, int>;
   EXPECT_EQ(Find("needle", "", 1, 1), P(0, 0));
-  EXPECT_TRUE(ed.AbortRequested);
+  EXPECT_TRUE(ed.input.AbortRequested);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
@@ -83,22 +83,22 @@ class SearchFixture : public ::testing::Test {
   SearchFixture() {
     test::StartParts(ed);
     w = test::OpenOnlyWindow(ed);
-    ed.WindowCount = 1;
+    ed.text.WindowCount = 1;
   }
 
   // The text, lines separated by '\n', each line in a buffer of its exact
   // size as a file read gives it; the cursor on line 1, column 1.
   void SetText(const std::string& text) {
     TextLine* old = w->topLine;
-    ed.ExactLineBuffers = true;
+    ed.text.ExactLineBuffers = true;
     TextLine* first = test::BuildText(ed, test::SplitLines(text), 1);
-    ed.ExactLineBuffers = false;
+    ed.text.ExactLineBuffers = false;
     w->topLine = first;
     w->curLine = first;
     w->cursorRow = 1;
     w->cursorCol = 1;
     w->lineNumber = 1;
-    FreeLine(ed, old);
+    FreeLine(ed.text, old);
   }
 
   // The text as lines separated by '\n', each up to its last non-blank.
@@ -124,9 +124,9 @@ class SearchFixture : public ::testing::Test {
   }
 
   void SetBlock(int beginLine, int beginCol, int endLine, int endCol) {
-    ed.Block.begin = TextPosition{Line(beginLine), beginCol};
-    ed.Block.end = TextPosition{Line(endLine), endCol};
-    ed.BlockHidden = false;
+    ed.text.Block.begin = TextPosition{Line(beginLine), beginCol};
+    ed.text.Block.end = TextPosition{Line(endLine), endCol};
+    ed.text.BlockHidden = false;
   }
 
   // Types the keys and runs the command as the dispatcher would, then checks
@@ -138,27 +138,27 @@ class SearchFixture : public ::testing::Test {
                   const std::string& waiting = "") {
     console.Feed(keys);
     console.PressWhenWaiting(waiting);
-    ed.AbortRequested = false;
-    ed.ErrorShown = false;
+    ed.input.AbortRequested = false;
+    ed.input.ErrorShown = false;
     exhausted = false;
     try {
       command(ed);
     } catch (const InputExhausted&) {
       exhausted = true;
     }
-    ed.AbortArmed = false;
+    ed.input.AbortArmed = false;
     std::string shown;
-    if (ed.ErrorShown) shown = PromptRow();
-    ed.AbortRequested = false;
-    ed.ErrorShown = false;
-    EXPECT_EQ(CheckTextStore(ed), "");
+    if (ed.input.ErrorShown) shown = PromptRow();
+    ed.input.AbortRequested = false;
+    ed.input.ErrorShown = false;
+    EXPECT_EQ(CheckTextStore(ed.text), "");
     return shown;
   }
 
   // Forgets the keys left in the typeahead buffer.
-  void DropKeys() { ed.typeahead.readIndex = ed.typeahead.writeIndex; }
+  void DropKeys() { ed.input.typeahead.readIndex = ed.input.typeahead.writeIndex; }
 
-  std::string PromptRow() { return test::ScreenRow(ed, ed.video.PromptRow); }
+  std::string PromptRow() { return test::ScreenRow(ed, ed.screen.video.PromptRow); }
 
   // The keys that answer the search text and options prompts.
   static std::string Answers(const std::string& text, const std::string& options) {

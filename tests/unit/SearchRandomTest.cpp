@@ -13,8 +13,8 @@
 
 #include "app/Dispatch.h"
 #include "app/Startup.h"
-#include "files/FileServices.h"
 #include "input/Keyboard.h"
+#include "platform/FileServices.h"
 #include "platform/MemoryConsole.h"
 #include "support/KeyNotation.h"
 #include "support/TextNotation.h"
@@ -83,26 +83,27 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     Settle();
     ed.afterCommand = [this](EditorState& state) {
       if (!broken.empty()) return;
-      std::string problem = CheckTextStore(state);
+      std::string problem = CheckTextStore(state.text);
       if (!problem.empty()) broken = problem + "after the command " + last;
     };
     // Window 1 and 2 on one text, window 3 on a text of its own.
-    PutText(ed, ed.CurrentWindow, ParseText("a cat sat\n{|}on a mat, cat\n\n  aaa ab_ab\nlast a"));
-    SplitWindow(ed, 1);
-    EditWindow* first = ed.FirstWindow;
+    PutText(ed, ed.text.CurrentWindow,
+            ParseText("a cat sat\n{|}on a mat, cat\n\n  aaa ab_ab\nlast a"));
+    SplitWindow(ed.text, 1);
+    EditWindow* first = ed.text.FirstWindow;
     EditWindow* second = first->next;
-    FreeText(ed, second);
+    FreeText(ed.text, second);
     second->topLine = FirstLineOf(first->topLine);
     second->curLine = second->topLine;
     second->cursorRow = 1;
     second->lineNumber = 1;
     second->textId = first->textId;
-    SplitWindow(ed, 2);
-    ed.WindowCount = 3;
-    MakeCurrent(ed, 3);
-    PutText(ed, ed.CurrentWindow, ParseText("{|}b a\nab ab ab\nxyz"));
-    MakeCurrent(ed, 1);
-    FitCursorRows(ed);
+    SplitWindow(ed.text, 2);
+    ed.text.WindowCount = 3;
+    MakeCurrent(ed.text, 3);
+    PutText(ed, ed.text.CurrentWindow, ParseText("{|}b a\nab ab ab\nxyz"));
+    MakeCurrent(ed.text, 1);
+    FitCursorRows(ed.text);
     Settle();
   }
 
@@ -116,14 +117,15 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
 
   // The windows' texts with their marks and the block, for the messages.
   std::string Picture() {
-    std::string picture = ed.BlockHidden ? "block hidden\n" : "";
-    EditWindow* w = ed.FirstWindow;
+    std::string picture = ed.text.BlockHidden ? "block hidden\n" : "";
+    EditWindow* w = ed.text.FirstWindow;
     int n = 1;
     do {
-      picture += "window " + std::to_string(n++) + (w == ed.CurrentWindow ? " (current)" : "") +
-                 ", text " + std::to_string(w->textId) + ":\n" + FormatText(TakeText(ed, w)) + "\n";
+      picture += "window " + std::to_string(n++) +
+                 (w == ed.text.CurrentWindow ? " (current)" : "") + ", text " +
+                 std::to_string(w->textId) + ":\n" + FormatText(TakeText(ed, w)) + "\n";
       w = w->next;
-    } while (w != ed.FirstWindow && w != nullptr);
+    } while (w != ed.text.FirstWindow && w != nullptr);
     return picture;
   }
 
@@ -140,8 +142,8 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     }
     // Keys the command left are not the next command's.
     console.Drain();
-    DiscardTypeahead(ed);
-    ed.StuffedKeyCount = 0;
+    DiscardTypeahead(ed.input);
+    ed.input.StuffedKeyCount = 0;
   }
 
   std::string SearchText() {
@@ -196,12 +198,13 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
 
   int LinesOfTheText() {
     int n = 0;
-    for (TextLine* l = FirstLineOf(ed.CurrentWindow->curLine); l != nullptr; l = l->next()) ++n;
+    for (TextLine* l = FirstLineOf(ed.text.CurrentWindow->curLine); l != nullptr; l = l->next())
+      ++n;
     return n;
   }
 
   void Step() {
-    EditWindow* w = ed.CurrentWindow;
+    EditWindow* w = ed.text.CurrentWindow;
     int pick = Pick(40);
     if (LinesOfTheText() < 6 && Pick(4) == 0) {
       // Block deletes leave little text: the user types some more.
@@ -240,13 +243,13 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
       Command(Pick(2) == 0 ? 49 : 153);
     } else if (pick == 36) {
       Command(47, std::string(Pick(2) == 0 ? "\0H" : "\0P", 2) + "\r");
-    } else if (pick == 37 && ed.WindowCount < 5) {
-      const int windows = ed.WindowCount;
+    } else if (pick == 37 && ed.text.WindowCount < 5) {
+      const int windows = ed.text.WindowCount;
       Command(46, "t" + std::to_string(Pick(3)) + "\r");
-      if (ed.WindowCount > windows) {
-        PutText(ed, ed.CurrentWindow, ParseText("{|}new a text\ncat ab"));
+      if (ed.text.WindowCount > windows) {
+        PutText(ed, ed.text.CurrentWindow, ParseText("{|}new a text\ncat ab"));
       }
-    } else if (pick == 38 && ed.WindowCount > 2) {
+    } else if (pick == 38 && ed.text.WindowCount > 2) {
       Command(41, "n");
     } else {
       Command(18, std::to_string(Pick(8)) + "\r");
@@ -259,13 +262,13 @@ TEST_P(RandomSearch, KeepsTheTextStoreConsistent) {
     Step();
     Settle();
     if (broken.empty()) {
-      broken = CheckTextStore(ed);
+      broken = CheckTextStore(ed.text);
       if (!broken.empty()) broken += "with the editor idle after " + last;
     }
     ASSERT_EQ(broken, "") << "after step " << step;
     ASSERT_FALSE(ed.QuitRequested) << "after step " << step;
-    ASSERT_GE(ed.WindowCount, 1);
-    ASSERT_EQ(ed.MemoryReserve, 4000) << "after step " << step;
+    ASSERT_GE(ed.text.WindowCount, 1);
+    ASSERT_EQ(ed.text.MemoryReserve, 4000) << "after step " << step;
   }
 }
 

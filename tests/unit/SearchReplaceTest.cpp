@@ -41,8 +41,8 @@ TEST_P(ReplaceCases, GivesTheTextAndCursor) {
   EXPECT_EQ(shown, "");
   EXPECT_EQ(Text(), c.after);
   EXPECT_EQ(w->modified, c.after != c.text);
-  EXPECT_EQ(LineNumberOf(ed.CurrentWindow->curLine), c.afterLine);
-  EXPECT_EQ(ed.CurrentWindow->cursorCol, c.afterCol);
+  EXPECT_EQ(LineNumberOf(ed.text.CurrentWindow->curLine), c.afterLine);
+  EXPECT_EQ(ed.text.CurrentWindow->cursorCol, c.afterCol);
   EXPECT_EQ(ed.LastSearchKind, 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(SearchFixture, TheQuestionShowsTheMatchPainted) {
   EXPECT_FALSE(w->modified);
   const int row = w->firstTextRow + w->cursorRow - 1;
   for (int col = 5; col <= 7; ++col) {
-    EXPECT_EQ(CellAt(ed, row, col).attr, ed.video.Attributes[AttrStatus]) << col;
+    EXPECT_EQ(CellAt(ed.screen, row, col).attr, ed.screen.video.Attributes[AttrStatus]) << col;
   }
 }
 
@@ -175,16 +175,16 @@ TEST_F(SearchFixture, ReplacementMovesTheBlockAndMarkersBehindIt) {
   SetText("aa bb cc");
   SetBlock(1, 4, 1, 6);
   TextLine* line = Line(1);
-  ed.MarkerTable[2] = TextPosition{line, 7};
-  ed.MarkerTable[3] = TextPosition{line, 1};
+  ed.text.MarkerTable[2] = TextPosition{line, 7};
+  ed.text.MarkerTable[3] = TextPosition{line, 1};
   line->SetFlags(MarkerFlag);
   Run(ReplaceCommand, "a" + kEnter + "xyz" + kEnter + "gn" + kEnter);
   EXPECT_EQ(Text(), "xyzxyz bb cc");
-  EXPECT_EQ(ed.Block.begin.col, 8);
-  EXPECT_EQ(ed.Block.end.col, 10);
-  EXPECT_EQ(ed.MarkerTable[2].col, 11);
+  EXPECT_EQ(ed.text.Block.begin.col, 8);
+  EXPECT_EQ(ed.text.Block.end.col, 10);
+  EXPECT_EQ(ed.text.MarkerTable[2].col, 11);
   // A marker on a replaced character moves with the text after it, once.
-  EXPECT_EQ(ed.MarkerTable[3].col, 3);
+  EXPECT_EQ(ed.text.MarkerTable[3].col, 3);
 }
 
 TEST_F(SearchFixture, DeletingTheWholeBlockDropsIt) {
@@ -192,8 +192,8 @@ TEST_F(SearchFixture, DeletingTheWholeBlockDropsIt) {
   SetBlock(1, 2, 1, 3);
   Run(ReplaceCommand, "b" + kEnter + kEnter + "n" + kEnter);
   EXPECT_EQ(Text(), "ac");
-  EXPECT_EQ(ed.Block.begin.line, nullptr);
-  EXPECT_EQ(ed.Block.end.line, nullptr);
+  EXPECT_EQ(ed.text.Block.begin.line, nullptr);
+  EXPECT_EQ(ed.text.Block.end.line, nullptr);
 }
 
 TEST_F(SearchFixture, ALineThatCannotGrowEndsTheReplace) {
@@ -235,7 +235,7 @@ TEST_F(SearchFixture, AbortDuringALongReplaceKeepsTheReplacementsMade) {
   std::string text;
   for (int i = 0; i < lines; ++i) text += i + 1 < lines ? "a\n" : "a";
   SetText(text);
-  console.PressLater(std::string(1, static_cast<char>(ed.AbortKey)) + kEsc, 500);
+  console.PressLater(std::string(1, static_cast<char>(ed.input.AbortKey)) + kEsc, 500);
   std::string shown = Run(ReplaceCommand, "a" + kEnter + "b" + kEnter + "gn" + kEnter);
   EXPECT_FALSE(exhausted);
   EXPECT_NE(shown.find("  Command aborted"), std::string::npos) << shown;
@@ -257,7 +257,7 @@ TEST_F(SearchFixture, AbortDuringALongReplaceKeepsTheReplacementsMade) {
 // of a replace that asks nothing.
 TEST_F(SearchFixture, SearchingThenWorkingOnThePromptLine) {
   SetText("a\na\na\na");
-  console.watch = &ed.video;
+  console.watch = &ed.screen.video;
   Run(ReplaceCommand, "a" + kEnter + "b" + kEnter + "gn" + kEnter);
   const std::vector<std::string> seen = console.promptsSeen;
   auto at = [&](const std::string& prompt) {
@@ -273,7 +273,7 @@ TEST_F(SearchFixture, SearchingThenWorkingOnThePromptLine) {
 
 TEST_F(SearchFixture, ASearchShowsSearching) {
   SetText("x\nx\ncat");
-  console.watch = &ed.video;
+  console.watch = &ed.screen.video;
   Run(SearchCommand, Answers("cat", ""), "z");
   EXPECT_NE(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Searching"),
             console.promptsSeen.end());
@@ -283,7 +283,7 @@ TEST_F(SearchFixture, ASearchShowsSearching) {
 
 TEST_F(SearchFixture, AReplaceThatAsksShowsSearchingEachPass) {
   SetText("a\na\na");
-  console.watch = &ed.video;
+  console.watch = &ed.screen.video;
   Run(ReplaceCommand, "a" + kEnter + "b" + kEnter + "g" + kEnter + "yyy");
   EXPECT_EQ(Text(), "b\nb\nb");
   EXPECT_EQ(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Working"),

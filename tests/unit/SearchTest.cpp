@@ -40,13 +40,13 @@ TEST_P(SearchCases, LeavesTheCursorAfterTheMatch) {
   EXPECT_FALSE(w->modified);
   if (found) {
     EXPECT_EQ(shown, "");
-    ASSERT_TRUE(KeyWaiting(ed));
-    EXPECT_EQ(NextKey(ed), 'z');
+    ASSERT_TRUE(KeyWaiting(ed.screen));
+    EXPECT_EQ(NextKey(ed.input), 'z');
   } else {
     EXPECT_NE(shown.find("  Not found"), std::string::npos) << shown;
   }
-  EXPECT_EQ(LineNumberOf(ed.CurrentWindow->curLine), c.afterLine);
-  EXPECT_EQ(ed.CurrentWindow->cursorCol, c.afterCol);
+  EXPECT_EQ(LineNumberOf(ed.text.CurrentWindow->curLine), c.afterLine);
+  EXPECT_EQ(ed.text.CurrentWindow->cursorCol, c.afterCol);
   EXPECT_EQ(ed.LastSearchKind, 0);
 }
 
@@ -122,8 +122,8 @@ TEST_F(SearchFixture, ShowsThePromptsAndPaintsTheMatch) {
   EXPECT_EQ(w->cursorCol, 8);
   // The match is painted on the cursor row in the status attribute.
   const int row = w->firstTextRow + w->cursorRow - 1;
-  const uint8_t status = ed.video.Attributes[AttrStatus];
-  for (int col = 5; col <= 7; ++col) EXPECT_EQ(CellAt(ed, row, col).attr, status) << col;
+  const uint8_t status = ed.screen.video.Attributes[AttrStatus];
+  for (int col = 5; col <= 7; ++col) EXPECT_EQ(CellAt(ed.screen, row, col).attr, status) << col;
 }
 
 TEST_F(SearchFixture, PromptTextsAndFieldWidths) {
@@ -176,7 +176,7 @@ TEST_F(SearchFixture, LWithoutABlockSaysSo) {
   EXPECT_EQ(w->cursorCol, 1);
   // A hidden block is no block either.
   SetBlock(1, 1, 1, 3);
-  ed.BlockHidden = true;
+  ed.text.BlockHidden = true;
   shown = Run(SearchCommand, Answers("abc", "L"), kEsc);
   EXPECT_NE(shown.find("  No block is defined"), std::string::npos) << shown;
 }
@@ -226,7 +226,7 @@ TEST_F(SearchFixture, RepeatAtStartUpDoesNothing) {
 TEST_F(SearchFixture, StuffedKeysAnswerThePromptsUnseen) {
   SetText("abc");
   const std::string before = PromptRow();
-  StuffKeys(ed, Answers("c", ""));
+  StuffKeys(ed.input, Answers("c", ""));
   Run(SearchCommand, "", "z");
   EXPECT_EQ(w->cursorCol, 4);
   EXPECT_EQ(PromptRow().find("Search for"), std::string::npos);
@@ -238,7 +238,7 @@ TEST_F(SearchFixture, AbortDuringALongSearchStopsAtOnce) {
   text += "needle";
   SetText(text);
   // Ctrl-U arrives while the search walks the lines; the box waits for Esc.
-  console.PressLater(std::string(1, static_cast<char>(ed.AbortKey)) + kEsc, 100);
+  console.PressLater(std::string(1, static_cast<char>(ed.input.AbortKey)) + kEsc, 100);
   std::string shown = Run(SearchCommand, Answers("needle", ""));
   EXPECT_FALSE(exhausted);
   EXPECT_NE(shown.find("  Command aborted"), std::string::npos) << shown;

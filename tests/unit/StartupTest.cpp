@@ -24,8 +24,9 @@ EditorOptions SmallHeap() {
 // The keys waiting in the typeahead buffer, oldest first.
 std::string Typeahead(const EditorState& ed) {
   std::string keys;
-  for (int i = ed.typeahead.readIndex; i != ed.typeahead.writeIndex; i = (i + 1) % 256) {
-    keys.push_back(static_cast<char>(ed.typeahead.slots[static_cast<std::size_t>(i)]));
+  for (int i = ed.input.typeahead.readIndex; i != ed.input.typeahead.writeIndex;
+       i = (i + 1) % 256) {
+    keys.push_back(static_cast<char>(ed.input.typeahead.slots[static_cast<std::size_t>(i)]));
   }
   return keys;
 }
@@ -58,7 +59,7 @@ TEST_P(CommandLine, BecomesTheKeysOfTheOpenFileCommand) {
     }
   }
   EXPECT_EQ(Typeahead(ed), expected);
-  EXPECT_EQ(ed.StuffedKeyCount, static_cast<int>(expected.size()));
+  EXPECT_EQ(ed.input.StuffedKeyCount, static_cast<int>(expected.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,14 +94,14 @@ TEST(CommandLineNames, AnEscInANameDoesNotEndTheEditor) {
   TestEditor t(setup);
   t.Settle();
   EXPECT_FALSE(t.ed.QuitRequested);
-  EXPECT_EQ(t.ed.WindowCount, 2);
+  EXPECT_EQ(t.ed.text.WindowCount, 2);
   EXPECT_EQ(t.Text(1).substr(0, 8), "{|}first") << t.Text(1);
 }
 
 TEST(MainLoopStep, KeysWaitingAreTakenBeforeAnyRedraw) {
   TestEditor t;
   t.Settle();
-  t.ed.RedrawNeeded = true;  // a full redraw is due
+  t.ed.screen.RedrawNeeded = true;  // a full redraw is due
   const int presents = t.console.Presents();
   t.console.Feed("abc");
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(MainLoopStep(t.ed)) << "key " << i;
@@ -111,7 +112,7 @@ TEST(MainLoopStep, KeysWaitingAreTakenBeforeAnyRedraw) {
   while (MainLoopStep(t.ed)) {
   }
   EXPECT_EQ(t.Row(3).substr(0, 4), "abc ");
-  EXPECT_FALSE(t.ed.RedrawNeeded);
+  EXPECT_FALSE(t.ed.screen.RedrawNeeded);
   EXPECT_FALSE(MainLoopStep(t.ed));
 }
 

@@ -23,23 +23,23 @@ TEST(TestEditor, StartsIdleOnTheEmptyText) {
   EXPECT_FALSE(t.Waiting());
   EXPECT_EQ(t.Text(), "{|}");
   EXPECT_EQ(t.console.PendingKeys(), 0u);
-  EXPECT_TRUE(t.ed.typeahead.Empty());
+  EXPECT_TRUE(t.ed.input.typeahead.Empty());
 }
 
 TEST(TestEditor, RowsAreWholeScreenRows) {
   TestEditor t({.rows = 24});
-  EXPECT_EQ(t.ed.video.ScreenRows, 24);
+  EXPECT_EQ(t.ed.screen.video.ScreenRows, 24);
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(t.Row(row).size(), 80u) << row;
   EXPECT_EQ(t.PromptRow(), t.Row(2));
-  EXPECT_EQ(t.Status(), t.Row(t.ed.CurrentWindow->bottomRow + 1));
-  EXPECT_EQ(t.Attr(1, 1), t.ed.video.cells[0].attr);
+  EXPECT_EQ(t.Status(), t.Row(t.ed.text.CurrentWindow->bottomRow + 1));
+  EXPECT_EQ(t.Attr(1, 1), t.ed.screen.video.cells[0].attr);
   EXPECT_NONFATAL_FAILURE(t.Row(25), "no screen row 25");
 }
 
 TEST(TestEditor, WindowsAreNumberedFromTheTop) {
   TestEditor t;
-  EXPECT_EQ(t.Window(0), t.ed.CurrentWindow);
-  EXPECT_EQ(t.Window(1), t.ed.FirstWindow);
+  EXPECT_EQ(t.Window(0), t.ed.text.CurrentWindow);
+  EXPECT_EQ(t.Window(1), t.ed.text.FirstWindow);
   EXPECT_EQ(t.Window(2), nullptr);
   EXPECT_THROW(t.Text(2), NotationError);
 }
@@ -60,10 +60,10 @@ TEST(TestEditor, AnUnansweredPromptLeavesTheEditorWaiting) {
 TEST(TestEditor, ABrokenTextStoreFailsTheKeysThatFollow) {
   TestEditor t;
   t.SetText("ab{|}");
-  t.ed.CurrentWindow->curLine->SetFlags(0x0001);
+  t.ed.text.CurrentWindow->curLine->SetFlags(0x0001);
   EXPECT_NONFATAL_FAILURE(t.Type("<Ins>"), "text store is broken after the keys \"<Ins>\"");
   EXPECT_NONFATAL_FAILURE(t.Type("x"), "text store is broken after the keys \"x\"");
-  t.ed.CurrentWindow->curLine->ClearFlags(0x0001);
+  t.ed.text.CurrentWindow->curLine->ClearFlags(0x0001);
   t.Type("y");
 }
 

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Text, TextRoundTrip,
 TEST(PutText, SetsTheWindowAndThePositions) {
   TestEditor t;
   t.SetText("first\nse{[}cond{2}\nthi{|}rd{]}\n");
-  EditWindow* w = t.ed.CurrentWindow;
+  EditWindow* w = t.ed.text.CurrentWindow;
   TextLine* first = w->topLine;
   ASSERT_NE(first, nullptr);
   TextLine* second = first->next();
@@ -120,13 +120,13 @@ TEST(PutText, SetsTheWindowAndThePositions) {
   EXPECT_EQ(w->cursorCol, 4);
   EXPECT_EQ(w->lineNumber, 3);
   EXPECT_EQ(w->charOffset, 7 + 8 + 4);
-  EXPECT_FALSE(t.ed.BlockHidden);
-  EXPECT_EQ(t.ed.Block.begin.line, second);
-  EXPECT_EQ(t.ed.Block.begin.col, 3);
-  EXPECT_EQ(t.ed.Block.end.line, third);
-  EXPECT_EQ(t.ed.Block.end.col, 6);
-  EXPECT_EQ(t.ed.MarkerTable[2].line, second);
-  EXPECT_EQ(t.ed.MarkerTable[2].col, 7);
+  EXPECT_FALSE(t.ed.text.BlockHidden);
+  EXPECT_EQ(t.ed.text.Block.begin.line, second);
+  EXPECT_EQ(t.ed.text.Block.begin.col, 3);
+  EXPECT_EQ(t.ed.text.Block.end.line, third);
+  EXPECT_EQ(t.ed.text.Block.end.col, 6);
+  EXPECT_EQ(t.ed.text.MarkerTable[2].line, second);
+  EXPECT_EQ(t.ed.text.MarkerTable[2].col, 7);
   EXPECT_TRUE(second->HasFlags(MarkerFlag));
   EXPECT_FALSE(first->HasFlags(MarkerFlag | BlockFlag));
   EXPECT_TRUE(second->HasFlags(BlockFlag));
@@ -139,14 +139,14 @@ TEST(PutText, PutsALowCursorOnTheLastRow) {
   std::string text;
   for (int n = 1; n <= 40; ++n) text += "line " + std::to_string(n) + (n == 30 ? "{|}\n" : "\n");
   t.SetText(text);
-  EditWindow* w = t.ed.CurrentWindow;
+  EditWindow* w = t.ed.text.CurrentWindow;
   EXPECT_EQ(w->cursorRow, w->TextRows());
   int steps = 0;
   for (TextLine* l = w->topLine; l != w->curLine; l = l->next()) ++steps;
   EXPECT_EQ(steps, w->TextRows() - 1);
   t.SetText(text, 2);
-  EXPECT_EQ(t.ed.CurrentWindow->cursorRow, 2);
-  EXPECT_EQ(t.ed.CurrentWindow->topLine->next(), t.ed.CurrentWindow->curLine);
+  EXPECT_EQ(t.ed.text.CurrentWindow->cursorRow, 2);
+  EXPECT_EQ(t.ed.text.CurrentWindow->topLine->next(), t.ed.text.CurrentWindow->curLine);
 }
 
 TEST(PutText, ReplacesTheOldTextAndItsMarks) {
@@ -154,13 +154,13 @@ TEST(PutText, ReplacesTheOldTextAndItsMarks) {
   t.SetText("{[}old{]}{4}{|}");
   t.SetText("new{|}");
   EXPECT_EQ(t.Text(), "new{|}");
-  EXPECT_EQ(t.ed.MarkerTable[4].line, nullptr);
+  EXPECT_EQ(t.ed.text.MarkerTable[4].line, nullptr);
 }
 
 TEST(TakeText, HidesAHiddenBlock) {
   TestEditor t;
   t.SetText("{[}ab{]}{|}");
-  t.ed.BlockHidden = true;
+  t.ed.text.BlockHidden = true;
   EXPECT_EQ(t.Text(), "ab{|}");
 }
 

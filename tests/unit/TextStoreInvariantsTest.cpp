@@ -29,15 +29,15 @@ struct Sample : test::TestEditor {
     test::ShowText(ed, own, {"own"});
     upper->curLine = Line(3);
     upper->cursorRow = 3;
-    ed.Block = {{Line(2), 1}, {Line(4), 1}};
-    ed.BlockHidden = false;
+    ed.text.Block = {{Line(2), 1}, {Line(4), 1}};
+    ed.text.BlockHidden = false;
     for (int n = 2; n <= 4; ++n) Line(n)->SetFlags(BlockFlag);
-    ed.MarkerTable[1] = {Line(5), 1};
-    ed.MarkerTable[2] = {own->topLine, 2};
+    ed.text.MarkerTable[1] = {Line(5), 1};
+    ed.text.MarkerTable[2] = {own->topLine, 2};
     Line(5)->SetFlags(MarkerFlag);
     own->topLine->SetFlags(MarkerFlag);
-    ed.undo.limit = 5;
-    PushDeletedLine(ed, NewLine(ed, 3));
+    ed.text.undo.limit = 5;
+    PushDeletedLine(ed.text, NewLine(ed.text, 3));
   }
   TextLine* Line(int n) { return LineAt(upper->topLine, n); }
   EditWindow* upper;
@@ -47,12 +47,12 @@ struct Sample : test::TestEditor {
 
 TEST(TextStoreInvariants, TheSampleHolds) {
   Sample s;
-  EXPECT_EQ(CheckTextStore(s.ed, {.exactMarkerFlags = true}), "");
+  EXPECT_EQ(CheckTextStore(s.ed.text, {.exactMarkerFlags = true}), "");
 }
 
 TEST(TextStoreInvariants, AnEditorWithoutWindowsHolds) {
   test::TestEditor editor;
-  EXPECT_EQ(CheckTextStore(editor.ed), "");
+  EXPECT_EQ(CheckTextStore(editor.ed.text), "");
 }
 
 struct Breakage {
@@ -66,7 +66,7 @@ class BreakageTest : public ::testing::TestWithParam<Breakage> {};
 TEST_P(BreakageTest, IsReported) {
   Sample s;
   GetParam().apply(s);
-  std::string report = CheckTextStore(s.ed);
+  std::string report = CheckTextStore(s.ed.text);
   EXPECT_NE(report.find(GetParam().expected), std::string::npos) << report;
 }
 
@@ -82,8 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"FirstTextRow", [](Sample& s) { s.lower->firstTextRow += 1; }, "firstTextRow"},
         Breakage{"AreaNotFilled", [](Sample& s) { s.own->bottomRow -= 1; }, "last window ends"},
         Breakage{"RingLink", [](Sample& s) { s.lower->prev = s.own; }, "next->prev"},
-        Breakage{"RecordLost", [](Sample& s) { s.ed.WindowPool = s.ed.WindowPool->next; }, "pool"},
-        Breakage{"CurrentOutsideTheRing", [](Sample& s) { s.ed.CurrentWindow = s.ed.WindowPool; },
+        Breakage{"RecordLost", [](Sample& s) { s.ed.text.WindowPool = s.ed.text.WindowPool->next; },
+                 "pool"},
+        Breakage{"CurrentOutsideTheRing",
+                 [](Sample& s) { s.ed.text.CurrentWindow = s.ed.text.WindowPool; },
                  "not in the ring"},
         Breakage{"SameIdTwoTexts", [](Sample& s) { s.own->textId = s.upper->textId; }, "textId"},
         Breakage{"OneTextTwoIds", [](Sample& s) { s.lower->textId = s.own->textId + 100; },
@@ -93,51 +95,53 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"Capacity", [](Sample& s) { s.Line(2)->capacity = 0; }, "capacity"},
         Breakage{"MarkerOnAFreedLine",
                  [](Sample& s) {
-                   s.ed.MarkerTable[3] = {s.ed.undo.head, 1};
+                   s.ed.text.MarkerTable[3] = {s.ed.text.undo.head, 1};
                  },
                  "refers to a line of no text"},
-        Breakage{"BlockEndOnSavedLine", [](Sample& s) { s.ed.Block.end.line = s.ed.SavedLine; },
+        Breakage{"BlockEndOnSavedLine",
+                 [](Sample& s) { s.ed.text.Block.end.line = s.ed.text.SavedLine; },
                  "the block end refers"},
-        Breakage{"MarkerColumn", [](Sample& s) { s.ed.MarkerTable[1].col = 0; }, "column 0"},
+        Breakage{"MarkerColumn", [](Sample& s) { s.ed.text.MarkerTable[1].col = 0; }, "column 0"},
         Breakage{"MarkerWithoutFlag", [](Sample& s) { s.Line(5)->ClearFlags(MarkerFlag); },
                  "no MarkerFlag"},
         Breakage{"BlockFlagOutside", [](Sample& s) { s.Line(5)->SetFlags(BlockFlag); },
                  "BlockFlag outside"},
         Breakage{"BlockFlagWhileHidden",
                  [](Sample& s) {
-                   s.ed.BlockHidden = true;
+                   s.ed.text.BlockHidden = true;
                    s.Line(3)->SetFlags(BlockFlag);
                  },
                  "BlockFlag outside"},
         Breakage{"BlockOutOfOrder",
                  [](Sample& s) {
-                   s.ed.Block = {{s.Line(4), 1}, {s.Line(2), 1}};
+                   s.ed.text.Block = {{s.Line(4), 1}, {s.Line(2), 1}};
                  },
                  "does not follow"},
-        Breakage{"UndoCount", [](Sample& s) { s.ed.undo.count = 2; }, "counts"},
-        Breakage{"UndoTail", [](Sample& s) { s.ed.undo.tail = nullptr; }, "head and tail"},
-        Breakage{"UndoLineInAText", [](Sample& s) { s.ed.undo.head = s.Line(5); },
+        Breakage{"UndoCount", [](Sample& s) { s.ed.text.undo.count = 2; }, "counts"},
+        Breakage{"UndoTail", [](Sample& s) { s.ed.text.undo.tail = nullptr; }, "head and tail"},
+        Breakage{"UndoLineInAText", [](Sample& s) { s.ed.text.undo.head = s.Line(5); },
                  "also in a text"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextStoreInvariants, StrayMarkerFlagsOnlyWhenAskedFor) {
   Sample s;
   s.Line(1)->SetFlags(MarkerFlag);
-  EXPECT_EQ(CheckTextStore(s.ed), "");
-  EXPECT_NE(CheckTextStore(s.ed, {.exactMarkerFlags = true}), "");
+  EXPECT_EQ(CheckTextStore(s.ed.text), "");
+  EXPECT_NE(CheckTextStore(s.ed.text, {.exactMarkerFlags = true}), "");
   s.Line(1)->ClearFlags(MarkerFlag);
-  s.ed.MarkersHidden = true;  // the flags of the markers' lines are now stray
-  EXPECT_EQ(CheckTextStore(s.ed), "");
-  EXPECT_NE(CheckTextStore(s.ed, {.exactMarkerFlags = true}).find("hidden"), std::string::npos);
+  s.ed.text.MarkersHidden = true;  // the flags of the markers' lines are now stray
+  EXPECT_EQ(CheckTextStore(s.ed.text), "");
+  EXPECT_NE(CheckTextStore(s.ed.text, {.exactMarkerFlags = true}).find("hidden"),
+            std::string::npos);
 }
 
 TEST(TextStoreInvariants, AnEmptiedBlockMayKeepItsEndLinesFlagged) {
   Sample s;
   // Deleting the end line can leave both marks on one line, at one column.
-  s.ed.Block = {{s.Line(2), 1}, {s.Line(2), 1}};
+  s.ed.text.Block = {{s.Line(2), 1}, {s.Line(2), 1}};
   s.Line(3)->ClearFlags(BlockFlag);
   s.Line(4)->ClearFlags(BlockFlag);
-  EXPECT_EQ(CheckTextStore(s.ed), "");
+  EXPECT_EQ(CheckTextStore(s.ed.text), "");
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ namespace {
 
 int RingSize(EditorState& ed) {
   int n = 0;
-  EditWindow* w = ed.FirstWindow;
+  EditWindow* w = ed.text.FirstWindow;
   do {
     ++n;
     w = w->next;
-  } while (w != ed.FirstWindow);
+  } while (w != ed.text.FirstWindow);
   return n;
 }
 
@@ -46,7 +46,7 @@ class RandomEditor {
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
-  EditWindow* W() { return ed_.CurrentWindow; }
+  EditWindow* W() { return ed_.text.CurrentWindow; }
 
   // Moves the cursor to a random line and column, scrolling as the cursor
   // motions do.
@@ -59,35 +59,34 @@ class RandomEditor {
     if (target < top) w->topLine = line;
     w->curLine = line;
     w->cursorCol = Chance(70) ? Pick(1, LineLength(line) + 2) : Pick(1, 120);
-    FitCursorRows(ed_);
+    FitCursorRows(ed_.text);
   }
 
   void Enter() {
-    SplitAtCursor(ed_);
-    FitCursorRows(ed_);
+    SplitAtCursor(ed_.text);
+    FitCursorRows(ed_.text);
   }
 
   void SplitCursorStays() {
     TextLine* line = W()->curLine;
     int col = W()->cursorCol;
-    SplitAtCursor(ed_);
-    if (ed_.ErrorShown) return;
+    if (!SplitAtCursor(ed_.text)) return;
     W()->curLine = line;
     W()->cursorCol = col;
-    FitCursorRows(ed_);
+    FitCursorRows(ed_.text);
   }
 
   void Join() {
     EditWindow* w = W();
     if (w->cursorCol <= LineLength(w->curLine)) w->cursorCol = LineLength(w->curLine) + 1;
     if (w->cursorCol > 999) w->cursorCol = 999;
-    JoinAtCursor(ed_);
-    FitCursorRows(ed_);
+    JoinAtCursor(ed_.text);
+    FitCursorRows(ed_.text);
   }
 
   void Blanks() {
     EditWindow* w = W();
-    if (InsertBlanks(ed_, w->curLine, Pick(1, LineLength(w->curLine) + 3), Pick(0, 12))) {
+    if (InsertBlanks(ed_.text, w->curLine, Pick(1, LineLength(w->curLine) + 3), Pick(0, 12))) {
       w->modified = true;
     }
   }
@@ -95,7 +94,7 @@ class RandomEditor {
   void Type() {
     EditWindow* w = W();
     if (w->cursorCol >= 998) return;
-    if (!InsertBlanks(ed_, w->curLine, w->cursorCol, 1)) return;
+    if (!InsertBlanks(ed_.text, w->curLine, w->cursorCol, 1)) return;
     w->curLine->text()[w->cursorCol] = static_cast<uint8_t>('a' + Pick(0, 25));
     ++w->cursorCol;
     w->modified = true;
@@ -112,9 +111,9 @@ class RandomEditor {
                    static_cast<std::size_t>(line->capacity - col));
     }
     line->text()[line->capacity] = BlankChar;
-    ShiftBlockColumns(ed_, line, col, -1);
-    DropEmptyBlock(ed_);
-    ShiftMarkerColumns(ed_, line, col + 1, -1);
+    ShiftBlockColumns(ed_.text, line, col, -1);
+    DropEmptyBlock(ed_.text);
+    ShiftMarkerColumns(ed_.text, line, col + 1, -1);
   }
 
   void DeleteLine() {
@@ -122,7 +121,7 @@ class RandomEditor {
     TextLine* old = w->curLine;
     w->modified = true;
     if (old->next() == nullptr) {
-      TextLine* added = NewLine(ed_, 1);
+      TextLine* added = NewLine(ed_.text, 1);
       if (added == nullptr) return;
       added->setPrev(old->prev());
       added->setNext(nullptr);
@@ -139,7 +138,7 @@ class RandomEditor {
       old->prev()->setNext(old->next());
       old->next()->setPrev(old->prev());
     }
-    BlockMarks& block = ed_.Block;
+    BlockMarks& block = ed_.text.Block;
     if (block.begin.line == old) {
       if (block.end.line == old) {
         block.begin.line = nullptr;
@@ -154,32 +153,31 @@ class RandomEditor {
         block.end = {old->next(), 1};
       }
     }
-    DetachFromWindows(ed_, old);
+    DetachFromWindows(ed_.text, old);
     if (old->next() != nullptr || LineLength(old) != 0) {
-      PushDeletedLine(ed_, old);
+      PushDeletedLine(ed_.text, old);
     } else {
-      for (TextPosition& marker : ed_.MarkerTable) {
+      for (TextPosition& marker : ed_.text.MarkerTable) {
         if (marker.line == old) marker.line = nullptr;
       }
-      FreeLine(ed_, old);
+      FreeLine(ed_.text, old);
     }
     w->cursorCol = 1;
-    FitCursorRows(ed_);
-    ed_.RedisplayInterruptible = false;
+    FitCursorRows(ed_.text);
   }
 
   void Undelete() {
     EditWindow* w = W();
-    TextLine* line = PopDeletedLine(ed_);
+    TextLine* line = PopDeletedLine(ed_.text);
     if (line == nullptr) return;
     w->modified = true;
     if (w->topLine->prev() == nullptr && w->topLine->next() == nullptr &&
         LineLength(w->curLine) == 0) {
-      if (GrowLine(ed_, w->curLine, line->capacity + 1)) {
+      if (GrowLine(ed_.text, w->curLine, line->capacity + 1)) {
         std::memcpy(w->curLine->text() + 1, line->text() + 1,
                     static_cast<std::size_t>(line->capacity));
       }
-      FreeLine(ed_, line);
+      FreeLine(ed_.text, line);
     } else {
       TextLine* cur = w->curLine;
       line->setPrev(cur->prev());
@@ -189,29 +187,29 @@ class RandomEditor {
       if (w->topLine == cur) w->topLine = line;
       w->curLine = line;
     }
-    FitCursorRows(ed_);
+    FitCursorRows(ed_.text);
   }
 
   void SetMarker() {
     EditWindow* w = W();
-    TextPosition& marker = ed_.MarkerTable[static_cast<std::size_t>(Pick(0, 9))];
+    TextPosition& marker = ed_.text.MarkerTable[static_cast<std::size_t>(Pick(0, 9))];
     if (marker.line != nullptr) marker.line->ClearFlags(MarkerFlag);
     if (marker.line == w->curLine && marker.col == w->cursorCol) {
       marker.line = nullptr;
     } else {
       marker = {w->curLine, w->cursorCol};
     }
-    ed_.MarkersHidden = false;
-    for (TextPosition& m : ed_.MarkerTable) {
+    ed_.text.MarkersHidden = false;
+    for (TextPosition& m : ed_.text.MarkerTable) {
       if (m.line != nullptr) m.line->SetFlags(MarkerFlag);
     }
   }
 
   void ToggleMarkers() {
-    ed_.MarkersHidden = !ed_.MarkersHidden;
-    for (TextPosition& m : ed_.MarkerTable) {
+    ed_.text.MarkersHidden = !ed_.text.MarkersHidden;
+    for (TextPosition& m : ed_.text.MarkerTable) {
       if (m.line == nullptr) continue;
-      if (ed_.MarkersHidden) {
+      if (ed_.text.MarkersHidden) {
         m.line->ClearFlags(MarkerFlag);
       } else {
         m.line->SetFlags(MarkerFlag);
@@ -220,15 +218,15 @@ class RandomEditor {
   }
 
   void MarkBlockEnd(bool begin) {
-    ClearBlockFlags(ed_);
-    TextPosition& mark = begin ? ed_.Block.begin : ed_.Block.end;
-    TextPosition& other = begin ? ed_.Block.end : ed_.Block.begin;
+    ClearBlockFlags(ed_.text);
+    TextPosition& mark = begin ? ed_.text.Block.begin : ed_.text.Block.end;
+    TextPosition& other = begin ? ed_.text.Block.end : ed_.text.Block.begin;
     mark = {W()->curLine, std::min(W()->cursorCol, LineLength(W()->curLine) + 1)};
     if (other.line == nullptr) {
-      ed_.BlockHidden = true;
+      ed_.text.BlockHidden = true;
     } else {
-      ed_.BlockHidden = BlockInvalid(ed_);
-      if (ed_.BlockHidden) other = {nullptr, 0};
+      ed_.text.BlockHidden = BlockInvalid(ed_.text);
+      if (ed_.text.BlockHidden) other = {nullptr, 0};
     }
   }
 
@@ -237,35 +235,35 @@ class RandomEditor {
   void MarkWord() {
     TextLine* line = W()->curLine;
     int c = Pick(1, LineLength(line) + 1);
-    ed_.Block = {{line, c}, {line, c + Pick(0, 3)}};
-    ClearBlockFlags(ed_);
-    ed_.BlockHidden = false;
+    ed_.text.Block = {{line, c}, {line, c + Pick(0, 3)}};
+    ClearBlockFlags(ed_.text);
+    ed_.text.BlockHidden = false;
   }
 
   void ToggleBlock() {
-    if (ed_.BlockHidden) {
-      ed_.BlockHidden = BlockInvalid(ed_);
+    if (ed_.text.BlockHidden) {
+      ed_.text.BlockHidden = BlockInvalid(ed_.text);
     } else {
-      ed_.BlockHidden = true;
-      ClearBlockFlags(ed_);
+      ed_.text.BlockHidden = true;
+      ClearBlockFlags(ed_.text);
     }
   }
 
   // What the redisplay does between keys.
   void UpdateBlockFlags() {
-    if (!BlockDisplayable(ed_)) return;
-    for (TextLine* p = ed_.Block.begin.line; p != nullptr; p = p->next()) {
+    if (!BlockDisplayable(ed_.text)) return;
+    for (TextLine* p = ed_.text.Block.begin.line; p != nullptr; p = p->next()) {
       p->SetFlags(BlockFlag);
-      if (p == ed_.Block.end.line) break;
+      if (p == ed_.text.Block.end.line) break;
     }
   }
 
   void DeleteBlock() {
-    if (!BlockDisplayable(ed_)) return;
-    BlockMarks& block = ed_.Block;
-    EditWindow* v = FindWindowShowing(ed_, block.begin.line);
+    if (!BlockDisplayable(ed_.text)) return;
+    BlockMarks& block = ed_.text.Block;
+    EditWindow* v = FindWindowShowing(ed_.text, block.begin.line);
     if (v == nullptr) return;
-    MoveWindowsOutOfBlock(ed_, v);
+    MoveWindowsOutOfBlock(ed_.text, v);
     TextLine* begin = block.begin.line;
     int b = block.begin.col, e = block.end.col;
     if (begin == block.end.line) {
@@ -281,7 +279,7 @@ class RandomEditor {
       if (W()->curLine == line) W()->cursorCol = b;
       if (line->HasFlags(MarkerFlag)) {
         bool stays = false;
-        for (TextPosition& m : ed_.MarkerTable) {
+        for (TextPosition& m : ed_.text.MarkerTable) {
           if (m.line != line) continue;
           if (m.col >= e) {
             m.col -= e - b;
@@ -293,52 +291,51 @@ class RandomEditor {
         // The bit goes with the last marker, so that the exact check holds.
         if (!stays) line->ClearFlags(MarkerFlag);
       }
-      FitCursorRows(ed_);
+      FitCursorRows(ed_.text);
     } else {
       TextPosition remembered{W()->curLine, W()->cursorCol};
       EditWindow* rememberedWindow = W();
-      ed_.MemoryReserve = 2002;
-      TextLine* bt = SplitLine(ed_, block.begin);
+      ed_.text.MemoryReserve = 2002;
+      TextLine* bt = SplitLine(ed_.text, block.begin);
       if (bt == nullptr) {
-        ed_.MemoryReserve = 4000;
+        ed_.text.MemoryReserve = 4000;
         return;
       }
-      TextLine* et = SplitLine(ed_, block.end);
+      TextLine* et = SplitLine(ed_.text, block.end);
       if (et == nullptr) {
-        JoinNext(ed_, begin, b - 1);
-        ed_.MemoryReserve = 4000;
+        JoinNext(ed_.text, begin, b - 1);
+        ed_.text.MemoryReserve = 4000;
         return;
       }
       for (TextLine* p = bt; p != et;) {
         TextLine* following = p->next();
-        PushDeletedLine(ed_, p);
+        PushDeletedLine(ed_.text, p);
         p = following;
       }
       begin->setNext(et);
       et->setPrev(begin);
-      JoinNext(ed_, begin, b - 1);
-      ed_.MemoryReserve = 4000;
-      FitCursorRows(ed_);
-      ed_.CurrentWindow = rememberedWindow;
+      JoinNext(ed_.text, begin, b - 1);
+      ed_.text.MemoryReserve = 4000;
+      FitCursorRows(ed_.text);
+      ed_.text.CurrentWindow = rememberedWindow;
       rememberedWindow->curLine = remembered.line;
       rememberedWindow->cursorCol = remembered.col;
-      FitCursorRows(ed_);
+      FitCursorRows(ed_.text);
     }
     v->modified = true;
     block.end.line = nullptr;
-    ClearBlockFlags(ed_);
-    ed_.BlockHidden = true;
+    ClearBlockFlags(ed_.text);
+    ed_.text.BlockHidden = true;
   }
 
   void OpenWindowOnText() {
     if (RingSize(ed_) >= 6) return;
-    int n = WindowToSplit(ed_);
-    SplitWindow(ed_, n);
-    if (ed_.ErrorShown) return;
-    MakeCurrent(ed_, n + 1);
+    int n = WindowToSplit(ed_.text);
+    if (!SplitWindow(ed_.text, n)) return;
+    MakeCurrent(ed_.text, n + 1);
     if (Chance(50)) {
       // Share the text of some other window.
-      EditWindow* source = WindowAt(ed_, Pick(1, RingSize(ed_)));
+      EditWindow* source = WindowAt(ed_.text, Pick(1, RingSize(ed_)));
       if (source != W()) test::ShareText(ed_, W(), source);
     } else if (Chance(50)) {
       test::ShowText(ed_, W(), {"new text", "  indented", "", "last"});
@@ -347,11 +344,11 @@ class RandomEditor {
 
   void CloseCurrent() {
     if (RingSize(ed_) < 2) return;
-    PreviousWindow(ed_);
-    CloseWindow(ed_, WindowNumber(ed_) + 1);
+    PreviousWindow(ed_.text);
+    CloseWindow(ed_.text, WindowNumber(ed_.text) + 1);
   }
 
-  void GoTo() { GoToLine(ed_, Pick(0, 40)); }
+  void GoTo() { GoToLine(ed_.text, Pick(0, 40)); }
 
   void Step(std::string& name) {
     int kind = Pick(0, 22);
@@ -426,11 +423,11 @@ class RandomEditor {
         break;
       case 17:
         name = "next window";
-        NextWindow(ed_);
+        NextWindow(ed_.text);
         break;
       case 18:
         name = "previous window";
-        PreviousWindow(ed_);
+        PreviousWindow(ed_.text);
         break;
       case 19:
         name = "go to line";
@@ -438,7 +435,7 @@ class RandomEditor {
         break;
       case 20:
         name = "undo limit";
-        ed_.undo.limit = Pick(0, 6);
+        ed_.text.undo.limit = Pick(0, 6);
         break;
       case 21:
         name = "mark word";
@@ -450,8 +447,7 @@ class RandomEditor {
         break;
     }
     if (Chance(60)) UpdateBlockFlags();
-    ed_.ErrorShown = false;
-    ed_.RedisplayInterruptible = true;
+    ed_.text.refusal = Refusal::None;
   }
 
  private:
@@ -486,7 +482,7 @@ TEST_P(TextStoreRandomTest, InvariantsHoldAfterEveryStep) {
       random.Step(name);
       recent.push_back(name);
       if (recent.size() > 12) recent.erase(recent.begin());
-      std::string problems = CheckTextStore(ed, {.exactMarkerFlags = true});
+      std::string problems = CheckTextStore(ed.text, {.exactMarkerFlags = true});
       if (!problems.empty()) {
         std::ostringstream history;
         for (const std::string& s : recent) history << s << "; ";

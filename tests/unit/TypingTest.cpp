@@ -57,7 +57,7 @@ TEST_F(EditingFixture, TypingIntoALineOf998CharactersIsRefused) {
   TypeCharacter(ed, 'X');
   EXPECT_EQ(Dump(), Text{"|" + std::string(998, 'a')});
   EXPECT_EQ(W()->cursorCol, 1);
-  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(PromptRow().substr(0, 42), "  Line too long - Press <Esc> to continue ");
   ExpectConsistent();
 }
@@ -67,10 +67,10 @@ TEST_F(EditingFixture, InsertAtTheEndOfA997CharacterLineStillFits) {
   TypeCharacter(ed, 'X');
   EXPECT_EQ(LineLength(W()->curLine), 998);
   EXPECT_EQ(W()->cursorCol, 999);
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   TypeCharacter(ed, 'Y');  // column 999: dropped without a message
   EXPECT_EQ(LineLength(W()->curLine), 998);
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   ExpectConsistent();
 }
 
@@ -86,7 +86,7 @@ TEST_F(EditingFixture, OverwriteAt998ReachesColumn999ThenDropsCharacters) {
   TypeCharacter(ed, 'Z');
   EXPECT_EQ(W()->cursorCol, 999);
   EXPECT_EQ(LineLength(W()->curLine), 998);
-  EXPECT_FALSE(ed.ErrorShown);
+  EXPECT_FALSE(ed.input.ErrorShown);
   ExpectConsistent();
 }
 
@@ -107,9 +107,9 @@ TEST_F(EditingFixture, MarkersAtAndBehindTheCursorMoveWithTheirCharacters) {
   SetMarker(2, line, 3);  // at the cursor
   SetMarker(3, line, 4);  // behind it
   TypeCharacter(ed, 'X');
-  EXPECT_EQ(ed.MarkerTable[1].col, 2);
-  EXPECT_EQ(ed.MarkerTable[2].col, 4);
-  EXPECT_EQ(ed.MarkerTable[3].col, 5);
+  EXPECT_EQ(ed.text.MarkerTable[1].col, 2);
+  EXPECT_EQ(ed.text.MarkerTable[2].col, 4);
+  EXPECT_EQ(ed.text.MarkerTable[3].col, 5);
   ExpectConsistent();
 }
 
@@ -118,16 +118,16 @@ TEST_F(EditingFixture, TypingShowsTheLineAtOnce) {
   TypeCharacter(ed, 'X');
   int row = W()->firstTextRow + W()->cursorRow - 1;
   EXPECT_EQ(Row(row).substr(0, 8), "seXcond ");
-  EXPECT_TRUE(ed.RedrawNeeded);
-  EXPECT_EQ(ed.video.cursorCol, 4);
-  EXPECT_EQ(ed.video.cursorRow, row);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
+  EXPECT_EQ(ed.screen.video.cursorCol, 4);
+  EXPECT_EQ(ed.screen.video.cursorRow, row);
 }
 
 TEST_F(EditingFixture, TypingWhileStuffedKeysArePendingDrawsNothing) {
   Load({"first", "se|cond"});
   int row = W()->firstTextRow + W()->cursorRow - 1;
   std::string before = Row(row);
-  ed.StuffedKeyCount = 3;
+  ed.input.StuffedKeyCount = 3;
   TypeCharacter(ed, 'X');
   EXPECT_EQ(Row(row), before);
   EXPECT_EQ(Dump(), (Text{"first", "seX|cond"}));

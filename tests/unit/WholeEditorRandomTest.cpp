@@ -15,8 +15,8 @@
 // heap), PELLOMAR_RANDOM_STEPS=n steps a run.
 #include <gtest/gtest.h>
 
-#include "text/LineStorage.h"
 #include <unistd.h>
+#include "text/LineStorage.h"
 
 #include <climits>
 #include <cstdlib>
@@ -356,9 +356,9 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   // The block from its begin up to the column before its end; cells beyond
   // a line's buffer are blanks.
   std::string BlockBytes() {
-    const BlockMarks& b = ed().Block;
-    EditWindow* holder = FindWindowShowing(ed(), b.begin.line);
-    bool lf = (holder != nullptr ? holder : ed().CurrentWindow)->lfLineEnds;
+    const BlockMarks& b = ed().text.Block;
+    EditWindow* holder = FindWindowShowing(ed().text, b.begin.line);
+    bool lf = (holder != nullptr ? holder : ed().text.CurrentWindow)->lfLineEnds;
     std::string bytes;
     for (TextLine* line = b.begin.line; line != nullptr;) {
       int first = line == b.begin.line ? b.begin.col : 1;
@@ -375,7 +375,7 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   }
 
   Step NextStep() {
-    EditWindow* w = ed().CurrentWindow;
+    EditWindow* w = ed().text.CurrentWindow;
     const bool named = w->fileName != NoFileName;
     int p = Pick(100);
     if (p < 4) {
@@ -383,16 +383,16 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     }
     if (p < 7) return {Cmd(151) + FileAnswer() + YesNo(), TextBytes(w)};
     if (p < 10) {
-      bool block = BlockDisplayable(ed());
+      bool block = BlockDisplayable(ed().text);
       return {Cmd(44) + FileAnswer() + YesNo(),
               block ? std::optional<std::string>(BlockBytes()) : std::nullopt};
     }
-    if (p < 16 && ed().WindowCount < 6) {
+    if (p < 16 && ed().text.WindowCount < 6) {
       // Open a file in a new window; often one shown already.
       if (Chance(30) && named) return {Cmd(46) + w->fileName + kEnter, {}};
       return {Cmd(46) + FileAnswer(), {}};
     }
-    if (p < 20 && ed().WindowCount > 1) {
+    if (p < 20 && ed().text.WindowCount > 1) {
       if (Chance(70)) return {Cmd(41) + YesNo(), TextBytes(w)};
       return {Cmd(45) + (named ? "" : FileAnswer() + YesNo()), TextBytes(w)};
     }
@@ -452,20 +452,18 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   std::vector<const TextLine*> TextLines() {
     std::vector<const TextLine*> lines;
     std::unordered_set<const TextLine*> firsts;
-    EditWindow* w = ed().FirstWindow;
+    EditWindow* w = ed().text.FirstWindow;
     do {
       const TextLine* first = FirstLineOf(w->topLine);
       if (firsts.insert(first).second) {
         for (const TextLine* p = first; p != nullptr; p = p->next()) lines.push_back(p);
       }
       w = w->next;
-    } while (w != ed().FirstWindow);
+    } while (w != ed().text.FirstWindow);
     return lines;
   }
 
-  static std::size_t Bytes(const TextLine* line) {
-    return LineHeapBytes(line);
-  }
+  static std::size_t Bytes(const TextLine* line) { return LineHeapBytes(line); }
 
   // The heap holds exactly the lines of the texts, the undo stack and the
   // saved line: none lost, none twice.
@@ -473,14 +471,14 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     std::size_t held = LineHeap::Granule + sizeof(TextLine) + MaxLineCells + 1;
     for (const TextLine* p : TextLines()) held += Bytes(p);
     int undone = 0;
-    for (const TextLine* p = ed().undo.head; p != nullptr; p = p->next(), ++undone)
+    for (const TextLine* p = ed().text.undo.head; p != nullptr; p = p->next(), ++undone)
       held += Bytes(p);
-    if (undone != ed().undo.count) {
+    if (undone != ed().text.undo.count) {
       return "the undo stack holds " + std::to_string(undone) + " lines, counted " +
-             std::to_string(ed().undo.count);
+             std::to_string(ed().text.undo.count);
     }
-    if (ed().heap.Used() != held) {
-      return "the heap holds " + std::to_string(ed().heap.Used()) + " bytes, the lines " +
+    if (ed().text.heap.Used() != held) {
+      return "the heap holds " + std::to_string(ed().text.heap.Used()) + " bytes, the lines " +
              std::to_string(held);
     }
     return "";
@@ -498,13 +496,13 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
 
   std::string Windows() {
     std::string text;
-    for (int n = 1; n <= ed().WindowCount; ++n) {
+    for (int n = 1; n <= ed().text.WindowCount; ++n) {
       EditWindow* w = t->Window(n);
-      text += "window " + std::to_string(n) + (w == ed().CurrentWindow ? " (current)" : "") + " " +
-              w->fileName + " text " + std::to_string(w->textId) + ":\n" +
+      text += "window " + std::to_string(n) + (w == ed().text.CurrentWindow ? " (current)" : "") +
+              " " + w->fileName + " text " + std::to_string(w->textId) + ":\n" +
               FormatText(TakeText(ed(), w)) + "\n";
     }
-    return text + "block hidden " + std::to_string(ed().BlockHidden) + "\n";
+    return text + "block hidden " + std::to_string(ed().text.BlockHidden) + "\n";
   }
 
   // Types the step, with Esc and the abort key held back for every prompt or
@@ -520,8 +518,8 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
       return "the editor still waits inside a command; the prompt line: \"" + t->PromptRow() + "\"";
     }
     if (ed().QuitRequested) return "the editor ended";
-    if (ed().MemoryReserve != 4000) {
-      return "the memory reserve is " + std::to_string(ed().MemoryReserve);
+    if (ed().text.MemoryReserve != 4000) {
+      return "the memory reserve is " + std::to_string(ed().text.MemoryReserve);
     }
     return HeapProblem();
   }
@@ -544,7 +542,7 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
   // Written and read back by a fresh editor, a text of plain lines is itself
   // (and the empty line that follows a file's last line end).
   void ExpectReadBack() {
-    std::vector<std::string> lines = Lines(ed().CurrentWindow);
+    std::vector<std::string> lines = Lines(ed().text.CurrentWindow);
     for (const std::string& line : lines) {
       if (line.find_first_of(std::string("\n\r\x1a", 3)) != std::string::npos ||
           line.size() > 998) {
@@ -552,7 +550,7 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
       }
     }
     std::string path = dir / "final.txt";
-    Step write{Cmd(151) + path + kEnter + "Y", TextBytes(ed().CurrentWindow)};
+    Step write{Cmd(151) + path + kEnter + "Y", TextBytes(ed().text.CurrentWindow)};
     Files before = Snapshot();
     std::string problem = Run(write);
     ASSERT_EQ(problem, "") << Replay(history.size());
@@ -560,7 +558,7 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
     TestEditor fresh({.workDir = dir.path(), .args = {path}});
     // An opened file ends with the empty line after its last line end.
     if (!lines.back().empty()) lines.emplace_back();
-    ASSERT_EQ(Lines(fresh.ed.CurrentWindow), lines) << Replay(history.size());
+    ASSERT_EQ(Lines(fresh.ed.text.CurrentWindow), lines) << Replay(history.size());
   }
 };
 

@@ -22,9 +22,9 @@ struct WindowsFixture : EditingFixture {
     for (int i = 1; i <= 40; ++i) lines.push_back("line " + std::to_string(i));
     Load(lines);
     top = W();
-    SplitWindow(ed, 1);
+    SplitWindow(ed.text, 1);
     bottom = top->next;
-    ed.WindowCount = 2;
+    ed.text.WindowCount = 2;
   }
 
   static std::string Padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
@@ -42,7 +42,7 @@ class ResizeCases : public WindowsFixture, public ::testing::WithParamInterface<
 TEST_P(ResizeCases, MovesTheBoundary) {
   const ResizeCase& c = GetParam();
   TwoWindows();
-  ed.CurrentWindow = c.bottomCurrent ? bottom : top;
+  ed.text.CurrentWindow = c.bottomCurrent ? bottom : top;
   console.Feed(c.keys);
   ResizeWindow(ed);
   EXPECT_EQ(top->topRow, 2);
@@ -51,7 +51,7 @@ TEST_P(ResizeCases, MovesTheBoundary) {
   EXPECT_EQ(bottom->topRow, c.boundary);
   EXPECT_EQ(bottom->firstTextRow, c.boundary + 1);
   EXPECT_EQ(bottom->bottomRow, 22);
-  EXPECT_TRUE(ed.RedrawNeeded);
+  EXPECT_TRUE(ed.screen.RedrawNeeded);
   ExpectConsistent();
 }
 
@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowsFixture, ResizeWithOneWindowIsRefused) {
   Load({"|"});
-  ed.WindowCount = 1;
+  ed.text.WindowCount = 1;
   console.Feed("\x1b");
   ResizeWindow(ed);
-  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(PromptRow().substr(0, 59),
             "  You only have one window open! - Press <Esc> to continue ");
 }
@@ -106,7 +106,7 @@ TEST_F(WindowsFixture, ResizeShowsItsPromptAndLeavesTheTextAlone) {
 TEST_F(WindowsFixture, ShrinkingKeepsTheCursorInside) {
   TwoWindows();
   for (int i = 0; i < 9; ++i) top->curLine = top->curLine->next();
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
   ASSERT_EQ(top->cursorRow, 10);
   TextLine* second = top->topLine->next();
   TextLine* cursorLine = top->curLine;
@@ -120,15 +120,15 @@ TEST_F(WindowsFixture, ShrinkingKeepsTheCursorInside) {
 
 TEST_F(WindowsFixture, NextAndPreviousWindowGoRoundTheRing) {
   TwoWindows();
-  ed.CurrentWindow = bottom;
+  ed.text.CurrentWindow = bottom;
   NextWindowCommand(ed);
-  EXPECT_EQ(ed.CurrentWindow, top);
+  EXPECT_EQ(ed.text.CurrentWindow, top);
   PreviousWindowCommand(ed);
-  EXPECT_EQ(ed.CurrentWindow, bottom);
+  EXPECT_EQ(ed.text.CurrentWindow, bottom);
   PreviousWindowCommand(ed);
-  EXPECT_EQ(ed.CurrentWindow, top);
+  EXPECT_EQ(ed.text.CurrentWindow, top);
   NextWindowCommand(ed);
-  EXPECT_EQ(ed.CurrentWindow, bottom);
+  EXPECT_EQ(ed.text.CurrentWindow, bottom);
 }
 
 TEST_F(WindowsFixture, VersionShowsItsTextUntilEsc) {
@@ -144,14 +144,14 @@ TEST_F(WindowsFixture, VersionDropsKeysUntilEscThenClearsThePrompt) {
   ShowVersion(ed);
   EXPECT_EQ(PromptRow(), std::string(80, ' '));
   EXPECT_EQ(Dump(), Text{"|"});
-  EXPECT_EQ(WaitKey(ed), 'z');
+  EXPECT_EQ(WaitKey(ed.input), 'z');
 }
 
 TEST_F(WindowsFixture, FreeMemoryShowsTheFreeBytes) {
   Load({"|"});
   console.Feed("q");
   EXPECT_THROW(ShowFreeMemory(ed), InputExhausted);
-  EXPECT_EQ(PromptRow(), Padded(" " + std::to_string(ed.heap.FreeBytes()) +
+  EXPECT_EQ(PromptRow(), Padded(" " + std::to_string(ed.text.heap.FreeBytes()) +
                                 " RAM bytes free - Press <Esc> to continue "));
 }
 
@@ -175,12 +175,12 @@ class UndoLimitCases : public WindowsFixture,
 TEST_P(UndoLimitCases, SetsTheLimit) {
   const UndoLimitCase& c = GetParam();
   Load({"|"});
-  ed.undo.limit = 20;
+  ed.text.undo.limit = 20;
   ed.settings.undoLimit = 20;
   console.Feed(c.keys);
   console.later = c.later;
   SetUndoLimit(ed);
-  EXPECT_EQ(ed.undo.limit, c.limit);
+  EXPECT_EQ(ed.text.undo.limit, c.limit);
   EXPECT_EQ(ed.settings.undoLimit, c.limit);
 }
 

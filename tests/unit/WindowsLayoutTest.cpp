@@ -22,17 +22,17 @@ struct WindowsLayoutTest : test::TextStoreTest {
   // (topRow, bottomRow) of every window from the top.
   std::vector<std::pair<int, int>> Layout() {
     std::vector<std::pair<int, int>> rows;
-    EditWindow* w = ed.FirstWindow;
+    EditWindow* w = ed.text.FirstWindow;
     do {
       rows.emplace_back(w->topRow, w->bottomRow);
       w = w->next;
-    } while (w != ed.FirstWindow);
+    } while (w != ed.text.FirstWindow);
     return rows;
   }
   // Moves the boundary between window n and the one below so that window n
   // gets the height, as resizing does.
   void Resize(int n, int height) {
-    EditWindow* w = WindowAt(ed, n);
+    EditWindow* w = WindowAt(ed.text, n);
     w->bottomRow = w->topRow + height - 1;
     w->next->topRow = w->bottomRow + 1;
     SetFirstTextRow(w->next);
@@ -46,10 +46,9 @@ struct WindowsLayoutTest : test::TextStoreTest {
 };
 
 TEST_F(WindowsLayoutTest, OpenWindowTakesTheDefaults) {
-  ed.settings.insertDefault = false;
-  ed.settings.autoIndentDefault = false;
-  int id = ed.NextTextId;
-  EditWindow* w = OpenWindow(ed, 2, 21, 1, 1, std::string(70, 'n'));
+  ed.text.windowDefaults = WindowDefaults{.insertMode = false, .autoIndent = false};
+  int id = ed.text.NextTextId;
+  EditWindow* w = OpenWindow(ed.text, 2, 21, 1, 1, std::string(70, 'n'));
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->insertMode);
   EXPECT_FALSE(w->autoIndent);
@@ -58,14 +57,14 @@ TEST_F(WindowsLayoutTest, OpenWindowTakesTheDefaults) {
   EXPECT_EQ(w->bottomRow, 22);
   EXPECT_EQ(w->firstTextRow, 3);
   EXPECT_EQ(w->textId, id);
-  EXPECT_EQ(ed.NextTextId, id + 1);
+  EXPECT_EQ(ed.text.NextTextId, id + 1);
   EXPECT_EQ(w->topLine, w->curLine);
   EXPECT_EQ(w->topLine->next(), nullptr);
   EXPECT_EQ(w->topLine->prev(), nullptr);
   EXPECT_EQ(test::LineString(w->topLine), "");
   w->next = w->prev = w;
-  ed.FirstWindow = ed.CurrentWindow = w;
-  EXPECT_EQ(CheckTextStore(ed), "");
+  ed.text.FirstWindow = ed.text.CurrentWindow = w;
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, OneWindowRingsToItself) {
@@ -73,25 +72,25 @@ TEST_F(WindowsLayoutTest, OneWindowRingsToItself) {
   EXPECT_EQ(w->next, w);
   EXPECT_EQ(w->prev, w);
   int visits = 0;
-  EditWindow* p = ed.FirstWindow;
+  EditWindow* p = ed.text.FirstWindow;
   do {
     ++visits;
     p = p->next;
-  } while (p != ed.FirstWindow);
+  } while (p != ed.text.FirstWindow);
   EXPECT_EQ(visits, 1);
-  EXPECT_EQ(WindowNumber(ed), 1);
-  EXPECT_FALSE(TextShared(ed, w));
+  EXPECT_EQ(WindowNumber(ed.text), 1);
+  EXPECT_FALSE(TextShared(ed.text, w));
 }
 
 TEST_F(WindowsLayoutTest, TextIdsWrapAfter32767) {
-  ed.NextTextId = 32766;
+  ed.text.NextTextId = 32766;
   EditWindow* w = Start();
   EXPECT_EQ(w->textId, 32766);
-  EXPECT_EQ(ed.NextTextId, 0);
-  FreeText(ed, w);
-  ASSERT_TRUE(NewText(ed, w));
+  EXPECT_EQ(ed.text.NextTextId, 0);
+  FreeText(ed.text, w);
+  ASSERT_TRUE(NewText(ed.text, w));
   EXPECT_EQ(w->textId, 0);
-  EXPECT_EQ(ed.NextTextId, 1);
+  EXPECT_EQ(ed.text.NextTextId, 1);
 }
 
 TEST_F(WindowsLayoutTest, SplittingTheStartUpWindow) {
@@ -102,8 +101,8 @@ TEST_F(WindowsLayoutTest, SplittingTheStartUpWindow) {
   EXPECT_EQ(lower->firstTextRow, 14);  // text rows 14 to 22, status line 23
   EXPECT_NE(lower->textId, top->textId);
   EXPECT_EQ(test::ReadText(lower->topLine), Lines{""});
-  EXPECT_EQ(ed.CurrentWindow, top);
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(ed.text.CurrentWindow, top);
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, SplitClampsTheUpperCursorRow) {
@@ -115,7 +114,7 @@ TEST_F(WindowsLayoutTest, SplitClampsTheUpperCursorRow) {
   EXPECT_EQ(top->cursorRow, 10);
   EXPECT_EQ(top->curLine, LineAt(first, 15));
   EXPECT_EQ(top->topLine, LineAt(first, 6));
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, HeightSixSplitsHeightFiveDoesNot) {
@@ -123,22 +122,20 @@ TEST_F(WindowsLayoutTest, HeightSixSplitsHeightFiveDoesNot) {
   // Heights 11, 10 -> split the lower into 5 and 5, then the upper (11) into 6 and 5.
   Split(1);  // 11 + 10
   Split(2);  // 11 + 5 + 5
-  EditWindow* third = WindowAt(ed, 3);
+  EditWindow* third = WindowAt(ed.text, 3);
   EXPECT_EQ(third->bottomRow - third->topRow + 1, 5);
-  ExpectErrorBox();
-  SplitWindow(ed, 3);
-  EXPECT_TRUE(ed.ErrorShown);
+  EXPECT_FALSE(SplitWindow(ed.text, 3));
+  EXPECT_EQ(TakeRefusal(ed.text), Refusal::WindowTooSmall);
   EXPECT_EQ(Layout().size(), 3u);
-  ed.ErrorShown = false;
   // A window of height 6 gives two of height 3, two text rows each.
-  EditWindow* first = WindowAt(ed, 1);
+  EditWindow* first = WindowAt(ed.text, 1);
   first->bottomRow = first->topRow + 5;
-  WindowAt(ed, 2)->topRow = first->bottomRow + 1;
-  SetFirstTextRow(WindowAt(ed, 2));
+  WindowAt(ed.text, 2)->topRow = first->bottomRow + 1;
+  SetFirstTextRow(WindowAt(ed.text, 2));
   Split(1);
-  EXPECT_EQ(WindowAt(ed, 1)->TextRows(), 2);
-  EXPECT_EQ(WindowAt(ed, 2)->TextRows(), 2);
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(WindowAt(ed.text, 1)->TextRows(), 2);
+  EXPECT_EQ(WindowAt(ed.text, 2)->TextRows(), 2);
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, SixWindowsAreNumberedFromTheTop) {
@@ -152,27 +149,26 @@ TEST_F(WindowsLayoutTest, SixWindowsAreNumberedFromTheTop) {
   ASSERT_EQ(Layout().size(), 6u);
   std::set<EditWindow*> distinct;
   for (int n = 1; n <= 6; ++n) {
-    MakeCurrent(ed, n);
-    EXPECT_EQ(WindowNumber(ed), n);
-    distinct.insert(ed.CurrentWindow);
+    MakeCurrent(ed.text, n);
+    EXPECT_EQ(WindowNumber(ed.text), n);
+    distinct.insert(ed.text.CurrentWindow);
   }
   EXPECT_EQ(distinct.size(), 6u);
-  EXPECT_EQ(ed.WindowPool->next, nullptr);  // one record left
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(ed.text.WindowPool->next, nullptr);  // one record left
+  EXPECT_EQ(CheckTextStore(ed.text), "");
   // No seventh window, even from a window large enough to split.
-  int row = ed.video.WindowAreaTop;
+  int row = ed.text.WindowAreaTop;
   for (int n = 1; n <= 6; ++n) {
-    EditWindow* w = WindowAt(ed, n);
+    EditWindow* w = WindowAt(ed.text, n);
     w->topRow = row;
     SetFirstTextRow(w);
     w->bottomRow = row + (n == 6 ? 5 : 2);
     row = w->bottomRow + 1;
     ClampCursorRow(w);
   }
-  ASSERT_EQ(CheckTextStore(ed), "");
-  ExpectErrorBox();
-  SplitWindow(ed, 6);
-  EXPECT_TRUE(ed.ErrorShown);
+  ASSERT_EQ(CheckTextStore(ed.text), "");
+  EXPECT_FALSE(SplitWindow(ed.text, 6));
+  EXPECT_EQ(TakeRefusal(ed.text), Refusal::NoMoreWindows);
   EXPECT_EQ(Layout().size(), 6u);
 }
 
@@ -180,67 +176,67 @@ TEST_F(WindowsLayoutTest, NextAndPreviousGoRoundTheRing) {
   Start();
   Split(1);
   Split(2);
-  MakeCurrent(ed, 3);
-  NextWindow(ed);
-  EXPECT_EQ(WindowNumber(ed), 1);
-  PreviousWindow(ed);
-  PreviousWindow(ed);
-  EXPECT_EQ(WindowNumber(ed), 2);
+  MakeCurrent(ed.text, 3);
+  NextWindow(ed.text);
+  EXPECT_EQ(WindowNumber(ed.text), 1);
+  PreviousWindow(ed.text);
+  PreviousWindow(ed.text);
+  EXPECT_EQ(WindowNumber(ed.text), 2);
 }
 
 TEST_F(WindowsLayoutTest, WindowToSplit) {
   Start();
-  Split(1);            // 11 and 10
-  Split(2);            // 11, 5, 5
-  MakeCurrent(ed, 3);  // too small: the first large enough is window 1
-  EXPECT_EQ(WindowToSplit(ed), 1);
-  MakeCurrent(ed, 1);
-  EXPECT_EQ(WindowToSplit(ed), 1);
+  Split(1);                 // 11 and 10
+  Split(2);                 // 11, 5, 5
+  MakeCurrent(ed.text, 3);  // too small: the first large enough is window 1
+  EXPECT_EQ(WindowToSplit(ed.text), 1);
+  MakeCurrent(ed.text, 1);
+  EXPECT_EQ(WindowToSplit(ed.text), 1);
   Split(1);  // 6, 5, 5, 5
-  MakeCurrent(ed, 4);
-  EXPECT_EQ(WindowToSplit(ed), 1);
+  MakeCurrent(ed.text, 4);
+  EXPECT_EQ(WindowToSplit(ed.text), 1);
   Split(1);  // 3, 3, 5, 5, 5: none can split
-  MakeCurrent(ed, 4);
-  EXPECT_EQ(WindowToSplit(ed), 4);
+  MakeCurrent(ed.text, 4);
+  EXPECT_EQ(WindowToSplit(ed.text), 4);
 }
 
 TEST_F(WindowsLayoutTest, ClosingTheTopWindowGivesItsRowsBelow) {
   EditWindow* top = Start({"top text"});
   EditWindow* lower = Split(1);
-  std::size_t before = ed.heap.FreeBytes();
-  CloseWindow(ed, 1);
-  EXPECT_EQ(ed.FirstWindow, lower);
-  EXPECT_EQ(ed.CurrentWindow, lower);
+  std::size_t before = ed.text.heap.FreeBytes();
+  CloseWindow(ed.text, 1);
+  EXPECT_EQ(ed.text.FirstWindow, lower);
+  EXPECT_EQ(ed.text.CurrentWindow, lower);
   EXPECT_EQ(Layout(), (std::vector<std::pair<int, int>>{{2, 22}}));
   EXPECT_EQ(lower->firstTextRow, 3);
-  EXPECT_GT(ed.heap.FreeBytes(), before);  // the unshared text was freed
-  EXPECT_EQ(ed.WindowPool, top);
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_GT(ed.text.heap.FreeBytes(), before);  // the unshared text was freed
+  EXPECT_EQ(ed.text.WindowPool, top);
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, ClosingAnotherWindowGivesItsRowsAbove) {
   Start();
   Split(1);
   Split(2);
-  MakeCurrent(ed, 2);
-  EditWindow* above = WindowAt(ed, 1);
-  CloseWindow(ed, 2);
-  EXPECT_EQ(ed.CurrentWindow, above);
+  MakeCurrent(ed.text, 2);
+  EditWindow* above = WindowAt(ed.text, 1);
+  CloseWindow(ed.text, 2);
+  EXPECT_EQ(ed.text.CurrentWindow, above);
   EXPECT_EQ(Layout(), (std::vector<std::pair<int, int>>{{2, 17}, {18, 22}}));
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, ClosingAWindowOnASharedTextKeepsTheText) {
   EditWindow* top = Start({"shared", "text"});
   EditWindow* lower = Split(1);
   test::ShareText(ed, lower, top);
-  ed.MarkerTable[0] = {top->topLine, 2};
+  ed.text.MarkerTable[0] = {top->topLine, 2};
   top->topLine->SetFlags(MarkerFlag);
-  EXPECT_TRUE(TextShared(ed, lower));
-  CloseWindow(ed, 2);
+  EXPECT_TRUE(TextShared(ed.text, lower));
+  CloseWindow(ed.text, 2);
   EXPECT_EQ(Text(), (Lines{"shared", "text"}));
-  EXPECT_EQ(ed.MarkerTable[0].line, top->topLine);
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(ed.text.MarkerTable[0].line, top->topLine);
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, FindWindowShowingSearchesBothWays) {
@@ -248,10 +244,10 @@ TEST_F(WindowsLayoutTest, FindWindowShowingSearchesBothWays) {
   EditWindow* lower = Split(1);
   test::ShowText(ed, lower, {"x", "y"});
   top->topLine = top->curLine = LineAt(top->topLine, 2);
-  EXPECT_EQ(FindWindowShowing(ed, LineAt(top->topLine, 1)), top);  // above the view
-  EXPECT_EQ(FindWindowShowing(ed, LineAt(top->topLine, 3)), top);
-  EXPECT_EQ(FindWindowShowing(ed, LineAt(lower->topLine, 2)), lower);
-  EXPECT_EQ(FindWindowShowing(ed, ed.SavedLine), nullptr);
+  EXPECT_EQ(FindWindowShowing(ed.text, LineAt(top->topLine, 1)), top);  // above the view
+  EXPECT_EQ(FindWindowShowing(ed.text, LineAt(top->topLine, 3)), top);
+  EXPECT_EQ(FindWindowShowing(ed.text, LineAt(lower->topLine, 2)), lower);
+  EXPECT_EQ(FindWindowShowing(ed.text, ed.text.SavedLine), nullptr);
 }
 
 TEST_F(WindowsLayoutTest, RenameTextNamesEveryWindowOfTheText) {
@@ -259,7 +255,7 @@ TEST_F(WindowsLayoutTest, RenameTextNamesEveryWindowOfTheText) {
   EditWindow* middle = Split(1);
   EditWindow* lower = Split(2);
   test::ShareText(ed, lower, top);
-  RenameText(ed, "NEW.TXT");
+  RenameText(ed.text, "NEW.TXT");
   EXPECT_EQ(top->fileName, "NEW.TXT");
   EXPECT_EQ(lower->fileName, "NEW.TXT");
   EXPECT_EQ(middle->fileName, "NONAME");
@@ -271,36 +267,36 @@ TEST_F(WindowsLayoutTest, FitCursorRowsScrollsOnlyAsFarAsNeeded) {
   ASSERT_EQ(top->TextRows(), 10);
   TextLine* first = top->topLine;
   top->curLine = LineAt(first, 16);  // 15 lines below topLine
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
   EXPECT_EQ(top->topLine, LineAt(first, 7));  // down 6 lines
   EXPECT_EQ(top->cursorRow, 10);
   top->curLine = LineAt(first, 9);
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
   EXPECT_EQ(top->topLine, LineAt(first, 7));
   EXPECT_EQ(top->cursorRow, 3);
   // A cursor line above the view is brought to the top row.
   top->curLine = LineAt(first, 2);
-  FitCursorRows(ed);
+  FitCursorRows(ed.text);
   EXPECT_EQ(top->topLine, top->curLine);
   EXPECT_EQ(top->cursorRow, 1);
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, ColumnsGoToLineAndReset) {
   EditWindow* w = Start({"abc", "def", "ghi"});
   w->cursorCol = 20;
-  ClampCursorColumn(ed);
+  ClampCursorColumn(ed.text);
   EXPECT_EQ(w->cursorCol, 7);
-  SetCursorColumn(ed, 5);
+  SetCursorColumn(ed.text, 5);
   EXPECT_EQ(w->cursorCol, 5);
-  GoToLine(ed, 2);
+  GoToLine(ed.text, 2);
   EXPECT_EQ(test::LineString(w->topLine), "def");
   EXPECT_EQ(w->curLine, w->topLine);
   EXPECT_EQ(w->lineNumber, 2);
-  GoToLine(ed, 2000000000);
+  GoToLine(ed.text, 2000000000);
   EXPECT_EQ(test::LineString(w->curLine), "ghi");
   EXPECT_EQ(w->lineNumber, 3);
-  GoToLine(ed, 0);
+  GoToLine(ed.text, 0);
   EXPECT_EQ(w->lineNumber, 1);
   w->curLine = w->topLine->next();
   w->cursorRow = 2;
@@ -310,22 +306,21 @@ TEST_F(WindowsLayoutTest, ColumnsGoToLineAndReset) {
   EXPECT_EQ(w->cursorRow, 1);
   EXPECT_EQ(w->cursorCol, 1);
   EXPECT_EQ(w->firstCol, 1);
-  EXPECT_EQ(CheckTextStore(ed), "");
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 TEST_F(WindowsLayoutTest, NoMemoryForANewTextKeepsTheRecordInThePool) {
   Start();
-  ed.MemoryReserve = static_cast<int>(ed.heap.Budget());  // nothing can be taken
-  EditWindow* front = ed.WindowPool;
-  int id = ed.NextTextId;
-  ExpectErrorBox();
-  SplitWindow(ed, 1);
-  EXPECT_TRUE(ed.ErrorShown);
-  EXPECT_EQ(ed.WindowPool, front);
-  EXPECT_EQ(ed.NextTextId, id);
+  ed.text.MemoryReserve = static_cast<int>(ed.text.heap.Budget());  // nothing can be taken
+  EditWindow* front = ed.text.WindowPool;
+  int id = ed.text.NextTextId;
+  EXPECT_FALSE(SplitWindow(ed.text, 1));
+  EXPECT_EQ(TakeRefusal(ed.text), Refusal::NoMemory);
+  EXPECT_EQ(ed.text.WindowPool, front);
+  EXPECT_EQ(ed.text.NextTextId, id);
   EXPECT_EQ(Layout().size(), 1u);
-  ed.MemoryReserve = 4000;
-  EXPECT_EQ(CheckTextStore(ed), "");
+  ed.text.MemoryReserve = 4000;
+  EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/InstallAreas.h"
+#include "editor/InstallAreas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "screen/Screen.h"
+
 namespace pellomar {
 
 inline constexpr std::size_t KeyboardAreaSize = 541;
@@ -29,13 +31,6 @@ struct MainSettings {
   std::string defaultExtension;  // at most 3 characters; empty as shipped
   bool insertDefault = true;
   bool autoIndentDefault = true;
-};
-
-// The screen installation area, read into fields.
-struct ScreenSettings {
-  std::array<uint8_t, 16> monoAttributes{};
-  std::array<uint8_t, 16> colourAttributes{};
-  uint8_t noRetraceWait = 0;
 };
 
 // The areas as they stand in the program image (read so that the compiler

@@ -1,4 +1,4 @@
-#include "files/FileServices.h"
+#include "platform/FileServices.h"
 
 #include <fcntl.h>
 #include <limits.h>

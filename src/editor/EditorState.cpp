@@ -1,4 +1,4 @@
-#include "app/EditorState.h"
+#include "editor/EditorState.h"
 
 namespace pellomar {
 
@@ -14,27 +14,20 @@ std::array<uint8_t, N> AreaOrImage(const std::vector<uint8_t>& given,
 }  // namespace
 
 // The editor state start-up: every flag and counter gets its start-up value
-// (the member initialisers), the undo limit comes from the main settings, the
-// window pool is chained, and markers and block marks are cleared.
+// (the member initialisers), the settings come from the installation areas,
+// the undo limit and the new windows' modes from the main settings.
 EditorState::EditorState(Console& consoleRef, FileServices* fileServices,
                          const EditorOptions& options)
-    : console(consoleRef), files(fileServices), heap(options.heapBudget) {
+    : console(consoleRef),
+      files(fileServices),
+      text(options.heapBudget),
+      screen(consoleRef, text),
+      input(consoleRef, screen) {
   keyboardArea = ReadKeyboardArea(AreaOrImage(options.keyboardArea, &ImageKeyboardArea));
   settings = ReadMainArea(AreaOrImage(options.mainArea, &ImageMainArea));
   screenSettings = ReadScreenArea(AreaOrImage(options.screenArea, &ImageScreenArea));
-
-  PromptText.fill(' ');
-  undo.limit = settings.undoLimit;
-  MemoryReserve = 4000;
-  WindowCount = 0;
-  WindowPool = nullptr;
-  for (EditWindow& record : windowRecords) {
-    record.next = WindowPool;
-    WindowPool = &record;
-  }
-  for (TextPosition& marker : MarkerTable) marker.line = nullptr;
-  Block.begin.line = nullptr;
-  Block.end.line = nullptr;
+  text.undo.limit = settings.undoLimit;
+  text.windowDefaults = WindowDefaults{settings.insertDefault, settings.autoIndentDefault};
 }
 
 EditorState::~EditorState() = default;

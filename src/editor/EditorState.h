@@ -1,0 +1,73 @@
+// The editor's whole run-time state, in one context object.
+//
+// Every command of the editor is a plain function of an EditorState&; a test
+// makes a fresh editor by constructing one on an in-memory console. It holds
+// the state of each subsystem (the text store, the screen, the keyboard and
+// its dialogue), which the lower layers take one by one, and what belongs to
+// the commands and the command loop themselves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/InstallAreas.h"
+#include "input/Input.h"
+#include "platform/Console.h"
+#include "platform/FileServices.h"
+#include "screen/Screen.h"
+#include "text/TextStore.h"
+
+namespace pellomar {
+
+struct EditorOptions {
+  std::size_t heapBudget = 0;  // bytes for line storage; 0 = the default budget
+  // The installation areas to run with; empty = the ones in the program image.
+  std::vector<uint8_t> keyboardArea, mainArea, screenArea;
+};
+
+struct EditorState {
+  EditorState(Console& console, FileServices* files, const EditorOptions& options = {});
+  ~EditorState();
+  EditorState(const EditorState&) = delete;
+  EditorState& operator=(const EditorState&) = delete;
+
+  // Platform.
+  Console& console;
+  FileServices* files;  // may be null in tests that touch no file
+
+  // Installation areas, copied from the program image at start-up; commands
+  // change only these copies.
+  KeyboardInstallArea keyboardArea;
+  MainSettings settings;
+  ScreenSettings screenSettings;
+
+  // The subsystems.
+  TextStore text;
+  Screen screen;
+  Input input;
+
+  // Key decoding.
+  std::array<uint8_t, 4> KeySequence{};
+  int KeySequenceLength = 0;
+
+  // Command loop.
+  bool QuitRequested = false;
+  bool SnapshotPending = false;
+  int ScrollStep = 0;  // the scroll of the last cursor-up or cursor-down step
+
+  // Files.
+  std::string LastOpenName, LastReadName, LastBlockName;
+
+  // Search and replace.
+  std::string SearchText, ReplaceText, SearchOptions;
+  int LastSearchKind = 3;
+  bool RepeatMode = false;
+
+  // Called after every dispatched command when set (tests check invariants).
+  std::function<void(EditorState&)> afterCommand;
+};
+
+}  // namespace pellomar
