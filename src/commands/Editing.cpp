@@ -238,7 +238,7 @@ void DeleteCharacterLeft(EditorState& ed) {
   if (above == nullptr) return;
   // A line above of full width has no column left to join at.
   if (LineLength(above) >= MaxCursorColumn && LineLength(w->curLine) > 0) {
-    ReportError(ed.input, 41);
+    ReportError(ed.input, MessageCode::LineTooLong);
     return;
   }
   w->modified = true;

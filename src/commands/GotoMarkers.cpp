@@ -11,10 +11,6 @@ namespace pellomar {
 
 namespace {
 
-constexpr int kInvalidMarkerNumber = 28;
-constexpr int kGoToColumnPrompt = 311;
-constexpr int kGoToLinePrompt = 312;
-
 constexpr int kLastColumn = MaxLineCells;
 constexpr int kMarkerCount = 10;
 
@@ -39,13 +35,15 @@ void GoToLineCommand(EditorState& ed) {
   } while (w != ed.text.CurrentWindow);
   ed.screen.RedisplayInterruptible = true;
 
-  int32_t n = AskNumber(ed.input, MessageText(kGoToLinePrompt), ed.text.CurrentWindow->lineNumber);
+  int32_t n = AskNumber(ed.input, MessageText(MessageCode::GoToLinePrompt),
+                        ed.text.CurrentWindow->lineNumber);
   if (n == 0) return;
   GoToLine(ed.text, n);
 }
 
 void GoToColumnCommand(EditorState& ed) {
-  int32_t n = AskNumber(ed.input, MessageText(kGoToColumnPrompt), ed.text.CurrentWindow->cursorCol);
+  int32_t n = AskNumber(ed.input, MessageText(MessageCode::GoToColumnPrompt),
+                        ed.text.CurrentWindow->cursorCol);
   if (n >= 1 && n <= kLastColumn) ed.text.CurrentWindow->cursorCol = static_cast<int>(n);
 }
 
@@ -75,7 +73,7 @@ void ToggleMarkers(EditorState& ed) {
 
 void SetMarker(EditorState& ed, int n) {
   if (!ValidMarkerNumber(n)) {
-    ReportError(ed.input, kInvalidMarkerNumber);
+    ReportError(ed.input, MessageCode::InvalidMarkerNumber);
     return;
   }
   EditWindow* w = ed.text.CurrentWindow;
@@ -97,7 +95,7 @@ void SetMarker(EditorState& ed, int n) {
 
 void JumpToMarker(EditorState& ed, int n) {
   if (!ValidMarkerNumber(n)) {
-    ReportError(ed.input, kInvalidMarkerNumber);
+    ReportError(ed.input, MessageCode::InvalidMarkerNumber);
     return;
   }
   JumpReporting(ed, ed.text.MarkerTable[static_cast<std::size_t>(n)]);

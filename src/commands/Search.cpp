@@ -19,17 +19,6 @@ namespace pellomar {
 
 namespace {
 
-constexpr int kSearchForMessage = 323;
-constexpr int kSearchOptionsMessage = 318;
-constexpr int kReplaceWithMessage = 338;
-constexpr int kReplaceOptionsMessage = 337;
-constexpr int kReplaceQuestionMessage = 339;
-constexpr int kAnswersMessage = 329;
-constexpr int kSearchingMessage = 326;
-constexpr int kWorkingMessage = 327;
-constexpr int kNotFoundMessage = 38;
-constexpr int kNoBlockMessage = 26;
-
 // The options field: 10 columns wide, at most 6 letters.
 constexpr int kOptionsWidth = 10;
 constexpr int kOptionsLength = 6;
@@ -48,7 +37,7 @@ bool PromptsVisible(const EditorState& ed) {
 
 // One of the command's texts edited on the prompt line, after the prompt;
 // an aborted answer leaves value as it was.
-void EditText(EditorState& ed, int code, int width, int maximum, std::string& value) {
+void EditText(EditorState& ed, MessageCode code, int width, int maximum, std::string& value) {
   const bool visible = PromptsVisible(ed);
   const std::string prompt = MessageText(code);
   if (visible) PromptMessage(ed.screen, prompt);
@@ -63,8 +52,8 @@ void EditText(EditorState& ed, int code, int width, int maximum, std::string& va
 bool ReadSearchText(EditorState& ed) {
   const bool visible = PromptsVisible(ed);
   if (!ed.RepeatMode) {
-    const int width = 80 - static_cast<int>(MessageText(kSearchForMessage).size());
-    EditText(ed, kSearchForMessage, width, width, ed.SearchText);
+    const int width = 80 - static_cast<int>(MessageText(MessageCode::SearchForPrompt).size());
+    EditText(ed, MessageCode::SearchForPrompt, width, width, ed.SearchText);
   }
   if (ed.input.AbortRequested || ed.SearchText.empty()) {
     if (visible) PlaceCursor(ed.screen);
@@ -77,15 +66,15 @@ bool ReadSearchText(EditorState& ed) {
 // aborted.
 bool ReadReplacement(EditorState& ed) {
   if (!ed.RepeatMode) {
-    const int width = 80 - static_cast<int>(MessageText(kReplaceWithMessage).size());
-    EditText(ed, kReplaceWithMessage, width, width, ed.ReplaceText);
+    const int width = 80 - static_cast<int>(MessageText(MessageCode::ReplaceWithPrompt).size());
+    EditText(ed, MessageCode::ReplaceWithPrompt, width, width, ed.ReplaceText);
   }
   return !ed.input.AbortRequested;
 }
 
 // The option letters, asked unless repeating, and the flags parsed from them
 // in every case. False when aborted.
-bool ReadOptions(EditorState& ed, int code, SearchFlags& flags) {
+bool ReadOptions(EditorState& ed, MessageCode code, SearchFlags& flags) {
   const bool visible = PromptsVisible(ed);
   if (!ed.RepeatMode) EditText(ed, code, kOptionsWidth, kOptionsLength, ed.SearchOptions);
   flags = ParseSearchOptions(ed.SearchOptions);
@@ -99,7 +88,7 @@ bool ReadOptions(EditorState& ed, int code, SearchFlags& flags) {
 bool MoveToStart(EditorState& ed, const SearchFlags& flags) {
   if (flags.WithinBlock) {
     if (!BlockDisplayable(ed.text)) {
-      ReportError(ed.input, kNoBlockMessage);
+      ReportError(ed.input, MessageCode::NoBlockDefined);
       return false;
     }
     const TextPosition target = flags.SearchBackward ? ed.text.Block.end : ed.text.Block.begin;
@@ -263,9 +252,9 @@ void SearchCommand(EditorState& ed) {
   if (!ReadSearchText(ed)) return;
   ed.LastSearchKind = 0;
   SearchFlags flags;
-  if (!ReadOptions(ed, kSearchOptionsMessage, flags)) return;
+  if (!ReadOptions(ed, MessageCode::SearchOptionsPrompt, flags)) return;
   if (!MoveToStart(ed, flags)) return;
-  PromptMessage(ed.screen, MessageText(kSearchingMessage));
+  PromptMessage(ed.screen, MessageText(MessageCode::Searching));
 
   SearchContext search(ed.SearchText, flags);
   const int s = static_cast<int>(ed.SearchText.size());
@@ -276,7 +265,7 @@ void SearchCommand(EditorState& ed) {
     ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
     WaitForKeyOrAbort(ed.input);
   } else if (!ed.input.AbortRequested) {
-    ReportError(ed.input, kNotFoundMessage);
+    ReportError(ed.input, MessageCode::NotFound);
   }
 }
 
@@ -287,7 +276,7 @@ void ReplaceCommand(EditorState& ed) {
   if (!ReadReplacement(ed)) return;
   ed.LastSearchKind = 1;
   SearchFlags flags;
-  if (!ReadOptions(ed, kReplaceOptionsMessage, flags)) return;
+  if (!ReadOptions(ed, MessageCode::ReplaceOptionsPrompt, flags)) return;
   if (!MoveToStart(ed, flags)) return;
   if (flags.WithinBlock) flags.AllOccurrences = true;
 
@@ -295,14 +284,14 @@ void ReplaceCommand(EditorState& ed) {
   SearchFlags& f = search.flags;  // A clears ConfirmEach, Q and the end AllOccurrences
   const int s = static_cast<int>(ed.SearchText.size());
   const std::string replacement = ed.ReplaceText;
-  const std::string working = MessageText(kWorkingMessage);
+  const std::string working = MessageText(MessageCode::Working);
   int col = StartColumn(ed, f);
   bool foundAny = false;
   bool redrawing = true;      // the pass shows " Searching" and the whole screen
   bool workingShown = false;  // the prompt line shows " Working" already
   do {
     if (redrawing) {
-      PromptMessage(ed.screen, MessageText(kSearchingMessage));
+      PromptMessage(ed.screen, MessageText(MessageCode::Searching));
       RedrawAllWindows(ed.screen);
       redrawing = f.ConfirmEach;
       workingShown = false;
@@ -325,9 +314,10 @@ void ReplaceCommand(EditorState& ed) {
     if (f.ConfirmEach) {
       ClearPrompt(ed.screen);
       ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
-      const uint8_t answer =
-          AskChoice(ed.input, MessageText(kReplaceQuestionMessage) + MessageText(kAnswersMessage),
-                    {kYes, kNo, kAll, kQuit});
+      const uint8_t answer = AskChoice(
+          ed.input,
+          MessageText(MessageCode::ReplaceQuestion) + MessageText(MessageCode::ReplaceAnswers),
+          {kYes, kNo, kAll, kQuit});
       if (ed.input.AbortRequested) break;
       if (answer == kNo || answer == kQuit) {
         declined = true;
@@ -346,7 +336,7 @@ void ReplaceCommand(EditorState& ed) {
       w->cursorCol = CursorColumn(m + (declined ? s : static_cast<int>(replacement.size())));
     }
   } while (f.AllOccurrences);
-  if (!foundAny && !ed.input.AbortRequested) ReportError(ed.input, kNotFoundMessage);
+  if (!foundAny && !ed.input.AbortRequested) ReportError(ed.input, MessageCode::NotFound);
   FitCursorRows(ed.text);
 }
 

@@ -39,13 +39,13 @@ void MoveBoundary(EditorState& ed, EditWindow* upper, EditWindow* lower, bool up
 void ResizeWindow(EditorState& ed) {
   EditWindow* cur = ed.text.CurrentWindow;
   if (ed.text.WindowCount <= 1 || cur == nullptr || cur->next == cur) {
-    ReportError(ed.input, 56);
+    ReportError(ed.input, MessageCode::OnlyOneWindow);
     return;
   }
   const bool bottom = cur->next == ed.text.FirstWindow;
   EditWindow* upper = bottom ? cur->prev : cur;
   EditWindow* lower = bottom ? cur : cur->next;
-  PromptMessage(ed.screen, MessageText(355));
+  PromptMessage(ed.screen, MessageText(MessageCode::ResizeHelp));
   ed.screen.RedrawNeeded = true;
   for (;;) {
     if (ed.screen.RedrawNeeded) {
@@ -72,27 +72,29 @@ void PreviousWindowCommand(EditorState& ed) {
 }
 
 void ShowVersion(EditorState& ed) {
-  PromptMessage(ed.screen, MessageText(343) + VersionText + "-" + MessageText(305));
+  PromptMessage(ed.screen, MessageText(MessageCode::VersionNotice) + VersionText + "-" +
+                               MessageText(MessageCode::PressEsc));
   while (WaitKey(ed.input) != KeyEsc && !ed.input.AbortRequested) {
   }
   PromptMessage(ed.screen, "");
 }
 
 std::string FreeMemoryReport(const TextStore& store) {
-  std::string report = " " + std::to_string(store.heap.FreeBytes()) + MessageText(328);
+  std::string report =
+      " " + std::to_string(store.heap.FreeBytes()) + MessageText(MessageCode::BytesFree);
   if (report.size() > 80) report.resize(80);
   return report;
 }
 
 void ShowFreeMemory(EditorState& ed) {
-  const std::string text = FreeMemoryReport(ed.text) + "-" + MessageText(305);
+  const std::string text = FreeMemoryReport(ed.text) + "-" + MessageText(MessageCode::PressEsc);
   (void)AskChoice(ed.input, text, {KeyEsc});
 }
 
 void SetUndoLimit(EditorState& ed) {
   int value = ed.text.undo.limit;
   bool empty = false;
-  AskSetting(ed.input, value, 361, 0, LargestUndoLimit, empty);
+  AskSetting(ed.input, value, MessageCode::UndoLimitPrompt, 0, LargestUndoLimit, empty);
   if (ed.input.AbortRequested || empty) return;
   ed.text.undo.limit = value;
   ed.settings.undoLimit = value;

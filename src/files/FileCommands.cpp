@@ -22,25 +22,7 @@ constexpr int NewFilePause = 1500;
 constexpr std::size_t MaxDefaultExtension = 3;
 constexpr std::size_t PromptWidth = 80;
 
-enum Message {
-  AccessDenied = 5,
-  NoBlock = 26,
-  CannotReadDevice = 34,
-  WildcardExtension = 49,
-  TooManyWindows = 127,
-  DeviceNotReady = 128,
-  NewFile = 301,
-  SaveQuestion = 306,
-  BlockNamePrompt = 310,
-  DirectoryPrompt = 317,
-  OverwriteQuestion = 319,
-  OpenPrompt = 320,
-  ReadPrompt = 321,
-  ExtensionPrompt = 377,
-  WriteToPrompt = 386,
-};
-
-std::string AskName(EditorState& ed, int prompt, std::string& remembered) {
+std::string AskName(EditorState& ed, MessageCode prompt, std::string& remembered) {
   return AskFileName(ed, MessageText(prompt), ed.settings.defaultExtension, false, remembered);
 }
 
@@ -63,7 +45,7 @@ bool CanCreate(EditorState& ed, const std::string& name) {
 // prompt line is shown by its end, so that the question itself is always
 // seen whole.
 std::string SaveQuestionText(const std::string& fileName) {
-  std::string question = MessageText(SaveQuestion);
+  std::string question = MessageText(MessageCode::SaveModifiedQuestion);
   std::string part = FileNamePart(fileName);
   std::size_t room = PromptWidth - 1 - question.size();
   if (part.size() > room) part.erase(0, part.size() - room);
@@ -72,7 +54,7 @@ std::string SaveQuestionText(const std::string& fileName) {
 
 void ShowNewFile(EditorState& ed) {
   ClearPrompt(ed.screen);
-  AppendPrompt(ed.screen, MessageText(NewFile));
+  AppendPrompt(ed.screen, MessageText(MessageCode::NewFile));
   ed.text.CurrentWindow->modified = false;
   ed.text.CurrentWindow->lfLineEnds = false;
   ed.screen.RedisplayInterruptible = false;
@@ -91,7 +73,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
   std::string name = typed.empty() ? NoFileName : typed;
   bool named = name != NoFileName;
   if (named && IsDevice(ed, name)) {
-    ReportError(ed.input, CannotReadDevice);
+    ReportError(ed.input, MessageCode::CannotReadDevice);
     return;
   }
   if (named) {
@@ -112,7 +94,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     FileHandle file = ed.files->Open(name);
     status = IoStatus(ed);
     if ((status >> 8) != 0) {
-      ReportError(ed.input, DeviceNotReady);
+      ReportError(ed.input, MessageCode::DeviceNotReady);
       return;
     }
     if (status == 0) {
@@ -130,7 +112,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     // cannot be read and written is refused, and never made anew.
     bool missing = status == IoFileNotFound || status == IoPathNotFound;
     if (named && (!missing || !CanCreate(ed, name))) {
-      ReportError(ed.input, AccessDenied);
+      ReportError(ed.input, MessageCode::FileAccessDenied);
       return;
     }
     ShowNewFile(ed);
@@ -155,7 +137,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
 
 void OpenCommand(EditorState& ed) {
   if (ed.text.WindowCount >= MaxWindows) {
-    ReportError(ed.input, TooManyWindows);
+    ReportError(ed.input, MessageCode::CannotCreateWindow);
     return;
   }
   int splitNumber = 0;
@@ -167,7 +149,7 @@ void OpenCommand(EditorState& ed) {
     }
     MakeCurrent(ed.text, splitNumber + 1);
   }
-  std::string name = AskName(ed, OpenPrompt, ed.LastOpenName);
+  std::string name = AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
   OpenFileInWindow(ed, name);
   if (ed.input.ErrorShown) {
     if (ed.text.WindowCount > 0) {
@@ -182,7 +164,7 @@ void OpenCommand(EditorState& ed) {
 }
 
 void ReadFileCommand(EditorState& ed) {
-  std::string name = AskName(ed, ReadPrompt, ed.LastReadName);
+  std::string name = AskName(ed, MessageCode::ReadFilePrompt, ed.LastReadName);
   ReadFileIntoText(ed, name, true);
 }
 
@@ -203,9 +185,10 @@ void SaveCommand(EditorState& ed) {
 
 void WriteToCommand(EditorState& ed) {
   std::string remembered;  // the field starts empty every time
-  std::string name = AskName(ed, WriteToPrompt, remembered);
+  std::string name = AskName(ed, MessageCode::WriteToPrompt, remembered);
   if (ed.input.AbortRequested || name.empty()) return;
-  if (FileExists(ed, name) && !AskYesNo(ed.input, MessageText(OverwriteQuestion))) return;
+  if (FileExists(ed, name) && !AskYesNo(ed.input, MessageText(MessageCode::OverwriteQuestion)))
+    return;
   WriteText(ed, name, false);
   if (ed.input.ErrorShown) return;
   // Every window of the text takes the new name, however long.
@@ -262,14 +245,14 @@ void CloseCurrentWindow(EditorState& ed) {
 
 void WriteBlockCommand(EditorState& ed) {
   if (!BlockDisplayable(ed.text)) {
-    ReportError(ed.input, NoBlock);
+    ReportError(ed.input, MessageCode::NoBlockDefined);
     return;
   }
-  std::string name = AskName(ed, BlockNamePrompt, ed.LastBlockName);
+  std::string name = AskName(ed, MessageCode::WriteBlockPrompt, ed.LastBlockName);
   if (ed.input.AbortRequested || name.empty()) return;
   bool exists = FileExists(ed, name);
   if (ed.input.ErrorShown) return;
-  if (exists && !AskYesNo(ed.input, MessageText(OverwriteQuestion))) return;
+  if (exists && !AskYesNo(ed.input, MessageText(MessageCode::OverwriteQuestion))) return;
   WriteBlock(ed, name);
 }
 
@@ -277,17 +260,18 @@ void ChangeDirectoryCommand(EditorState& ed) {
   if (ed.files == nullptr) return;
   std::string field = ed.files->CurrentDirectory();
   IoStatus(ed);
-  std::string name = AskFileName(ed, MessageText(DirectoryPrompt), std::string(), true, field);
+  std::string name =
+      AskFileName(ed, MessageText(MessageCode::DirectoryPrompt), std::string(), true, field);
   ChangeDirectory(ed, name);
 }
 
 void DefaultExtensionCommand(EditorState& ed) {
   for (;;) {
     std::string s = ed.settings.defaultExtension.substr(0, 4);
-    InputLine(ed.input, MessageText(ExtensionPrompt), 6, s);
+    InputLine(ed.input, MessageText(MessageCode::ExtensionPrompt), 6, s);
     if (ed.input.AbortRequested) return;
     if (s.find_first_of("?*") != std::string::npos) {
-      ReportError(ed.input, WildcardExtension);
+      ReportError(ed.input, MessageCode::ExtensionWildcards);
       continue;
     }
     if (!s.empty() && s.front() == '.') s.erase(0, 1);

@@ -11,7 +11,6 @@
 namespace pellomar {
 
 namespace {
-constexpr int InvalidDirectoryMessage = 122;
 const std::string kBackupExtension = "BAK";
 
 // Index of the first character of the name's last part.
@@ -112,7 +111,7 @@ void ChangeDirectory(EditorState& ed, const std::string& name) {
   std::string directory = name;
   if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   ed.files->SetCurrentDirectory(directory);
-  if (IoStatus(ed) != 0) ReportError(ed.input, InvalidDirectoryMessage);
+  if (IoStatus(ed) != 0) ReportError(ed.input, MessageCode::InvalidDirectory);
 }
 
 }  // namespace pellomar

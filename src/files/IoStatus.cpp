@@ -7,7 +7,6 @@
 namespace pellomar {
 
 namespace {
-constexpr int DeviceNotReadyMessage = 128;
 constexpr uint8_t CriticalShownAsZero = 13;
 }  // namespace
 
@@ -25,15 +24,16 @@ uint16_t IoStatus(EditorState& ed) {
   return status;
 }
 
-int IoStatusMessage(uint16_t status) {
-  if ((status >> 8) != 0) return DeviceNotReadyMessage;
-  return status;
+MessageCode IoStatusMessage(uint16_t status) {
+  if ((status >> 8) != 0) return MessageCode::DeviceNotReady;
+  // The result code of a file operation is the code of its message.
+  return static_cast<MessageCode>(status);
 }
 
 bool ReportIoStatus(EditorState& ed) {
   uint16_t status = IoStatus(ed);
-  int message = IoStatusMessage(status);
-  if (message != 0) ReportError(ed.input, message);
+  MessageCode message = IoStatusMessage(status);
+  if (message != MessageCode::None) ReportError(ed.input, message);
   return status != 0;
 }
 

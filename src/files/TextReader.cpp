@@ -19,7 +19,6 @@ namespace pellomar {
 
 namespace {
 
-constexpr int ReadingMessage = 325;
 constexpr int ReadingReserve = 5998;
 constexpr int NormalReserve = 4000;
 // Bytes that always decide where a line ends: 998 characters, then CR LF.
@@ -259,7 +258,7 @@ bool IsLfText(const uint8_t* bytes, std::size_t count) {
 void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
   if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return;
   EditWindow* w = ed.text.CurrentWindow;
-  PromptMessage(ed.screen, MessageText(ReadingMessage));
+  PromptMessage(ed.screen, MessageText(MessageCode::Reading));
   // Opened for reading and writing, as every file a text comes from: a
   // read-only file is refused.
   FileHandle file = ed.files->Open(name);

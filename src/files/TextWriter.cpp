@@ -20,9 +20,6 @@ namespace pellomar {
 
 namespace {
 
-constexpr int DiskFullMessage = 240;
-constexpr int BackupFailedMessage = 104;
-
 // Bytes on their way to an open file, gathered in a buffer and written a
 // chunk at a time. The first failure (an error box, a full disk, the abort
 // key) stops it for good.
@@ -61,7 +58,7 @@ class Output {
     if (ReportIoStatus(ed_)) {
       ok_ = false;
     } else if (written < fill_) {
-      ReportError(ed_.input, DiskFullMessage);
+      ReportError(ed_.input, MessageCode::DiskWriteErrorOccurred);
       ok_ = false;
     }
     fill_ = 0;
@@ -162,7 +159,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
       // No new file can be made beside it: the file is written over where
       // it is, which needs no backup, since none could be made there.
       if (makeBackup) {
-        ReportError(ed.input, BackupFailedMessage);
+        ReportError(ed.input, MessageCode::CannotCreateBackup);
         return WriteResult::Failed;
       }
       return WriteInPlace(ed, path, false, poll, produce);
@@ -190,7 +187,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     files.Rename(path, backupName);
     if (IoStatus(ed) != 0) {
       DropTemporary(ed, temp);
-      ReportError(ed.input, BackupFailedMessage);
+      ReportError(ed.input, MessageCode::CannotCreateBackup);
       return WriteResult::Failed;
     }
   }

@@ -61,7 +61,7 @@ uint8_t WaitKey(Input& in) {
 void PushKeyFront(Input& in, uint8_t key) {
   TypeaheadBuffer& buffer = in.typeahead;
   if (buffer.Full()) {
-    ReportError(in, 21);
+    ReportError(in, MessageCode::TypeaheadOverflow);
     return;
   }
   buffer.readIndex = (buffer.readIndex + 255) % 256;
@@ -79,7 +79,7 @@ void AbortCommand(Input& in) {
   if (in.AbortBoxBusy) return;
   in.AbortBoxBusy = true;
   in.AbortRequested = false;
-  ReportError(in, 37);
+  ReportError(in, MessageCode::CommandAborted);
   in.AbortRequested = true;
   in.AbortBoxBusy = false;
 }

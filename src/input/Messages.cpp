@@ -13,63 +13,63 @@ namespace pellomar {
 namespace {
 
 struct Message {
-  int code;
+  MessageCode code;
   std::string_view text;
 };
 
 constexpr Message kMessages[] = {
-    {2, " File not found"},
-    {3, " Path not found"},
-    {5, " File access denied"},
-    {21, "  Typeahead buffer overflow"},
-    {22, "  Window size too small"},
-    {26, "  No block is defined"},
-    {28, "  Invalid marker number"},
-    {29, "  Marker has not been set"},
-    {30, "  Marker is not in a viewable window"},
-    {34, "  Cannot read from a device"},
-    {35, "  Insufficient memory"},
-    {36, "  Invalid integer"},
-    {37, "  Command aborted"},
-    {38, "  Not found"},
-    {41, "  Line too long"},
-    {49, "  Default extension may not contain wildcards"},
-    {56, "  You only have one window open!"},
-    {100, " Disk read error"},
-    {101, " Disk write error"},
-    {104, "  Unable to create .BAK file"},
-    {120, "  Window is too small to divide"},
-    {122, "  Invalid directory path"},
-    {127, "  Cannot create another window now"},
-    {128, "  DOS critical error - Device not ready"},
-    {153, "  !Unexpected end of file"},
-    {240, "  !Disk write error occurred"},
-    {241, "  !File creation error or directory full"},
-    {301, " New File"},
-    {305, " Press <Esc> to continue"},
-    {306, " File modified. Save it? (Y/N)"},
-    {310, " Filename to Write to:"},
-    {311, " Go to Column number:"},
-    {312, " Go to Line number:"},
-    {317, " New Drive or Pathname:"},
-    {318, " Options (UBWL):"},
-    {319, " Overwrite file? (Y/N)"},
-    {320, " Pathname of file:"},
-    {321, " Read file:"},
-    {323, " Search for:"},
-    {325, " Reading"},
-    {326, " Searching"},
-    {327, " Working"},
-    {328, " RAM bytes free"},
-    {329, " <Y/N/A/Q>:"},
-    {337, " Options (UWBGLN):"},
-    {338, " Replace with:"},
-    {339, " Replace?"},
-    {343, " Tavrino Version"},
-    {355, " Use \x18\x19 to resize window, <Enter> to accept"},
-    {361, " Undo limit:"},
-    {377, " 3 Character Extension:"},
-    {386, " File Name to Write to:"},
+    {MessageCode::FileNotFound, " File not found"},
+    {MessageCode::PathNotFound, " Path not found"},
+    {MessageCode::FileAccessDenied, " File access denied"},
+    {MessageCode::TypeaheadOverflow, "  Typeahead buffer overflow"},
+    {MessageCode::WindowSizeTooSmall, "  Window size too small"},
+    {MessageCode::NoBlockDefined, "  No block is defined"},
+    {MessageCode::InvalidMarkerNumber, "  Invalid marker number"},
+    {MessageCode::MarkerNotSet, "  Marker has not been set"},
+    {MessageCode::MarkerNotViewable, "  Marker is not in a viewable window"},
+    {MessageCode::CannotReadDevice, "  Cannot read from a device"},
+    {MessageCode::InsufficientMemory, "  Insufficient memory"},
+    {MessageCode::InvalidInteger, "  Invalid integer"},
+    {MessageCode::CommandAborted, "  Command aborted"},
+    {MessageCode::NotFound, "  Not found"},
+    {MessageCode::LineTooLong, "  Line too long"},
+    {MessageCode::ExtensionWildcards, "  Default extension may not contain wildcards"},
+    {MessageCode::OnlyOneWindow, "  You only have one window open!"},
+    {MessageCode::DiskReadError, " Disk read error"},
+    {MessageCode::DiskWriteError, " Disk write error"},
+    {MessageCode::CannotCreateBackup, "  Unable to create .BAK file"},
+    {MessageCode::WindowTooSmallToDivide, "  Window is too small to divide"},
+    {MessageCode::InvalidDirectory, "  Invalid directory path"},
+    {MessageCode::CannotCreateWindow, "  Cannot create another window now"},
+    {MessageCode::DeviceNotReady, "  DOS critical error - Device not ready"},
+    {MessageCode::UnexpectedEndOfFile, "  !Unexpected end of file"},
+    {MessageCode::DiskWriteErrorOccurred, "  !Disk write error occurred"},
+    {MessageCode::FileCreationError, "  !File creation error or directory full"},
+    {MessageCode::NewFile, " New File"},
+    {MessageCode::PressEsc, " Press <Esc> to continue"},
+    {MessageCode::SaveModifiedQuestion, " File modified. Save it? (Y/N)"},
+    {MessageCode::WriteBlockPrompt, " Filename to Write to:"},
+    {MessageCode::GoToColumnPrompt, " Go to Column number:"},
+    {MessageCode::GoToLinePrompt, " Go to Line number:"},
+    {MessageCode::DirectoryPrompt, " New Drive or Pathname:"},
+    {MessageCode::SearchOptionsPrompt, " Options (UBWL):"},
+    {MessageCode::OverwriteQuestion, " Overwrite file? (Y/N)"},
+    {MessageCode::OpenPrompt, " Pathname of file:"},
+    {MessageCode::ReadFilePrompt, " Read file:"},
+    {MessageCode::SearchForPrompt, " Search for:"},
+    {MessageCode::Reading, " Reading"},
+    {MessageCode::Searching, " Searching"},
+    {MessageCode::Working, " Working"},
+    {MessageCode::BytesFree, " RAM bytes free"},
+    {MessageCode::ReplaceAnswers, " <Y/N/A/Q>:"},
+    {MessageCode::ReplaceOptionsPrompt, " Options (UWBGLN):"},
+    {MessageCode::ReplaceWithPrompt, " Replace with:"},
+    {MessageCode::ReplaceQuestion, " Replace?"},
+    {MessageCode::VersionNotice, " Tavrino Version"},
+    {MessageCode::ResizeHelp, " Use \x18\x19 to resize window, <Enter> to accept"},
+    {MessageCode::UndoLimitPrompt, " Undo limit:"},
+    {MessageCode::ExtensionPrompt, " 3 Character Extension:"},
+    {MessageCode::WriteToPrompt, " File Name to Write to:"},
 };
 
 constexpr std::size_t TableSize() {
@@ -84,8 +84,9 @@ constexpr std::array<uint8_t, TableSize()> BuildTable() {
   std::array<uint8_t, TableSize()> table{};
   std::size_t at = 0;
   for (const Message& m : kMessages) {
-    table[at++] = static_cast<uint8_t>(m.code & 0xFF);
-    table[at++] = static_cast<uint8_t>(m.code >> 8);
+    const auto code = static_cast<uint16_t>(m.code);
+    table[at++] = static_cast<uint8_t>(code & 0xFF);
+    table[at++] = static_cast<uint8_t>(code >> 8);
     table[at++] = static_cast<uint8_t>(m.text.size());
     for (char c : m.text) table[at++] = static_cast<uint8_t>(c);
   }
@@ -96,7 +97,8 @@ constexpr auto kMessageTable = BuildTable();
 
 }  // namespace
 
-std::string MessageText(int code) {
+std::string MessageText(MessageCode message) {
+  const auto code = static_cast<int>(message);
   std::size_t at = 0;
   while (at + 1 < kMessageTable.size()) {
     int entry = kMessageTable[at] | (kMessageTable[at + 1] << 8);
@@ -110,35 +112,35 @@ std::string MessageText(int code) {
   return " Message " + std::to_string(code) + " ";
 }
 
-void ReportError(Input& in, int code) {
+void ReportError(Input& in, MessageCode code) {
   DiscardTypeahead(in);
   in.StuffedKeyCount = 0;
   in.ErrorShown = true;
-  std::string text = MessageText(code) + "-" + MessageText(305);
+  std::string text = MessageText(code) + "-" + MessageText(MessageCode::PressEsc);
   AskChoice(in, text, {27});
   DiscardTypeahead(in);
   in.screen.CursorPending = true;
   ClearPrompt(in.screen);
 }
 
-int RefusalMessage(Refusal refusal) {
+MessageCode RefusalMessage(Refusal refusal) {
   switch (refusal) {
     case Refusal::LineTooLong:
-      return 41;
+      return MessageCode::LineTooLong;
     case Refusal::NoMemory:
-      return 35;
+      return MessageCode::InsufficientMemory;
     case Refusal::WindowTooSmall:
-      return 22;
+      return MessageCode::WindowSizeTooSmall;
     case Refusal::NoMoreWindows:
-      return 127;
+      return MessageCode::CannotCreateWindow;
     case Refusal::PositionNotSet:
-      return 29;
+      return MessageCode::MarkerNotSet;
     case Refusal::PositionNotShown:
-      return 30;
+      return MessageCode::MarkerNotViewable;
     case Refusal::None:
       break;
   }
-  return 0;
+  return MessageCode::None;
 }
 
 bool ReportRefusal(Input& in, TextStore& store) {

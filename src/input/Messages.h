@@ -1,21 +1,80 @@
 // The coded message texts and the error box.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "input/Input.h"
 
 namespace pellomar {
 
+// The codes of the message texts. A file operation's result code is the code
+// of its message.
+enum class MessageCode : uint16_t {
+  None = 0,
+  FileNotFound = 2,
+  PathNotFound = 3,
+  FileAccessDenied = 5,
+  TypeaheadOverflow = 21,
+  WindowSizeTooSmall = 22,
+  NoBlockDefined = 26,
+  InvalidMarkerNumber = 28,
+  MarkerNotSet = 29,
+  MarkerNotViewable = 30,
+  CannotReadDevice = 34,
+  InsufficientMemory = 35,
+  InvalidInteger = 36,
+  CommandAborted = 37,
+  NotFound = 38,
+  LineTooLong = 41,
+  ExtensionWildcards = 49,
+  OnlyOneWindow = 56,
+  DiskReadError = 100,
+  DiskWriteError = 101,
+  CannotCreateBackup = 104,
+  WindowTooSmallToDivide = 120,
+  InvalidDirectory = 122,
+  CannotCreateWindow = 127,
+  DeviceNotReady = 128,
+  UnexpectedEndOfFile = 153,
+  DiskWriteErrorOccurred = 240,
+  FileCreationError = 241,
+  NewFile = 301,
+  PressEsc = 305,
+  SaveModifiedQuestion = 306,
+  WriteBlockPrompt = 310,
+  GoToColumnPrompt = 311,
+  GoToLinePrompt = 312,
+  DirectoryPrompt = 317,
+  SearchOptionsPrompt = 318,
+  OverwriteQuestion = 319,
+  OpenPrompt = 320,
+  ReadFilePrompt = 321,
+  SearchForPrompt = 323,
+  Reading = 325,
+  Searching = 326,
+  Working = 327,
+  BytesFree = 328,
+  ReplaceAnswers = 329,
+  ReplaceOptionsPrompt = 337,
+  ReplaceWithPrompt = 338,
+  ReplaceQuestion = 339,
+  VersionNotice = 343,
+  ResizeHelp = 355,
+  UndoLimitPrompt = 361,
+  ExtensionPrompt = 377,
+  WriteToPrompt = 386,
+};
+
 // The message's text followed by one blank; " Message N" for a code that has
 // no text.
-std::string MessageText(int code);
+std::string MessageText(MessageCode code);
 // The error box: the message, "-" and " Press <Esc> to continue" on the prompt
 // line, then a wait for Esc. Drops the keys typed ahead, before and after.
-void ReportError(Input& in, int code);
+void ReportError(Input& in, MessageCode code);
 
 // The message of a refusal of the text store.
-int RefusalMessage(Refusal refusal);
+MessageCode RefusalMessage(Refusal refusal);
 // The error box for the store's last refusal, which is taken; false (and no
 // box) when there is none.
 bool ReportRefusal(Input& in, TextStore& store);

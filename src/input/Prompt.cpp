@@ -107,7 +107,7 @@ struct Field {
 }  // namespace
 
 void ShowWorking(Input& in) {
-  PromptMessage(in.screen, MessageText(327));
+  PromptMessage(in.screen, MessageText(MessageCode::Working));
 }
 
 uint8_t ReadEditorKey(Input& in) {
@@ -324,7 +324,7 @@ int32_t ParseInteger(Input& in, const std::string& text) {
     }
   }
   if (!valid || digits == 0) {
-    ReportError(in, 36);
+    ReportError(in, MessageCode::InvalidInteger);
     return 0;
   }
   return static_cast<int32_t>(negative ? -value : value);
@@ -355,10 +355,10 @@ int32_t AskNumber(Input& in, const std::string& prompt, int32_t defaultValue) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
-void AskSetting(Input& in, int& value, int code, int minimum, int maximum, bool& empty) {
+void AskSetting(Input& in, int& value, MessageCode prompt, int minimum, int maximum, bool& empty) {
   empty = false;
   std::string t = std::to_string(value);
-  InputLine(in, MessageText(code), 10, t);
+  InputLine(in, MessageText(prompt), 10, t);
   if (in.AbortRequested) return;
   if (t.empty()) {
     empty = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/Input.h"
+#include "input/Messages.h"
 
 namespace pellomar {
 
@@ -39,6 +40,6 @@ int32_t ParseInteger(Input& in, const std::string& text);
 int32_t AskNumber(Input& in, const std::string& prompt, int32_t defaultValue);
 // value replaced by a number within [minimum, maximum]; empty set when the
 // answer was empty.
-void AskSetting(Input& in, int& value, int code, int minimum, int maximum, bool& empty);
+void AskSetting(Input& in, int& value, MessageCode prompt, int minimum, int maximum, bool& empty);
 
 }  // namespace pellomar

@@ -20,7 +20,8 @@ class FileNamesTest : public FileEditorTest {
                     bool keepAsTyped = false) {
     console.Feed(typed + "\r");
     std::string remembered;
-    return AskFileName(ed, MessageText(320), extension, keepAsTyped, remembered);
+    return AskFileName(ed, MessageText(MessageCode::OpenPrompt), extension, keepAsTyped,
+                       remembered);
   }
 };
 
@@ -59,10 +60,11 @@ TEST_F(FileNamesTest, TypedNamesBecomeAbsolute) {
 TEST_F(FileNamesTest, TheAnswerIsRememberedUnlessEscaped) {
   std::string remembered = "old.txt";
   console.Feed("new.txt\r");
-  EXPECT_EQ(AskFileName(ed, MessageText(320), "", false, remembered), dir / "new.txt");
+  EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered),
+            dir / "new.txt");
   EXPECT_EQ(remembered, dir / "new.txt");
   console.Feed("other" + kEsc);
-  EXPECT_EQ(AskFileName(ed, MessageText(320), "", false, remembered), "");
+  EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered), "");
   EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_EQ(remembered, dir / "new.txt");
 }
@@ -77,7 +79,8 @@ TEST_F(FileNamesTest, APromptTakes255CharactersAndScrolls) {
   console.Feed(answer);
   console.Stage("\r");
   std::string field;
-  InputLongLine(ed.input, MessageText(320), FileNameFieldWidth, MaxTypedFileName, field);
+  InputLongLine(ed.input, MessageText(MessageCode::OpenPrompt), FileNameFieldWidth,
+                MaxTypedFileName, field);
   EXPECT_EQ(field, answer);
   bool sawEnd = false;
   for (const std::string& row : console.shownPrompts) {
@@ -95,11 +98,11 @@ TEST_F(FileNamesTest, ALongRememberedNameIsOfferedWhole) {
   const std::string name = "/" + std::string(200, 'd') + "/" + std::string(150, 'f');
   std::string remembered = name;
   console.Feed("\r");
-  EXPECT_EQ(AskFileName(ed, MessageText(320), "", false, remembered), name);
+  EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered), name);
   EXPECT_EQ(remembered, name);
   // Edited, it stays whole too.
   console.Feed("\x05\bg\r");  // Ctrl-E: to its end
-  EXPECT_EQ(AskFileName(ed, MessageText(320), "", false, remembered),
+  EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered),
             name.substr(0, name.size() - 1) + "g");
 }
 

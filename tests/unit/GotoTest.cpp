@@ -231,7 +231,7 @@ TEST_P(UnsetTargets, AreReportedAndNothingMoves) {
   t.console.Later("\x1b");
   c.command(t.ed);
   EXPECT_TRUE(t.ed.input.ErrorShown);
-  std::string text = MessageText(c.message);
+  std::string text = MessageText(static_cast<MessageCode>(c.message));
   EXPECT_EQ(t.Row(2).substr(0, text.size()), text);
   EditWindow* w = t.Window();
   EXPECT_EQ(NumberOf(w->topLine), 4);
@@ -258,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Jump, MessageTextsAreExact) {
-  EXPECT_EQ(MessageText(28), "  Invalid marker number ");
-  EXPECT_EQ(MessageText(29), "  Marker has not been set ");
-  EXPECT_EQ(MessageText(30), "  Marker is not in a viewable window ");
+  EXPECT_EQ(MessageText(MessageCode::InvalidMarkerNumber), "  Invalid marker number ");
+  EXPECT_EQ(MessageText(MessageCode::MarkerNotSet), "  Marker has not been set ");
+  EXPECT_EQ(MessageText(MessageCode::MarkerNotViewable), "  Marker is not in a viewable window ");
 }
 
 TEST(Jump, ToTheBlockBeginAndEnd) {

@@ -32,7 +32,8 @@ class IoStatusTest : public ::testing::Test {
   }
   // The text of the error box for a message, as the prompt row shows it.
   std::string BoxOnScreen(int message) {
-    std::string expected = MessageText(message) + "-" + MessageText(305);
+    std::string expected =
+        MessageText(static_cast<MessageCode>(message)) + "-" + MessageText(MessageCode::PressEsc);
     std::string shown;
     for (int c = 1; c <= static_cast<int>(expected.size()); ++c) {
       shown.push_back(static_cast<char>(CellAt(ed.screen, ed.screen.video.PromptRow, c).ch));
@@ -107,7 +108,7 @@ TEST(IoStatusMessage, ADeviceFailureIsReportedAsDeviceNotReady) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
-    EXPECT_EQ(IoStatusMessage(c.status), c.message);
+    EXPECT_EQ(static_cast<int>(IoStatusMessage(c.status)), c.message);
   }
 }
 

@@ -22,7 +22,7 @@ struct PromptFixture : ::testing::Test {
   std::string Answer(const std::string& keys, const std::string& defaultAnswer) {
     console.Feed(keys);
     std::string answer = defaultAnswer;
-    InputLine(ed.input, MessageText(320), 66, answer);
+    InputLine(ed.input, MessageText(MessageCode::OpenPrompt), 66, answer);
     return answer;
   }
 };
@@ -93,7 +93,8 @@ TEST_F(PromptFixture, ALongPromptNarrowsTheField) {
 TEST_F(PromptFixture, TheFieldFollowsThePromptAfterTwoBlanks) {
   console.Feed("ab");
   std::string answer;
-  EXPECT_THROW(InputLine(ed.input, MessageText(321), 66, answer), InputExhausted);
+  EXPECT_THROW(InputLine(ed.input, MessageText(MessageCode::ReadFilePrompt), 66, answer),
+               InputExhausted);
   EXPECT_EQ(Row(2).substr(0, 15), " Read file:  ab");
   EXPECT_EQ(CellAt(ed.screen, 2, 14).attr, ed.screen.video.Attributes[AttrPrompt]);
 }
@@ -111,21 +112,21 @@ TEST_F(PromptFixture, ControlCharactersInTheFieldShowAsLetters) {
 TEST_F(PromptFixture, StuffedKeysAnswerUnseen) {
   StuffKeys(ed.input, "name\r");
   std::string answer = "old";
-  InputLine(ed.input, MessageText(320), 66, answer);
+  InputLine(ed.input, MessageText(MessageCode::OpenPrompt), 66, answer);
   EXPECT_EQ(answer, "name");
   EXPECT_EQ(Row(2), std::string(80, ' '));
 }
 
 TEST_F(PromptFixture, YesNoIgnoresOtherKeys) {
   console.Feed("xq\x0e");
-  EXPECT_FALSE(AskYesNo(ed.input, MessageText(306)));
+  EXPECT_FALSE(AskYesNo(ed.input, MessageText(MessageCode::SaveModifiedQuestion)));
   EXPECT_FALSE(ed.input.AbortRequested);
   console.Feed("zy");
-  EXPECT_TRUE(AskYesNo(ed.input, MessageText(306)));
+  EXPECT_TRUE(AskYesNo(ed.input, MessageText(MessageCode::SaveModifiedQuestion)));
   console.Feed("\x19");
-  EXPECT_TRUE(AskYesNo(ed.input, MessageText(306)));
+  EXPECT_TRUE(AskYesNo(ed.input, MessageText(MessageCode::SaveModifiedQuestion)));
   console.Feed("\x1b");
-  EXPECT_FALSE(AskYesNo(ed.input, MessageText(306)));
+  EXPECT_FALSE(AskYesNo(ed.input, MessageText(MessageCode::SaveModifiedQuestion)));
   EXPECT_TRUE(ed.input.AbortRequested);
 }
 
@@ -138,7 +139,8 @@ class NumberCases : public PromptFixture, public ::testing::WithParamInterface<N
 
 TEST_P(NumberCases, RelativeToTheDefault) {
   console.Feed(GetParam().typed + "\r");
-  EXPECT_EQ(AskNumber(ed.input, MessageText(312), 120), GetParam().expected);
+  EXPECT_EQ(AskNumber(ed.input, MessageText(MessageCode::GoToLinePrompt), 120),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompt, NumberCases,
@@ -158,13 +160,13 @@ TEST_F(PromptFixture, SettingKeepsItsValueOutsideTheBounds) {
   int value = 20;
   bool empty = false;
   console.Feed("40000\r");
-  AskSetting(ed.input, value, 361, 0, 32767, empty);
+  AskSetting(ed.input, value, MessageCode::UndoLimitPrompt, 0, 32767, empty);
   EXPECT_EQ(value, 20);
   console.Feed("5\r");
-  AskSetting(ed.input, value, 361, 0, 32767, empty);
+  AskSetting(ed.input, value, MessageCode::UndoLimitPrompt, 0, 32767, empty);
   EXPECT_EQ(value, 5);
   console.Feed("\x18\r");
-  AskSetting(ed.input, value, 361, 0, 32767, empty);
+  AskSetting(ed.input, value, MessageCode::UndoLimitPrompt, 0, 32767, empty);
   EXPECT_TRUE(empty);
 }
 
@@ -174,7 +176,7 @@ TEST_F(PromptFixture, ErrorBoxWaitsForEscAndDropsTypedKeys) {
   console.Feed(
       "q\x1b"
       "abc");
-  ReportError(ed.input, 38);
+  ReportError(ed.input, MessageCode::NotFound);
   EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_TRUE(ed.input.typeahead.Empty());  // those typed while it showed went too
   EXPECT_EQ(console.PendingKeys(), 0u);
@@ -182,15 +184,15 @@ TEST_F(PromptFixture, ErrorBoxWaitsForEscAndDropsTypedKeys) {
 
 TEST_F(PromptFixture, ErrorBoxText) {
   console.Feed("\x1b");
-  ReportError(ed.input, 38);
+  ReportError(ed.input, MessageCode::NotFound);
   EXPECT_EQ(Row(2).substr(0, 38), "  Not found - Press <Esc> to continue ");
-  EXPECT_EQ(MessageText(999), " Message 999 ");
+  EXPECT_EQ(MessageText(static_cast<MessageCode>(999)), " Message 999 ");
 }
 
 TEST_F(PromptFixture, AbortKeyDuringAPromptShowsTheAbortBox) {
   console.Feed({'a', 21, 27});
   std::string answer = "x";
-  InputLine(ed.input, MessageText(320), 66, answer);
+  InputLine(ed.input, MessageText(MessageCode::OpenPrompt), 66, answer);
   EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_EQ(answer, "");
   EXPECT_TRUE(ed.input.ErrorShown);         // the abort box was shown

@@ -136,8 +136,8 @@ TEST_F(SearchFixture, PromptTextsAndFieldWidths) {
   ed.SearchText = "q";
   Run(SearchCommand, kEnter + "uuuuuuuu" + kEnter, kEsc);
   EXPECT_EQ(ed.SearchOptions, "uuuuuu");
-  EXPECT_EQ(MessageText(323), " Search for: ");
-  EXPECT_EQ(MessageText(318), " Options (UBWL): ");
+  EXPECT_EQ(MessageText(MessageCode::SearchForPrompt), " Search for: ");
+  EXPECT_EQ(MessageText(MessageCode::SearchOptionsPrompt), " Options (UBWL): ");
 }
 
 TEST_F(SearchFixture, EscAtTheSearchPromptKeepsTheOldTextAndSearchesNothing) {
