@@ -127,7 +127,7 @@ const ScenarioCase kGoTo[] = {
 };
 INSTANTIATE_TEST_SUITE_P(GoTo, ScenarioTest, ::testing::ValuesIn(kGoTo), ScenarioName);
 
-// Line numbers beyond the 16 bits of the original screen fields.
+// Line numbers beyond 16 bits.
 TEST(GoToLine, BeyondLine32767) {
   TestEditor t(WithEditingKeys());
   t.SetText(Lines(40000, 1));
