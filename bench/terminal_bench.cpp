@@ -720,7 +720,11 @@ int main(int argc, char** argv) {
     std::printf("terminal_bench: %s\n", e.what());
     status = 1;
   }
+  // The server leaves its socket behind.
+  std::string socketPath = tmuxCommand({"display-message", "-p", "#{socket_path}"}).out;
+  if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
   tmuxCommand({"kill-server"});
+  if (!socketPath.empty()) unlink(socketPath.c_str());
   pellomar::e2e::RunCommand({"rm", "-rf", dir});
   return status;
 }
