@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "editor/EditorState.h"
@@ -24,6 +25,24 @@ struct Random {
     return static_cast<uint32_t>(state >> 16);
   }
 };
+
+// The words the generated lines are made of.
+inline const char* const kWords[] = {"lorem", "ipsum", "dolor",  "sit",  "amet",    "consectetur",
+                                     "adip",  "elit",  "sed",    "do",   "eiusmod", "tempor",
+                                     "inc",   "ut",    "labore", "et",   "magna",   "aliqua",
+                                     "enim",  "ad",    "minim",  "veni", "quis",    "nostrud"};
+
+// A line of exactly `length` characters of words, without a blank at its end.
+inline std::string WordLine(Random& random, std::size_t length) {
+  std::string line;
+  while (line.size() < length) {
+    line += kWords[random.Next() % std::size(kWords)];
+    line += ' ';
+  }
+  line.resize(length);
+  if (!line.empty() && line.back() == ' ') line.back() = 'x';
+  return line;
+}
 
 // Room for a text of about 100 MB.
 inline EditorOptions BigTextOptions() {

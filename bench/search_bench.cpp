@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,6 @@ constexpr int kLines = 1500000;
 
 using bench::Random;
 
-const char* const kWords[] = {"lorem", "ipsum", "dolor",  "sit",  "amet",    "consectetur",
-                              "adip",  "elit",  "sed",    "do",   "eiusmod", "tempor",
-                              "inc",   "ut",    "labore", "et",   "magna",   "aliqua",
-                              "enim",  "ad",    "minim",  "veni", "quis",    "nostrud"};
-
 // One line of 13 to 120 characters of words, holding "qux" once.
 std::string MakeLine(Random& random) {
   const std::size_t length = 13 + random.Next() % 108;
@@ -47,7 +43,7 @@ std::string MakeLine(Random& random) {
       line += "qux ";
       continue;
     }
-    line += kWords[random.Next() % (sizeof kWords / sizeof kWords[0])];
+    line += bench::kWords[random.Next() % std::size(bench::kWords)];
     line += ' ';
   }
   line.resize(length);
