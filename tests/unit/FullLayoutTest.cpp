@@ -61,5 +61,43 @@ TEST(FullLayout, LeavesF1AndTheAbortKeyAlone) {
   }
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The keys of a code's entries that are matched, in table order.
+std::string KeysOf(const KeyTable& table, uint8_t code) {
+  std::vector<EntryReach> reach = FindUnreached(table);
+  std::string keys;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].code != code || !reach[i].Reached()) continue;
+    keys += (keys.empty() ? "" : ", ") + KeyNames(table[i].keys);
+  }
+  return keys.empty() ? "none" : keys;
+}
+
+// Both show one row a command: its name, its shipped keys, its keys in the
+// full layout and its code.
+TEST(FullLayout, TheManualPageAndTheReadmeShowIt) {
+  const std::string page = FileText(PELLOMAR_SOURCE_DIR "/man/pellomar.1");
+  const std::string readme = FileText(PELLOMAR_SOURCE_DIR "/README.md");
+  ASSERT_FALSE(page.empty());
+  ASSERT_FALSE(readme.empty());
+  KeyTable shipped = ShippedLayout(), full = FullLayout();
+  for (const CommandEntry& command : CommandEntries()) {
+    uint8_t code = CodeByte(command.code);
+    std::string name(command.name), shippedKeys = KeysOf(shipped, code),
+                                    fullKeys = KeysOf(full, code), number = std::to_string(code);
+    std::string pageRow = "\n" + name + "\t" + shippedKeys + "\t" + fullKeys + "\t" + number + "\n";
+    std::string readmeRow =
+        "\n| " + name + " | " + shippedKeys + " | " + fullKeys + " | " + number + " |\n";
+    EXPECT_NE(page.find(pageRow), std::string::npos) << "man/pellomar.1 lacks" << pageRow;
+    EXPECT_NE(readme.find(readmeRow), std::string::npos) << "README.md lacks" << readmeRow;
+  }
+}
+
 }  // namespace
 }  // namespace pellomar
