@@ -37,6 +37,16 @@ std::vector<std::string> Names(const std::string& dir) {
   return names;
 }
 
+// Types "abc" and "def" on two lines and deletes the first with Ctrl-Y.
+void DeleteTheFirstOfTwoLines(TmuxSession& s) {
+  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
+  s.SendText("abc");
+  s.SendKeys({"Enter"});
+  s.SendText("def");
+  s.SendKeys({"Up", "C-y"});
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "def ")) << s.Dump();
+}
+
 TEST(Installation, InsertDefaultZeroStartsInOverwrite) {
   TempDir dir;
   std::string binary = ToolCopy(dir.path, {"set", "insertDefault=0"});
@@ -67,12 +77,7 @@ TEST(Installation, ABindingReachesItsCommandAndUnbindRemovesOne) {
             (std::vector<std::string>{"pellomar-changed", "pellomar-changed.BAK"}));
 
   TmuxSession s({}, SessionOptions().Binary(binary));
-  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
-  s.SendText("abc");
-  s.SendKeys({"Enter"});
-  s.SendText("def");
-  s.SendKeys({"Up", "C-y"});
-  ASSERT_TRUE(s.WaitForRowText(3, 1, "def ")) << s.Dump();
+  ASSERT_NO_FATAL_FAILURE(DeleteTheFirstOfTwoLines(s));
   // F10 is bound no more: the editor stays and takes the next key.
   s.SendKeys({"F10"});
   s.SendText("x");
@@ -100,12 +105,7 @@ TEST(Installation, UndoLimitZeroTurnsUndeleteOff) {
   CommandResult r = RunInstaller({"set", full, "undoLimit=0"});
   ASSERT_EQ(r.status, 0) << r.err;
   TmuxSession s({}, SessionOptions().Binary(full));
-  ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
-  s.SendText("abc");
-  s.SendKeys({"Enter"});
-  s.SendText("def");
-  s.SendKeys({"Up", "C-y"});
-  ASSERT_TRUE(s.WaitForRowText(3, 1, "def ")) << s.Dump();
+  ASSERT_NO_FATAL_FAILURE(DeleteTheFirstOfTwoLines(s));
   s.SendKeys({"M-u"});  // undelete line
   s.SendText("x");
   ASSERT_TRUE(s.WaitForRowText(3, 1, "xdef ")) << s.Dump();
