@@ -63,43 +63,15 @@ class Run {
       out_ << "pellomar-install 4.00A\n";
       return kDone;
     }
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (args[i] != "-o") continue;
-      if (i + 1 >= args.size() || output_) return Usage("-o takes one FILE");
-      output_ = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                 args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-      --i;
-    }
-    if (args.empty()) return Usage("no command");
+    if (std::string problem = TakeArguments(args); !problem.empty()) return Usage(problem);
     const std::string& command = args[0];
-    auto needs = [&](std::size_t least, std::size_t most) {
-      return args.size() >= least + 1 && args.size() <= most + 1;
-    };
-    const std::size_t any = 1000;
-    bool reads = command == "list" || command == "export" || command == "settings";
-    if (reads) {
-      if (!needs(1, 1)) return Usage(command + " takes EXE");
-      if (output_) return Usage(command + " changes nothing: -o does not go with it");
-    } else if (command == "bind") {
-      if (!needs(3, any)) return Usage("bind takes EXE, CODE and the keys");
-    } else if (command == "unbind") {
-      if (!needs(2, any)) return Usage("unbind takes EXE and the keys");
-    } else if (command == "preset" || command == "import") {
-      if (!needs(2, 2)) return Usage(command + " takes EXE and one argument");
-    } else if (command == "set") {
-      if (!needs(2, any)) return Usage("set takes EXE and NAME=VALUE...");
-    } else {
-      return Usage("unknown command \"" + command + "\"");
-    }
-
+    const bool reads = command == "list" || command == "export" || command == "settings";
     exe_ = args[1];
     if (!ReadWholeFile(files_, exe_, image_.bytes, mode_, error_)) return Fail(error_);
     original_ = image_.bytes;
     if (!FindAreas(image_, error_)) {
       return Fail(exe_ + ": " + error_ + (reads ? "" : "; nothing written"));
     }
-
     if (command == "list" || command == "export") {
       for (const std::string& line : KeyListLines(ReadTable(image_.Keyboard()))) {
         out_ << line << '\n';
@@ -116,6 +88,47 @@ class Run {
       }
       return Write();
     }
+    return ChangeKeyTable(args);
+  }
+
+ private:
+  // Takes -o FILE out of the arguments; a problem with them, or "".
+  std::string TakeArguments(std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (args[i] != "-o") continue;
+      if (i + 1 >= args.size() || output_) return "-o takes one FILE";
+      output_ = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      --i;
+    }
+    if (args.empty()) return "no command";
+    const std::string& command = args[0];
+    // How many arguments after the command it takes.
+    auto takes = [&](std::size_t least, std::size_t most) {
+      return args.size() >= least + 1 && args.size() <= most + 1;
+    };
+    const std::size_t any = args.size();
+    if (command == "list" || command == "export" || command == "settings") {
+      if (!takes(1, 1)) return command + " takes EXE";
+      if (output_) return command + " changes nothing: -o does not go with it";
+    } else if (command == "bind") {
+      if (!takes(3, any)) return "bind takes EXE, CODE and the keys";
+    } else if (command == "unbind") {
+      if (!takes(2, any)) return "unbind takes EXE and the keys";
+    } else if (command == "preset" || command == "import") {
+      if (!takes(2, 2)) return command + " takes EXE and one argument";
+    } else if (command == "set") {
+      if (!takes(2, any)) return "set takes EXE and NAME=VALUE...";
+    } else {
+      return "unknown command \"" + command + "\"";
+    }
+    return "";
+  }
+
+  // bind, unbind, preset and import.
+  int ChangeKeyTable(const std::vector<std::string>& args) {
+    const std::string& command = args[0];
     KeyTable table = ReadTable(image_.Keyboard());
     if (command == "bind" || command == "unbind") {
       KeyTableEntry entry;
@@ -148,7 +161,6 @@ class Run {
     return Write();
   }
 
- private:
   int Usage(const std::string& problem) {
     err_ << "pellomar-install: " << problem << "\nTry 'pellomar-install --help'.\n";
     return kWrongArguments;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "app/CommandTable.h"
+#include "files/FileServices.h"
+#include "installer/Installer.h"
 #include "installer/KeyTableEdit.h"
 #include "installer/Layouts.h"
 #include "installer/ProgramImage.h"
 #include "installer/Settings.h"
+#include "support/ScratchDirectory.h"
 
 namespace pellomar {
 namespace {
@@ -299,6 +303,51 @@ TEST(KeyTableEdit, WarnsAboutHiddenEntriesAndNoWayOut) {
       TableWarnings({Entry("Ctrl-O", 1), Entry("Ctrl-O A", 46), Entry("Ctrl-K D", 45)});
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[1].rfind("the first entry for open file is missing or never matched", 0), 0u);
+}
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  PosixFileServices files;
+  int status = RunInstaller(args, in, out, err, files);
+  return {status, out.str(), err.str()};
+}
+
+// The commands on a small program file, end to end through the file layer.
+TEST(Installer, ChangesACopyOrThePatchedFileWithItsBackup) {
+  ScratchDirectory dir;
+  std::vector<uint8_t> bytes = ProgramBytes();
+  const std::string program(bytes.begin(), bytes.end());
+  dir.Put("program", program);
+
+  ToolRun r = Tool({"bind", dir / "program", "go to line", "Ctrl-K", "9", "-o", dir / "copy"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.Get("program"), program);
+  r = Tool({"export", dir / "copy"});
+  EXPECT_NE(r.out.find("\nCtrl-K 9\t18\tgo to line\n"), std::string::npos) << r.out;
+  ToolRun back = Tool({"import", dir / "program", "-", "-o", dir / "again"}, r.out);
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(dir.Get("again"), dir.Get("copy"));
+
+  r = Tool({"set", dir / "copy", "undoLimit=3", "colour.AttrText=0x1E"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.Get("copy.BAK"), dir.Get("again"));
+  r = Tool({"settings", dir / "copy"});
+  EXPECT_NE(r.out.find("undoLimit=3\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("colour.AttrText=0x1E\n"), std::string::npos) << r.out;
+
+  dir.Put("cut", program.substr(0, 300));
+  r = Tool({"preset", dir / "cut", "full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the file ends inside the keyboard installation area"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.Get("cut"), program.substr(0, 300));
+  EXPECT_EQ(dir.Get("cut.BAK"), "");
 }
 
 }  // namespace
