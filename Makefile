@@ -1,10 +1,14 @@
-# The two commands of the quick start: `make run` and `make test`.
+# The commands of the quick start: `make run`, `make test` and `make install`.
 BUILD      ?= build
 BUILD_SAN  ?= build-san
 GENERATOR  := -G Ninja
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+DESTDIR    ?=
+# KEYS=full runs the editor with every command on a key.
+KEYS       ?= shipped
 
-.PHONY: all run test build build-san clean bench
+.PHONY: all run test build build-san clean bench install
 
 all: build
 
@@ -17,7 +21,16 @@ build-san:
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
 run: build
+ifeq ($(KEYS),full)
+	./$(BUILD)/pellomar-full $(ARGS)
+else ifeq ($(KEYS),shipped)
 	./$(BUILD)/pellomar $(ARGS)
+else
+	@echo "KEYS is shipped or full" >&2; exit 2
+endif
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Every test: unit and scenario tests in the plain build and under ASan+UBSan,
 # then the end-to-end tests that drive build/pellomar in tmux.

@@ -4,6 +4,7 @@
 
 #include "app/CommandTable.h"
 #include "app/Dispatch.h"
+#include "app/KeyNames.h"
 #include "commands/Typing.h"
 #include "input/Keyboard.h"
 #include "input/Prompt.h"
@@ -11,24 +12,6 @@
 #include "text/Primitives.h"
 
 namespace pellomar {
-
-namespace {
-
-// Walks the entries of the key table: calls visit(keys, n, code) for each
-// until it returns true or the table ends. The walk never leaves the area.
-template <typename Visit>
-void WalkEntries(const EditorState& ed, Visit visit) {
-  const uint8_t* entries = ed.keyboardArea.Entries();
-  std::size_t at = 0;
-  while (at < KeyEntriesSize) {
-    int n = entries[at];
-    if (n == 0 || at + static_cast<std::size_t>(n) + 1 >= KeyEntriesSize) return;
-    if (visit(entries + at + 1, n, entries[at + 1 + static_cast<std::size_t>(n)])) return;
-    at += static_cast<std::size_t>(n) + 2;
-  }
-}
-
-}  // namespace
 
 void KeyTableStartUp(EditorState& ed) {
   ed.KeySequenceLength = 0;
@@ -39,7 +22,7 @@ void KeyTableStartUp(EditorState& ed) {
 Match MatchKeySequence(EditorState& ed) {
   Match result;
   int length = ed.KeySequenceLength;
-  WalkEntries(ed, [&](const uint8_t* keys, int n, uint8_t code) {
+  ForEachKeyEntry(ed.keyboardArea.Entries(), [&](const uint8_t* keys, int n, uint8_t code) {
     int compared = std::min(length, n);
     for (int i = 0; i < compared; ++i) {
       if (keys[i] != ed.KeySequence[static_cast<std::size_t>(i)]) return false;
@@ -54,15 +37,16 @@ Match MatchKeySequence(EditorState& ed) {
 std::string KeysForCommand(EditorState& ed, uint8_t code, bool second) {
   std::string keys;
   bool foundFirst = false;
-  WalkEntries(ed, [&](const uint8_t* entryKeys, int n, uint8_t entryCode) {
-    if (entryCode != code) return false;
-    if (second && !foundFirst) {
-      foundFirst = true;
-      return false;
-    }
-    keys.assign(reinterpret_cast<const char*>(entryKeys), static_cast<std::size_t>(n));
-    return true;
-  });
+  ForEachKeyEntry(
+      ed.keyboardArea.Entries(), [&](const uint8_t* entryKeys, int n, uint8_t entryCode) {
+        if (entryCode != code) return false;
+        if (second && !foundFirst) {
+          foundFirst = true;
+          return false;
+        }
+        keys.assign(reinterpret_cast<const char*>(entryKeys), static_cast<std::size_t>(n));
+        return true;
+      });
   return keys;
 }
 

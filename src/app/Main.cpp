@@ -19,7 +19,12 @@ constexpr const char* kUsage =
     "start on an empty text.\n"
     "\n"
     "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "  --version   show the version and exit\n"
+    "\n"
+    "The keys and the settings are part of this program file; pellomar-install\n"
+    "changes them. A copy with every command on a key:\n"
+    "  pellomar-install preset \"$(command -v pellomar)\" full -o ~/.local/bin/pellomar\n"
+    "See pellomar(1) for the keys and pellomar-install(1) for the tool.\n";
 
 }  // namespace
 

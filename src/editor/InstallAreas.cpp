@@ -108,20 +108,21 @@ KeyboardInstallArea ReadKeyboardArea(std::span<const uint8_t> area) {
 MainSettings ReadMainArea(std::span<const uint8_t> area) {
   MainSettings s;
   if (area.size() < MainAreaSize) return s;
-  s.undoLimit = static_cast<int16_t>(area[23] | (area[24] << 8));
-  int length = std::min<int>(area[25], 3);
-  s.defaultExtension.assign(reinterpret_cast<const char*>(area.data() + 26), length);
-  s.insertDefault = area[29] != 0;
-  s.autoIndentDefault = area[30] != 0;
+  s.undoLimit = static_cast<int16_t>(area[UndoLimitOffset] | (area[UndoLimitOffset + 1] << 8));
+  int length = std::min<int>(area[DefaultExtensionOffset], 3);
+  s.defaultExtension.assign(reinterpret_cast<const char*>(area.data() + DefaultExtensionOffset + 1),
+                            length);
+  s.insertDefault = area[InsertDefaultOffset] != 0;
+  s.autoIndentDefault = area[AutoIndentDefaultOffset] != 0;
   return s;
 }
 
 ScreenSettings ReadScreenArea(std::span<const uint8_t> area) {
   ScreenSettings s;
   if (area.size() < ScreenAreaSize) return s;
-  std::copy_n(area.begin() + 25, 16, s.monoAttributes.begin());
-  std::copy_n(area.begin() + 41, 16, s.colourAttributes.begin());
-  s.noRetraceWait = area[57];
+  std::copy_n(area.begin() + MonoAttributesOffset, 16, s.monoAttributes.begin());
+  std::copy_n(area.begin() + ColourAttributesOffset, 16, s.colourAttributes.begin());
+  s.noRetraceWait = area[NoRetraceWaitOffset];
   return s;
 }
 

@@ -17,6 +17,16 @@ inline constexpr std::size_t MainAreaSize = 31;
 inline constexpr std::size_t ScreenAreaSize = 58;
 inline constexpr std::size_t KeyEntriesOffset = 29;  // entries start here in the keyboard area
 inline constexpr std::size_t KeyEntriesSize = 512;
+inline constexpr std::size_t KeyEntriesSizeOffset = 27;  // where the keyboard area gives that size
+
+// Where the settings lie in the main area and the screen area.
+inline constexpr std::size_t UndoLimitOffset = 23;         // 2 bytes, little-endian
+inline constexpr std::size_t DefaultExtensionOffset = 25;  // length byte, then 3 characters
+inline constexpr std::size_t InsertDefaultOffset = 29;
+inline constexpr std::size_t AutoIndentDefaultOffset = 30;
+inline constexpr std::size_t MonoAttributesOffset = 25;    // 16 bytes
+inline constexpr std::size_t ColourAttributesOffset = 41;  // 16 bytes
+inline constexpr std::size_t NoRetraceWaitOffset = 57;
 
 // The keyboard area as bytes: marker, entry-area size, then the key table.
 struct KeyboardInstallArea {

@@ -130,6 +130,20 @@ std::string EditorBinary() {
   return PELLOMAR_BINARY;
 }
 
+std::string InstallerBinary() {
+  return PELLOMAR_INSTALLER;
+}
+
+std::string FullEditorBinary() {
+  return PELLOMAR_FULL_BINARY;
+}
+
+CommandResult RunInstaller(const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> argv = {InstallerBinary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, input);
+}
+
 std::string MakeTempDir() {
   std::string pattern = "/tmp/pellomar-e2e-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");

@@ -111,6 +111,11 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
 
 // The binary the tests run, and a copy of it to patch.
 std::string EditorBinary();
+// The installation tool, and the editor it gave the full key layout.
+std::string InstallerBinary();
+std::string FullEditorBinary();
+// The installation tool run with the arguments.
+CommandResult RunInstaller(const std::vector<std::string>& args, const std::string& input = "");
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool executable);
 // Offset of the length byte of a length-prefixed marker text in the bytes,

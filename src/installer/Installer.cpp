@@ -1,0 +1,220 @@
+#include "installer/Installer.h"
+
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "installer/KeyTableEdit.h"
+#include "installer/Layouts.h"
+#include "installer/ProgramImage.h"
+#include "installer/Settings.h"
+#include "installer/WholeFile.h"
+
+namespace pellomar {
+
+namespace {
+
+constexpr int kDone = 0, kFailed = 1, kWrongArguments = 2;
+
+constexpr const char* kUsage =
+    "Usage: pellomar-install COMMAND EXE [ARGUMENT]... [-o FILE]\n"
+    "Read or change the key table and the settings of the pellomar program EXE.\n"
+    "\n"
+    "  list EXE                  the key table, one entry a line: KEYS<TAB>CODE<TAB>NAME\n"
+    "  export EXE                the same, as a key file for import\n"
+    "  bind EXE CODE KEY...      bind the keys to the command (its code or its name)\n"
+    "  unbind EXE KEY...         remove the entries with these keys\n"
+    "  preset EXE shipped|full   the table as shipped, or every command on a key\n"
+    "  import EXE KEYFILE        the whole table from a key file (\"-\": standard input)\n"
+    "  settings EXE              the main and screen settings, NAME=VALUE a line\n"
+    "  set EXE NAME=VALUE...     change settings\n"
+    "  --help                    show this help and exit\n"
+    "  --version                 show the version and exit\n"
+    "\n"
+    "A command that changes the program writes FILE when -o FILE is given, and\n"
+    "otherwise patches EXE in place after copying the old file to EXE.BAK.\n"
+    "\n"
+    "Keys are written by name, one entry's keys in order: Ctrl-A .. Ctrl-Z, a\n"
+    "character as itself, Space Enter Tab Esc Backspace Ctrl-Backspace, F1 .. F10\n"
+    "and Shift-F1 .. Ctrl-F1 .. Alt-F1 .., Alt-A .. Alt-Z, Alt-0 .. Alt-9, Left Right\n"
+    "Up Down Home End PgUp PgDn Ins Del, Ctrl-Left Ctrl-Right Ctrl-Home Ctrl-End\n"
+    "Ctrl-PgUp Ctrl-PgDn, Byte-N and Scan-N. See pellomar-install(1).\n";
+
+std::string Join(const std::vector<std::string>& words, std::size_t from) {
+  std::string joined;
+  for (std::size_t i = from; i < words.size(); ++i) {
+    if (i > from) joined += ' ';
+    joined += words[i];
+  }
+  return joined;
+}
+
+class Run {
+ public:
+  Run(std::istream& in, std::ostream& out, std::ostream& err, FileServices& files)
+      : in_(in), out_(out), err_(err), files_(files) {}
+
+  int Main(std::vector<std::string> args) {
+    if (args.size() == 1 && args[0] == "--help") {
+      out_ << kUsage;
+      return kDone;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+      out_ << "pellomar-install 4.00A\n";
+      return kDone;
+    }
+    if (std::string problem = TakeArguments(args); !problem.empty()) return Usage(problem);
+    const std::string& command = args[0];
+    const bool reads = command == "list" || command == "export" || command == "settings";
+    exe_ = args[1];
+    if (!ReadWholeFile(files_, exe_, image_.bytes, mode_, error_)) return Fail(error_);
+    original_ = image_.bytes;
+    if (!FindAreas(image_, error_)) {
+      return Fail(exe_ + ": " + error_ + (reads ? "" : "; nothing written"));
+    }
+    if (command == "list" || command == "export") {
+      for (const std::string& line : KeyListLines(ReadTable(image_.Keyboard()))) {
+        out_ << line << '\n';
+      }
+      return kDone;
+    }
+    if (command == "settings") {
+      for (const std::string& line : SettingLines(image_)) out_ << line << '\n';
+      return kDone;
+    }
+    if (command == "set") {
+      for (std::size_t i = 2; i < args.size(); ++i) {
+        if (!SetSetting(image_, args[i], error_)) return Fail(error_ + "; nothing written");
+      }
+      return Write();
+    }
+    return ChangeKeyTable(args);
+  }
+
+ private:
+  // Takes -o FILE out of the arguments; a problem with them, or "".
+  std::string TakeArguments(std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (args[i] != "-o") continue;
+      if (i + 1 >= args.size() || output_) return "-o takes one FILE";
+      output_ = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      --i;
+    }
+    if (args.empty()) return "no command";
+    const std::string& command = args[0];
+    // How many arguments after the command it takes.
+    auto takes = [&](std::size_t least, std::size_t most) {
+      return args.size() >= least + 1 && args.size() <= most + 1;
+    };
+    const std::size_t any = args.size();
+    if (command == "list" || command == "export" || command == "settings") {
+      if (!takes(1, 1)) return command + " takes EXE";
+      if (output_) return command + " changes nothing: -o does not go with it";
+    } else if (command == "bind") {
+      if (!takes(3, any)) return "bind takes EXE, CODE and the keys";
+    } else if (command == "unbind") {
+      if (!takes(2, any)) return "unbind takes EXE and the keys";
+    } else if (command == "preset" || command == "import") {
+      if (!takes(2, 2)) return command + " takes EXE and one argument";
+    } else if (command == "set") {
+      if (!takes(2, any)) return "set takes EXE and NAME=VALUE...";
+    } else {
+      return "unknown command \"" + command + "\"";
+    }
+    return "";
+  }
+
+  // bind, unbind, preset and import.
+  int ChangeKeyTable(const std::vector<std::string>& args) {
+    const std::string& command = args[0];
+    KeyTable table = ReadTable(image_.Keyboard());
+    if (command == "bind" || command == "unbind") {
+      KeyTableEntry entry;
+      std::size_t keysFrom = command == "bind" ? 3 : 2;
+      if (command == "bind" && !ParseCode(args[2], entry.code, error_)) return Fail(error_);
+      if (!ParseKeyNames(Join(args, keysFrom), entry.keys, error_)) return Fail(error_);
+      if (command == "unbind") {
+        if (!Unbind(table, entry.keys)) {
+          return Fail("no entry has the keys " + KeyNames(entry.keys) + "; nothing written");
+        }
+      } else {
+        if (!CheckEntry(entry, error_)) return Fail(error_);
+        Bind(table, entry);
+      }
+    } else if (command == "preset") {
+      if (!LayoutNamed(args[2], table)) {
+        return Usage("no layout \"" + args[2] + "\": shipped or full");
+      }
+    } else {
+      std::string text;
+      if (!ReadKeyFile(args[2], text)) return Fail(error_);
+      if (!ParseKeyList(text, table, error_)) return Fail(args[2] + ": " + error_);
+    }
+    if (!WriteTable(table, image_.Keyboard(), error_)) return Fail(error_ + "; nothing written");
+    if (command != "unbind") {
+      for (const std::string& warning : TableWarnings(table)) {
+        err_ << "pellomar-install: warning: " << warning << '\n';
+      }
+    }
+    return Write();
+  }
+
+  int Usage(const std::string& problem) {
+    err_ << "pellomar-install: " << problem << "\nTry 'pellomar-install --help'.\n";
+    return kWrongArguments;
+  }
+
+  int Fail(const std::string& problem) {
+    err_ << "pellomar-install: " << problem << '\n';
+    return kFailed;
+  }
+
+  bool ReadKeyFile(const std::string& name, std::string& text) {
+    if (name == "-") {
+      text.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+      return true;
+    }
+    std::vector<uint8_t> bytes;
+    int mode = 0;
+    if (!ReadWholeFile(files_, name, bytes, mode, error_)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+  }
+
+  // The changed program to -o FILE, or over EXE after the old one went to
+  // EXE.BAK. Only the permission bits are kept, never set-user-ID and the like.
+  int Write() {
+    const int mode = mode_ & 0777;
+    if (!output_) {
+      if (!ReplaceFile(files_, exe_ + ".BAK", original_, mode, error_)) {
+        return Fail(error_ + "; nothing written");
+      }
+    }
+    if (!ReplaceFile(files_, output_.value_or(exe_), image_.bytes, mode, error_)) {
+      return Fail(error_);
+    }
+    return kDone;
+  }
+
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+  FileServices& files_;
+  std::optional<std::string> output_;
+  std::string exe_;
+  ProgramImage image_;
+  std::vector<uint8_t> original_;
+  int mode_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+int RunInstaller(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err, FileServices& files) {
+  return Run(in, out, err, files).Main(args);
+}
+
+}  // namespace pellomar

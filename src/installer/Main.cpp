@@ -1,0 +1,13 @@
+// pellomar-install: the installation tool's entry point.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/FileServices.h"
+#include "installer/Installer.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  pellomar::PosixFileServices files;
+  return pellomar::RunInstaller(args, std::cin, std::cout, std::cerr, files);
+}
