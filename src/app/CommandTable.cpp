@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/KeyList.h"
 #include "blocks/BlockCommands.h"
 #include "commands/Editing.h"
 #include "commands/GotoMarkers.h"
@@ -108,6 +109,7 @@ constexpr CommandEntry kEntries[] = {
     {C::WriteTo, "write to", WriteToCommand},
     {C::PreviousWindow, "previous window", PreviousWindowCommand},
     {C::AbortKey, "abort", nullptr},
+    {C::ShowKeyList, "key list", ShowKeyList},
 };
 
 constexpr std::array<const CommandEntry*, 256> BuildIndex() {

@@ -75,6 +75,7 @@ enum class CommandCode : uint8_t {
   WriteTo = 151,
   PreviousWindow = 153,
   AbortKey = 192,  // the key bound to it is the abort key; no operation
+  ShowKeyList = 200,
 };
 
 inline constexpr uint8_t CodeByte(CommandCode code) {

@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "The keys and the settings are part of this program file; pellomar-install\n"
     "changes them. A copy with every command on a key:\n"
     "  pellomar-install preset \"$(command -v pellomar)\" full -o ~/.local/bin/pellomar\n"
+    "In that copy F1 opens the key list, a window that lists every key and its\n"
+    "command (code 200 of the key table).\n"
     "See pellomar(1) for the keys and pellomar-install(1) for the tool.\n";
 
 }  // namespace

@@ -135,20 +135,26 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->cursorCol = 1;
 }
 
-void OpenCommand(EditorState& ed) {
+bool MakeWindowForText(EditorState& ed, int& splitNumber) {
   if (ed.text.WindowCount >= MaxWindows) {
     ReportError(ed.input, MessageCode::CannotCreateWindow);
-    return;
+    return false;
   }
-  int splitNumber = 0;
+  splitNumber = 0;
   if (ed.text.WindowCount > 0) {
     splitNumber = WindowToSplit(ed.text);
     if (!SplitWindow(ed.text, splitNumber)) {
       ReportRefusal(ed.input, ed.text);
-      return;
+      return false;
     }
     MakeCurrent(ed.text, splitNumber + 1);
   }
+  return true;
+}
+
+void OpenCommand(EditorState& ed) {
+  int splitNumber = 0;
+  if (!MakeWindowForText(ed, splitNumber)) return;
   std::string name = AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
   OpenFileInWindow(ed, name);
   if (ed.input.ErrorShown) {

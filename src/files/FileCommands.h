@@ -34,6 +34,11 @@ void WriteToCommand(EditorState& ed);
 // current window, whose text is new and empty; a name that another window
 // shows shares that window's text instead. Failure leaves ErrorShown set.
 void OpenFileInWindow(EditorState& ed, const std::string& name);
+// A new current window for a text to come: the start-up window while it holds
+// no file, else the lower half of the window WindowToSplit names (whose number
+// goes to splitNumber; 0 for the start-up window). False after the error box
+// when no window can be made.
+bool MakeWindowForText(EditorState& ed, int& splitNumber);
 // The current window shows the text of source from the top of its view.
 void ShareText(EditorState& ed, EditWindow* source);
 // True when the window may close: its text is unmodified, shared with another

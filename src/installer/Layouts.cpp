@@ -57,6 +57,9 @@ constexpr NamedEntry kFullLayout[] = {
     {"Ctrl-F6", C::WriteTo},
     {"Ctrl-U", C::AbortKey},
 
+    // F1: the key list.
+    {"F1", C::ShowKeyList},
+
     // One key: the cursor diamond and the editing keys.
     {"Ctrl-S", C::CursorLeft},
     {"Ctrl-D", C::CursorRight},

@@ -1,6 +1,7 @@
 #include "screen/Display.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "screen/PromptRow.h"
@@ -18,7 +19,10 @@ const char kTitleName[] = "Pellomar Editor";
 const char kTitleMode[] = "EDIT";
 const char kFirstLabels[] =
     "  F1     F2      F3      F4       F5      F6       F7       F8      F9     F10  ";
+const char kSecondLabels[] =
+    "                                         Save                              Quit ";
 static_assert(sizeof(kFirstLabels) - 1 == kRowWidth, "a label line fills the row");
+static_assert(sizeof(kSecondLabels) - 1 == kRowWidth, "a label line fills the row");
 
 uint8_t Attr(const Screen& screen, int index) {
   return screen.video.Attributes[static_cast<std::size_t>(index)];
@@ -87,9 +91,12 @@ void DrawLabelLines(Screen& screen) {
   PutText(screen, kFirstLabels, 1);
   WriteRow(screen, last - 1);
   ClearRow(screen, Attr(screen, AttrLabels));
-  PutText(screen, "Save", 42);
-  PutText(screen, "Quit", 76);
+  PutText(screen, kSecondLabels, 1);
   WriteRow(screen, last);
+}
+
+std::array<std::string, 2> LabelLineTexts() {
+  return {kFirstLabels, kSecondLabels};
 }
 
 void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol) {

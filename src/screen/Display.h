@@ -7,7 +7,9 @@
 // and the redraw is repeated afterwards.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "screen/Screen.h"
 
@@ -17,6 +19,8 @@ namespace pellomar {
 void DrawTitleLine(Screen& screen);
 // The two function-key label lines on the last two rows of the screen.
 void DrawLabelLines(Screen& screen);
+// What the two label lines say, 80 characters each.
+std::array<std::string, 2> LabelLineTexts();
 
 // One text row: line (or none for a row below the text's end) shown from text
 // column firstCol, with the block painted in AttrBlock and marker digits in

@@ -46,11 +46,14 @@ TEST(FullLayout, KeepsTheShippedEntriesThatHideNothing) {
   }
 }
 
-TEST(FullLayout, LeavesF1AndTheAbortKeyAlone) {
+TEST(FullLayout, BindsF1ToTheKeyListAndLeavesTheAbortKeyAlone) {
   const char abortKey = '\x15';
   const std::string f1("\0\x3B", 2);
   for (const KeyTableEntry& entry : FullLayout()) {
-    EXPECT_FALSE(entry.keys.starts_with(f1)) << KeyNames(entry.keys);
+    if (entry.keys.starts_with(f1)) {
+      EXPECT_EQ(entry.keys, f1);
+      EXPECT_EQ(entry.code, 200);
+    }
     // Ctrl-U (or U) after a first key would catch the abort key typed to
     // give up a sequence.
     if (entry.code == CodeByte(CommandCode::AbortKey)) continue;
