@@ -64,12 +64,9 @@ struct BlockFixture : ::testing::Test {
   // The window shows the text of source from its first line (its own text
   // is freed).
   void Share(EditWindow* window, EditWindow* source) {
-    if (!TextShared(ed.text, window)) FreeText(ed.text, window);
-    window->textId = source->textId;
+    test::ShareText(ed, window, source);
     window->topLine = FirstLineOf(source->topLine);
     window->curLine = window->topLine;
-    window->cursorRow = 1;
-    window->cursorCol = 1;
     FitCursorRows(ed.text);
   }
 
