@@ -30,26 +30,26 @@ TEST_P(TypingCases, GivesTheText) {
 
 const std::string kBeyond = "0123456789" + std::string(29, ' ');
 
-INSTANTIATE_TEST_SUITE_P(
-    Typing, TypingCases,
-    ::testing::Values(
-        TypeCase{"InsertsInsideTheLine", {"ab|cd"}, true, "X", {"abX|cd"}},
-        TypeCase{"InsertsOnTheRightLine",
-                 {"first", "se|cond", "third"},
-                 true,
-                 "ZZ",
-                 {"first", "seZZ|cond", "third"}},
-        TypeCase{"OverwritesInsideTheLine", {"ab|cde"}, false, "XY", {"abXY|e"}},
-        TypeCase{"OverwritesPastTheEnd", {"ab|"}, false, "xyz", {"abxyz|"}},
-        TypeCase{"InsertsBeyondTheEndOfTheText", {kBeyond + "|"}, true, "X", {kBeyond + "X|"}},
-        TypeCase{"OverwritesBeyondTheEndOfTheText", {kBeyond + "|"}, false, "X", {kBeyond + "X|"}},
-        TypeCase{"MovesBlockMarksBehindTheCursor", {"|a{bc}d"}, true, "X", {"X|a{bc}d"}},
-        TypeCase{"BlockBeginningAtTheCursorTakesTheCharacter", {"{|abc}"}, true, "X", {"{X|abc}"}},
-        TypeCase{
-            "BlockEndAtTheCursorLeavesTheCharacterOutside", {"{ab|}c"}, true, "X", {"{ab}X|c"}},
-        TypeCase{"OverwriteLeavesBlockMarks", {"|a{bc}d"}, false, "XY", {"X{Y|c}d"}},
-        TypeCase{"GrowsAShortBuffer", {"|"}, true, "abcdefghijklmnopq", {"abcdefghijklmnopq|"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+const TypeCase kTypingCases[] = {
+    TypeCase{"InsertsInsideTheLine", {"ab|cd"}, true, "X", {"abX|cd"}},
+    TypeCase{"InsertsOnTheRightLine",
+             {"first", "se|cond", "third"},
+             true,
+             "ZZ",
+             {"first", "seZZ|cond", "third"}},
+    TypeCase{"OverwritesInsideTheLine", {"ab|cde"}, false, "XY", {"abXY|e"}},
+    TypeCase{"OverwritesPastTheEnd", {"ab|"}, false, "xyz", {"abxyz|"}},
+    TypeCase{"InsertsBeyondTheEndOfTheText", {kBeyond + "|"}, true, "X", {kBeyond + "X|"}},
+    TypeCase{"OverwritesBeyondTheEndOfTheText", {kBeyond + "|"}, false, "X", {kBeyond + "X|"}},
+    TypeCase{"MovesBlockMarksBehindTheCursor", {"|a{bc}d"}, true, "X", {"X|a{bc}d"}},
+    TypeCase{"BlockBeginningAtTheCursorTakesTheCharacter", {"{|abc}"}, true, "X", {"{X|abc}"}},
+    TypeCase{"BlockEndAtTheCursorLeavesTheCharacterOutside", {"{ab|}c"}, true, "X", {"{ab}X|c"}},
+    TypeCase{"OverwriteLeavesBlockMarks", {"|a{bc}d"}, false, "XY", {"X{Y|c}d"}},
+    TypeCase{"GrowsAShortBuffer", {"|"}, true, "abcdefghijklmnopq", {"abcdefghijklmnopq|"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Typing, TypingCases, ::testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditingFixture, TypingIntoALineOf998CharactersIsRefused) {
   Load({"|" + std::string(998, 'a')});

@@ -55,33 +55,34 @@ TEST_P(ResizeCases, MovesTheBoundary) {
   ExpectConsistent();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Resize, ResizeCases,
-    ::testing::Values(ResizeCase{"DownGrowsTheTopWindow", false, kDown + "\r", 14},
-                      ResizeCase{"UpShrinksTheTopWindow", false, kUp + kUp + "\r", 11},
-                      ResizeCase{"BottomWindowUpGrowsIt", true, kUp + "\r", 12},
-                      ResizeCase{"BottomWindowDownShrinksIt", true, kDown + kDown + "\r", 15},
-                      ResizeCase{"EscAcceptsToo", false, kDown + kDown + "\x1b", 15},
-                      ResizeCase{"OtherKeysAreIgnored", false,
-                                 "ab" + kDown + std::string("\0K", 2) + "x\r", 14},
-                      ResizeCase{"TheBottomWindowKeepsTwoRows", false,
-                                 std::string(20, ' ') +
-                                     [] {
-                                       std::string k;
-                                       for (int i = 0; i < 12; ++i) k += kDown;
-                                       return k;
-                                     }() +
-                                     "\r",
-                                 20},
-                      ResizeCase{"TheTopWindowKeepsTwoRows", false,
-                                 [] {
-                                   std::string k;
-                                   for (int i = 0; i < 12; ++i) k += kUp;
-                                   return k;
-                                 }() +
-                                     "\r",
-                                 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+const ResizeCase kResizeCases[] = {
+    ResizeCase{"DownGrowsTheTopWindow", false, kDown + "\r", 14},
+    ResizeCase{"UpShrinksTheTopWindow", false, kUp + kUp + "\r", 11},
+    ResizeCase{"BottomWindowUpGrowsIt", true, kUp + "\r", 12},
+    ResizeCase{"BottomWindowDownShrinksIt", true, kDown + kDown + "\r", 15},
+    ResizeCase{"EscAcceptsToo", false, kDown + kDown + "\x1b", 15},
+    ResizeCase{"OtherKeysAreIgnored", false, "ab" + kDown + std::string("\0K", 2) + "x\r", 14},
+    ResizeCase{"TheBottomWindowKeepsTwoRows", false,
+               std::string(20, ' ') +
+                   [] {
+                     std::string k;
+                     for (int i = 0; i < 12; ++i) k += kDown;
+                     return k;
+                   }() +
+                   "\r",
+               20},
+    ResizeCase{"TheTopWindowKeepsTwoRows", false,
+               [] {
+                 std::string k;
+                 for (int i = 0; i < 12; ++i) k += kUp;
+                 return k;
+               }() +
+                   "\r",
+               5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Resize, ResizeCases, ::testing::ValuesIn(kResizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsFixture, ResizeWithOneWindowIsRefused) {
   Load({"|"});
@@ -184,15 +185,18 @@ TEST_P(UndoLimitCases, SetsTheLimit) {
   EXPECT_EQ(ed.settings.undoLimit, c.limit);
 }
 
-INSTANTIATE_TEST_SUITE_P(UndoLimit, UndoLimitCases,
-                         ::testing::Values(UndoLimitCase{"ANewLimit", "5\r", 5},
-                                           UndoLimitCase{"Zero", "0\r", 0},
-                                           UndoLimitCase{"TheLargest", "32767\r", 32767},
-                                           UndoLimitCase{"TooLargeIsIgnored", "32768\r", 20},
-                                           UndoLimitCase{"NegativeIsIgnored", "-1\r", 20},
-                                           UndoLimitCase{"TheDefaultStays", "\r", 20},
-                                           UndoLimitCase{"EscLeavesIt", "7\x1b", 20},
-                                           UndoLimitCase{"UnreadableCountsAs0", "x1\r", 0, "\x1b"}),
+const UndoLimitCase kUndoLimitCases[] = {
+    UndoLimitCase{"ANewLimit", "5\r", 5},
+    UndoLimitCase{"Zero", "0\r", 0},
+    UndoLimitCase{"TheLargest", "32767\r", 32767},
+    UndoLimitCase{"TooLargeIsIgnored", "32768\r", 20},
+    UndoLimitCase{"NegativeIsIgnored", "-1\r", 20},
+    UndoLimitCase{"TheDefaultStays", "\r", 20},
+    UndoLimitCase{"EscLeavesIt", "7\x1b", 20},
+    UndoLimitCase{"UnreadableCountsAs0", "x1\r", 0, "\x1b"},
+};
+
+INSTANTIATE_TEST_SUITE_P(UndoLimit, UndoLimitCases, ::testing::ValuesIn(kUndoLimitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsFixture, UndoLimit0TurnsUndeleteOff) {
