@@ -1,7 +1,8 @@
 // An editor for the tests of the block commands: up to six windows, each on
 // a text written in the text notation (support/TextNotation.h), with the
 // commands run as the dispatcher runs them and the text store checked after
-// each one. Every error box is answered with Esc and counted.
+// each one. Every error box is answered with Esc and counted
+// (console.Answered()).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TestEditor.h"
 #include "support/TextFixture.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
@@ -22,25 +24,13 @@
 
 namespace pellomar {
 
-// Answers every wait for a key with Esc.
-class EscConsole : public MemoryConsole {
- public:
-  int boxes = 0;
-  void WaitForKey() override {
-    if (PendingKeys() == 0) {
-      ++boxes;
-      Feed("\x1b");
-    }
-    MemoryConsole::WaitForKey();
-  }
-};
-
 struct BlockFixture : ::testing::Test {
-  EscConsole console;
+  TestConsole console;  // answers every wait for a key with Esc
   EditorState ed;
 
   explicit BlockFixture(std::size_t heapBudget = 1 << 22)
       : ed(console, nullptr, test::HeapOptions(heapBudget)) {
+    console.Otherwise("\x1b");
     test::StartParts(ed);
     test::OpenOnlyWindow(ed);
     ed.text.WindowCount = 1;

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/GotoMarkers.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
+#include "screen/Background.h"
 #include "screen/Video.h"
 #include "support/TextFixture.h"
 #include "text/Invariants.h"
@@ -24,23 +26,11 @@ namespace pellomar {
 
 using Text = std::vector<std::string>;
 
-// The in-memory console, with keys that arrive only once the editor waits
-// for a key with none left (say, the Esc for an error box that drops the keys
-// typed ahead).
-class LaterKeysConsole : public MemoryConsole {
- public:
-  std::string later;
-  void WaitForKey() override {
-    if (PendingKeys() == 0 && !later.empty()) {
-      Feed(later);
-      later.clear();
-    }
-    MemoryConsole::WaitForKey();
-  }
-};
-
 struct EditingFixture : ::testing::Test {
-  LaterKeysConsole console;
+  // Keys that arrive only once the editor waits for a key with none left
+  // (say, the Esc for an error box that drops the keys typed ahead) are given
+  // with console.FeedWhenWaiting.
+  MemoryConsole console;
   EditorState ed{console, nullptr, test::HeapOptions(1 << 22)};
 
   EditingFixture() {
@@ -106,26 +96,18 @@ struct EditingFixture : ::testing::Test {
     TakeSnapshot(ed.text);
   }
 
-  // Sets BlockFlag from begin to end, as the redisplay does.
-  void MarkBlock() {
-    if (!BlockDisplayable(ed.text)) return;
-    for (TextLine* p = ed.text.Block.begin.line; p != nullptr; p = p->next()) {
-      p->SetFlags(BlockFlag);
-      if (p == ed.text.Block.end.line) break;
-    }
-  }
+  // Sets BlockFlag from begin to end: the redisplay's own step.
+  void MarkBlock() { UpdateBlockFlags(ed.screen); }
 
-  // Sets marker n, as the marker command does.
+  // Sets marker n at the position with the marker command.
   void SetMarker(int n, TextLine* line, int col) {
-    TextPosition& marker = ed.text.MarkerTable[static_cast<std::size_t>(n)];
-    TextLine* old = marker.line;
-    marker = TextPosition{line, col};
-    if (old != nullptr && old != line) {
-      bool kept = std::any_of(ed.text.MarkerTable.begin(), ed.text.MarkerTable.end(),
-                              [old](const TextPosition& m) { return m.line == old; });
-      if (!kept) old->ClearFlags(MarkerFlag);
-    }
-    if (!ed.text.MarkersHidden) line->SetFlags(MarkerFlag);
+    EditWindow* w = W();
+    TextPosition cursor{w->curLine, w->cursorCol};
+    w->curLine = line;
+    w->cursorCol = col;
+    pellomar::SetMarker(ed, n);
+    w->curLine = cursor.line;
+    w->cursorCol = cursor.col;
   }
 
   TextLine* LineAt(int index) { return test::LineAt(W()->topLine, index + 1); }

@@ -400,7 +400,7 @@ TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
   FitCursorRows(ed.text);
   ASSERT_EQ(second->cursorRow, 4);
   first->cursorCol = 990;  // 989 + 20 characters would pass the limit
-  console.later = "\x1b";
+  console.FeedWhenWaiting("\x1b");
   DeleteWord(ed);
   EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(LineAt(1)->next(), LineAt(2));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,21 +23,18 @@ namespace pellomar::testing {
 // waits with nothing left to read, as a user answering an error box would.
 class BatchedConsole : public MemoryConsole {
  public:
-  void Later(const std::string& keys) { batches_.push_back(keys); }
+  void Later(const std::string& keys) {
+    if (!keys.empty()) FeedWhenWaiting(keys);
+  }
   // Row 2 of the screen as shown each time the editor waited for keys.
   std::vector<std::string> promptsSeen;
 
   void WaitForKey() override {
-    if (PendingKeys() == 0 && !batches_.empty()) {
+    if (PendingKeys() == 0 && KeysForAWait()) {
       promptsSeen.push_back(test::CellsRow(ShownCells().data(), ShownCells().size(), 2));
-      Feed(batches_.front());
-      batches_.pop_front();
     }
     MemoryConsole::WaitForKey();
   }
-
- private:
-  std::deque<std::string> batches_;
 };
 
 class MovementTestEditor {

@@ -1,7 +1,7 @@
 // Long random sequences of edits on several windows, shared and separate
 // texts, with the store's invariants checked after every step. The edits are
 // made the way the editing commands make them, from the primitives; the
-// block is deleted by the block command.
+// markers are set and shown, and the block deleted, by the commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "blocks/BlockCommands.h"
+#include "commands/GotoMarkers.h"
 #include "support/TextFixture.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
@@ -192,32 +193,9 @@ class RandomEditor {
     FitCursorRows(ed_.text);
   }
 
-  void SetMarker() {
-    EditWindow* w = W();
-    TextPosition& marker = ed_.text.MarkerTable[static_cast<std::size_t>(Pick(0, 9))];
-    if (marker.line != nullptr) marker.line->ClearFlags(MarkerFlag);
-    if (marker.line == w->curLine && marker.col == w->cursorCol) {
-      marker.line = nullptr;
-    } else {
-      marker = {w->curLine, w->cursorCol};
-    }
-    ed_.text.MarkersHidden = false;
-    for (TextPosition& m : ed_.text.MarkerTable) {
-      if (m.line != nullptr) m.line->SetFlags(MarkerFlag);
-    }
-  }
+  void SetMarker() { pellomar::SetMarker(ed_, Pick(0, 9)); }
 
-  void ToggleMarkers() {
-    ed_.text.MarkersHidden = !ed_.text.MarkersHidden;
-    for (TextPosition& m : ed_.text.MarkerTable) {
-      if (m.line == nullptr) continue;
-      if (ed_.text.MarkersHidden) {
-        m.line->ClearFlags(MarkerFlag);
-      } else {
-        m.line->SetFlags(MarkerFlag);
-      }
-    }
-  }
+  void ToggleMarkers() { pellomar::ToggleMarkers(ed_); }
 
   void MarkBlockEnd(bool begin) {
     ClearBlockFlags(ed_.text);

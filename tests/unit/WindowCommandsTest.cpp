@@ -179,7 +179,7 @@ TEST_P(UndoLimitCases, SetsTheLimit) {
   ed.text.undo.limit = 20;
   ed.settings.undoLimit = 20;
   console.Feed(c.keys);
-  console.later = c.later;
+  if (!c.later.empty()) console.FeedWhenWaiting(c.later);
   SetUndoLimit(ed);
   EXPECT_EQ(ed.text.undo.limit, c.limit);
   EXPECT_EQ(ed.settings.undoLimit, c.limit);
