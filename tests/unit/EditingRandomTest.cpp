@@ -19,7 +19,7 @@ struct RandomEditing : EditingFixture {
 
   // Two windows showing the same text, the way a second open of one file does.
   void TwoWindowsOnOneText() {
-    Load({"    first line", "second {line} here", "", "  fourth, with; words", "last|"});
+    Load({"    first line", "second {[}line{]} here", "", "  fourth, with; words", "last{|}"});
     EditWindow* first = W();
     SplitWindow(ed.text, 1);
     EditWindow* second = first->next;

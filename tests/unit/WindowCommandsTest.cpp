@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Resize, ResizeCases, ::testing::ValuesIn(kResizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsFixture, ResizeWithOneWindowIsRefused) {
-  Load({"|"});
+  Load({"{|}"});
   ed.text.WindowCount = 1;
   console.Feed("\x1b");
   ResizeWindow(ed);
@@ -133,23 +133,23 @@ TEST_F(WindowsFixture, NextAndPreviousWindowGoRoundTheRing) {
 }
 
 TEST_F(WindowsFixture, VersionShowsItsTextUntilEsc) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("ab");
   EXPECT_THROW(ShowVersion(ed), InputExhausted);
   EXPECT_EQ(PromptRow(), Padded(" Tavrino Version 4.00A- Press <Esc> to continue "));
 }
 
 TEST_F(WindowsFixture, VersionDropsKeysUntilEscThenClearsThePrompt) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("a" + kUp + "\x1b" + "z");
   ShowVersion(ed);
   EXPECT_EQ(PromptRow(), std::string(80, ' '));
-  EXPECT_EQ(Dump(), Text{"|"});
+  EXPECT_EQ(Dump(), Text{"{|}"});
   EXPECT_EQ(WaitKey(ed.input), 'z');
 }
 
 TEST_F(WindowsFixture, FreeMemoryShowsTheFreeBytes) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("q");
   EXPECT_THROW(ShowFreeMemory(ed), InputExhausted);
   EXPECT_EQ(PromptRow(), Padded(" " + std::to_string(ed.text.heap.FreeBytes()) +
@@ -157,7 +157,7 @@ TEST_F(WindowsFixture, FreeMemoryShowsTheFreeBytes) {
 }
 
 TEST_F(WindowsFixture, FreeMemoryEndsWithEsc) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("q\x1b");
   ShowFreeMemory(ed);
   EXPECT_EQ(console.PendingKeys(), 0u);
@@ -175,7 +175,7 @@ class UndoLimitCases : public WindowsFixture,
 
 TEST_P(UndoLimitCases, SetsTheLimit) {
   const UndoLimitCase& c = GetParam();
-  Load({"|"});
+  Load({"{|}"});
   ed.text.undo.limit = 20;
   ed.settings.undoLimit = 20;
   console.Feed(c.keys);
@@ -200,12 +200,12 @@ INSTANTIATE_TEST_SUITE_P(UndoLimit, UndoLimitCases, ::testing::ValuesIn(kUndoLim
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsFixture, UndoLimit0TurnsUndeleteOff) {
-  Load({"a", "|b", "c"});
+  Load({"a", "{|}b", "c"});
   console.Feed("0\r");
   SetUndoLimit(ed);
   DeleteLine(ed);
   UndeleteLine(ed);
-  EXPECT_EQ(Dump(), (Text{"a", "|c"}));
+  EXPECT_EQ(Dump(), (Text{"a", "{|}c"}));
   ExpectConsistent();
 }
 
