@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/GotoMarkers.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
@@ -107,10 +108,15 @@ class MovementTestEditor {
     return added;
   }
 
-  // Puts marker n at the position, as setting it there would.
+  // Puts marker n at the position with the marker command.
   void PutMarker(int n, TextLine* line, int col) {
-    ed.text.MarkerTable[static_cast<std::size_t>(n)] = {line, col};
-    if (!ed.text.MarkersHidden) line->SetFlags(MarkerFlag);
+    EditWindow* w = Window();
+    TextPosition cursor{w->curLine, w->cursorCol};
+    w->curLine = line;
+    w->cursorCol = col;
+    SetMarker(ed, n);
+    w->curLine = cursor.line;
+    w->cursorCol = cursor.col;
   }
 
   std::string Row(int row) { return test::ScreenRow(ed, row); }
