@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "app/Dispatch.h"
 #include "blocks/BlockCommands.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
@@ -78,8 +79,7 @@ struct BlockFixture : ::testing::Test {
   // and the memory reserve afterwards.
   void Run(void (*command)(EditorState&)) {
     command(ed);
-    ed.input.ErrorShown = false;
-    ed.input.AbortRequested = false;
+    EndCommandFlags(ed);
     TakeSnapshot(ed.text);
     EXPECT_EQ(ed.text.MemoryReserve, 4000);
     std::string problem = CheckTextStore(ed.text);
