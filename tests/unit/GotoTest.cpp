@@ -252,19 +252,18 @@ TEST_P(UnsetTargets, AreReportedAndNothingMoves) {
   t.ExpectStoreValid();
 }
 
-const UnsetCase kTargetsCases[] = {
-    UnsetCase{"MarkerNotSet", [](EditorState& ed) { JumpToMarker(ed, 5); }, 29},
-    UnsetCase{"BlockEndNeverMarked", JumpToBlockEnd, 29},
-    UnsetCase{"BlockBeginNeverMarked", JumpToBlockBegin, 29},
-    UnsetCase{"NoPreviousPosition", ReturnToPrevious, 29},
-    UnsetCase{"MarkerInNoWindow", [](EditorState& ed) { JumpToMarker(ed, 5); }, 30},
-    UnsetCase{"BlockBeginInNoWindow", JumpToBlockBegin, 30},
-    UnsetCase{"PreviousPositionInNoWindow", ReturnToPrevious, 30},
-    UnsetCase{"MarkerNumberOutOfRange", [](EditorState& ed) { JumpToMarker(ed, 10); }, 28},
-};
-
-INSTANTIATE_TEST_SUITE_P(Targets, UnsetTargets, ::testing::ValuesIn(kTargetsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, UnsetTargets,
+    ::testing::Values(
+        UnsetCase{"MarkerNotSet", [](EditorState& ed) { JumpToMarker(ed, 5); }, 29},
+        UnsetCase{"BlockEndNeverMarked", JumpToBlockEnd, 29},
+        UnsetCase{"BlockBeginNeverMarked", JumpToBlockBegin, 29},
+        UnsetCase{"NoPreviousPosition", ReturnToPrevious, 29},
+        UnsetCase{"MarkerInNoWindow", [](EditorState& ed) { JumpToMarker(ed, 5); }, 30},
+        UnsetCase{"BlockBeginInNoWindow", JumpToBlockBegin, 30},
+        UnsetCase{"PreviousPositionInNoWindow", ReturnToPrevious, 30},
+        UnsetCase{"MarkerNumberOutOfRange", [](EditorState& ed) { JumpToMarker(ed, 10); }, 28}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Jump, MessageTextsAreExact) {
   EXPECT_EQ(MessageText(28), "  Invalid marker number ");
