@@ -1,6 +1,6 @@
-# The commands of the quick start: `make run`, `make test` and `make install`.
+# The commands of the quick start: `make run` and `make test`; also
+# `make install`.
 BUILD      ?= build
-BUILD_SAN  ?= build-san
 GENERATOR  := -G Ninja
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
@@ -8,19 +8,25 @@ DESTDIR    ?=
 # KEYS=full runs the editor with every command on a key.
 KEYS       ?= shipped
 
-.PHONY: all run test build build-san clean bench install
+.PHONY: all run test test-one configure packages-run packages-test build clean bench install
 
 all: build
 
-build:
+# Installs the Debian packages that are missing, or names them (.ci/packages).
+packages-run:
+	@.ci/packages run
+packages-test:
+	@.ci/packages test
+
+configure:
 	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-build-san:
-	@cmake -S . -B $(BUILD_SAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPELLOMAR_SANITIZE=ON >/dev/null
-	@cmake --build $(BUILD_SAN) -j $(JOBS)
-
-run: build
+# The editor (and the programs beside it) only: no tests, no GoogleTest.
+run: packages-run configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_programs
 ifeq ($(KEYS),full)
 	./$(BUILD)/pellomar-full $(ARGS)
 else ifeq ($(KEYS),shipped)
@@ -29,17 +35,27 @@ else
 	@echo "KEYS is shipped or full" >&2; exit 2
 endif
 
-install: build
+install: packages-run configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Every test: unit and scenario tests in the plain build and under ASan+UBSan,
-# then the end-to-end tests that drive build/pellomar in tmux.
-test: build build-san
+# Every test: the unit and scenario tests on the editor and on the editor
+# built with ASan+UBSan (each program run as a few shards), the file tests of
+# both once more with a 16-byte work buffer, and the end-to-end tests that
+# drive build/pellomar in tmux.
+test: packages-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
-bench: build
+# After a change: builds only the unit test program and runs the tests that
+# match TEST, a GoogleTest filter (make test-one TEST='ReadCases.*').
+TEST ?= *
+test-one: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_tests
+	./$(BUILD)/pellomar_tests --gtest_filter='$(TEST)'
+
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_benchmarks
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD)

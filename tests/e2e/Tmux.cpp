@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/Lines.h"
+
 namespace pellomar::e2e {
 
 namespace {
@@ -42,21 +44,6 @@ std::string ReadText(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 // Columns of a UTF-8 string: every character counts one.
@@ -250,7 +237,8 @@ void TmuxSession::SendBytes(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<std::string> TmuxSession::Screen() {
-  std::vector<std::string> rows = SplitLines(Tmux({"capture-pane", "-p", "-t", "e2e"}));
+  std::vector<std::string> rows = test::SplitLines(Tmux({"capture-pane", "-p", "-t", "e2e"}));
+  if (rows.back().empty()) rows.pop_back();  // the line end of the last row
   rows.resize(static_cast<std::size_t>(rows_));
   for (std::string& row : rows) {
     std::size_t width = Columns(row);

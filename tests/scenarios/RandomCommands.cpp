@@ -217,13 +217,13 @@ std::string RunName(const ::testing::TestParamInfo<RandomRun>& info) {
   return "Seed" + std::to_string(info.param.seed) + (info.param.heapBudget != 0 ? "SmallHeap" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RandomCommands,
-                         ::testing::Values(RandomRun{1, 0, 15000}, RandomRun{2, 0, 15000},
-                                           RandomRun{3, 0, 15000}, RandomRun{4, 0, 15000},
-                                           RandomRun{5, 24 * 1024, 15000},
-                                           RandomRun{6, 16 * 1024, 15000},
-                                           RandomRun{7, 12 * 1024, 15000}, RandomRun{8, 0, 15000}),
-                         RunName);
+const RandomRun kRunsCases[] = {
+    RandomRun{1, 0, 15000},         RandomRun{2, 0, 15000},         RandomRun{3, 0, 15000},
+    RandomRun{4, 0, 15000},         RandomRun{5, 24 * 1024, 15000}, RandomRun{6, 16 * 1024, 15000},
+    RandomRun{7, 12 * 1024, 15000}, RandomRun{8, 0, 15000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, RandomCommands, ::testing::ValuesIn(kRunsCases), RunName);
 
 }  // namespace
 }  // namespace pellomar

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/Lines.h"
 #include "support/NotationError.h"
 #include "support/TextNotation.h"
 
@@ -13,20 +14,7 @@ namespace pellomar {
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  lines.push_back(line);
-  return lines;
-}
+using test::SplitLines;
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

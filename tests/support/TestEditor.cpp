@@ -33,7 +33,10 @@ FileServices* FilesFor(const TestEditorSetup& setup, std::shared_ptr<FileService
 }  // namespace
 
 void TestConsole::WaitForKey() {
-  if (PendingKeys() == 0 && !KeysForAWait()) Feed(otherwise_);
+  if (PendingKeys() == 0 && !KeysForAWait() && !otherwise_.empty()) {
+    Feed(otherwise_);
+    ++answered_;
+  }
   MemoryConsole::WaitForKey();
 }
 

@@ -43,10 +43,13 @@ class TestConsole : public MemoryConsole {
   using MemoryConsole::MemoryConsole;
   // "" = none: a wait with nothing left ends the run (TestEditor::Waiting).
   void Otherwise(const std::string& bytes) { otherwise_ = bytes; }
+  // How many waits were answered with those keys (the error boxes closed).
+  int Answered() const { return answered_; }
   void WaitForKey() override;
 
  private:
   std::string otherwise_;
+  int answered_ = 0;
 };
 
 class TestEditor {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/FileCommands.h"
 #include "input/Keyboard.h"
 #include "screen/Video.h"
 #include "text/LineStorage.h"
@@ -80,28 +81,6 @@ std::vector<std::string> ReadText(const TextLine* anyLine) {
   return lines;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t stop = text.find('\n', start);
-    if (stop == std::string::npos) break;
-    lines.push_back(text.substr(start, stop - start));
-    start = stop + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return text;
-}
-
 std::string CellsRow(const Cell* cells, std::size_t count, int row) {
   std::string s;
   const auto start = static_cast<std::size_t>(row - 1) * 80;
@@ -137,15 +116,11 @@ bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string
   return true;
 }
 
-void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
-  if (!TextShared(ed.text, window)) FreeText(ed.text, window);
-  window->textId = source->textId;
-  window->fileName = source->fileName;
-  window->modified = source->modified;
-  window->topLine = source->topLine;
-  window->curLine = source->topLine;
-  window->cursorRow = 1;
-  window->cursorCol = 1;
+void ShareText(EditorState& ed, EditWindow* window, EditWindow* source) {
+  EditWindow* current = ed.text.CurrentWindow;
+  ed.text.CurrentWindow = window;
+  pellomar::ShareText(ed, source);
+  ed.text.CurrentWindow = current;
 }
 
 EditWindow* TestEditor::Split(int n) {

@@ -10,6 +10,7 @@
 
 #include "editor/EditorState.h"
 #include "platform/MemoryConsole.h"
+#include "support/Lines.h"
 
 namespace pellomar::test {
 
@@ -33,9 +34,6 @@ TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines, i
 std::string LineString(const TextLine* line);
 // Every line of the text holding the line, in order.
 std::vector<std::string> ReadText(const TextLine* anyLine);
-// The lines split at '\n' (one line more than there are breaks), and back.
-std::vector<std::string> SplitLines(const std::string& text);
-std::string JoinLines(const std::vector<std::string>& lines);
 
 // Row n (1-based) of video memory as its characters.
 std::string ScreenRow(const EditorState& ed, int row);
@@ -53,8 +51,9 @@ int LineIndex(const TextLine* line);
 bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string>& lines);
 
 // The window shows the source window's text from that window's top line,
-// cursor on row 1, column 1 (its own text is freed unless shared).
-void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source);
+// cursor on row 1, column 1 (its own text is freed unless shared), as the
+// open command does (files/FileCommands.h) for the current window.
+void ShareText(EditorState& ed, EditWindow* window, EditWindow* source);
 
 // An editor on an in-memory console with its video, keyboard and line
 // storage started; Start opens the start-up window on a text.

@@ -150,15 +150,18 @@ TEST_P(LineCounts, NumberTheLineAndPlaceTheCursorInBytes) {
   EXPECT_EQ(window->charOffset, c.charOffset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Background, LineCounts,
-                         ::testing::Values(CountCase{"FirstColumnOfTheText", 1, 1, 1, 1},
-                                           CountCase{"EndOfTheFirstLine", 1, 3, 1, 3},
-                                           CountCase{"PastTheFirstLineIsClamped", 1, 50, 1, 3},
-                                           CountCase{"EmptyLine", 2, 1, 2, 5},
-                                           CountCase{"EmptyLineAnyColumn", 2, 9, 2, 5},
-                                           CountCase{"InsideTheThirdLine", 3, 3, 3, 10},
-                                           CountCase{"PastTheThirdLine", 3, 9, 3, 12},
-                                           CountCase{"LastLine", 4, 1, 4, 15}),
+const CountCase kBackgroundCases[] = {
+    CountCase{"FirstColumnOfTheText", 1, 1, 1, 1},
+    CountCase{"EndOfTheFirstLine", 1, 3, 1, 3},
+    CountCase{"PastTheFirstLineIsClamped", 1, 50, 1, 3},
+    CountCase{"EmptyLine", 2, 1, 2, 5},
+    CountCase{"EmptyLineAnyColumn", 2, 9, 2, 5},
+    CountCase{"InsideTheThirdLine", 3, 3, 3, 10},
+    CountCase{"PastTheThirdLine", 3, 9, 3, 12},
+    CountCase{"LastLine", 4, 1, 4, 15},
+};
+
+INSTANTIATE_TEST_SUITE_P(Background, LineCounts, ::testing::ValuesIn(kBackgroundCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, CountLinesAsksForARedrawOnlyOnAChange) {

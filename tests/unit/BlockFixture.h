@@ -1,18 +1,21 @@
 // An editor for the tests of the block commands: up to six windows, each on
 // a text written in the text notation (support/TextNotation.h), with the
 // commands run as the dispatcher runs them and the text store checked after
-// each one. Every error box is answered with Esc and counted.
+// each one. Every error box is answered with Esc and counted
+// (console.Answered()).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/Dispatch.h"
 #include "blocks/BlockCommands.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TestEditor.h"
 #include "support/TextFixture.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
@@ -22,25 +25,13 @@
 
 namespace pellomar {
 
-// Answers every wait for a key with Esc.
-class EscConsole : public MemoryConsole {
- public:
-  int boxes = 0;
-  void WaitForKey() override {
-    if (PendingKeys() == 0) {
-      ++boxes;
-      Feed("\x1b");
-    }
-    MemoryConsole::WaitForKey();
-  }
-};
-
 struct BlockFixture : ::testing::Test {
-  EscConsole console;
+  TestConsole console;  // answers every wait for a key with Esc
   EditorState ed;
 
   explicit BlockFixture(std::size_t heapBudget = 1 << 22)
       : ed(console, nullptr, test::HeapOptions(heapBudget)) {
+    console.Otherwise("\x1b");
     test::StartParts(ed);
     test::OpenOnlyWindow(ed);
     ed.text.WindowCount = 1;
@@ -64,12 +55,9 @@ struct BlockFixture : ::testing::Test {
   // The window shows the text of source from its first line (its own text
   // is freed).
   void Share(EditWindow* window, EditWindow* source) {
-    if (!TextShared(ed.text, window)) FreeText(ed.text, window);
-    window->textId = source->textId;
+    test::ShareText(ed, window, source);
     window->topLine = FirstLineOf(source->topLine);
     window->curLine = window->topLine;
-    window->cursorRow = 1;
-    window->cursorCol = 1;
     FitCursorRows(ed.text);
   }
 
@@ -91,8 +79,7 @@ struct BlockFixture : ::testing::Test {
   // and the memory reserve afterwards.
   void Run(void (*command)(EditorState&)) {
     command(ed);
-    ed.input.ErrorShown = false;
-    ed.input.AbortRequested = false;
+    EndCommandFlags(ed);
     TakeSnapshot(ed.text);
     EXPECT_EQ(ed.text.MemoryReserve, 4000);
     std::string problem = CheckTextStore(ed.text);

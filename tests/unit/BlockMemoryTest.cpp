@@ -38,7 +38,7 @@ TEST_P(CopyRunningShort, LeavesWhatWasCopied) {
   LeaveFree(GetParam().freeBytes);
   Run(CopyBlock);
   EXPECT_EQ(Text(), NormalText(GetParam().after));
-  EXPECT_EQ(console.boxes, GetParam().boxes);
+  EXPECT_EQ(console.Answered(), GetParam().boxes);
 }
 
 const ShortCopyCase kShortCopies[] = {
@@ -80,7 +80,7 @@ TEST_F(BlockMemoryTest, DeleteWhoseSecondSplitFailsChangesNothing) {
   LeaveFree(2070);
   Run(DeleteBlock);
   EXPECT_EQ(Text(), NormalText(kExactBlock));
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(ed.text.undo.count, 0);
   EXPECT_FALSE(W()->modified);
 }
@@ -95,7 +95,7 @@ TEST_F(BlockMemoryTest, MoveWhoseSecondSplitFailsChangesNothing) {
   LeaveFree(100);
   Run(MoveBlock);
   EXPECT_EQ(Text(), NormalText(kExactBlock));
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
   EXPECT_FALSE(W()->modified);
   EXPECT_FALSE(other->modified);
   EXPECT_EQ(other->cursorCol, 9);
@@ -105,10 +105,10 @@ TEST_F(BlockMemoryTest, MoveWorksWhereACopyHasNoRoom) {
   Put(kExactBlock, true);
   LeaveFree(1000);
   Run(CopyBlock);
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText(kExactBlock));
   Run(MoveBlock);
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText("01" + Repeat('B', 49) + "\nxy{[}{|}23456789abcdefghij\nA{]}z"));
 }
 
@@ -116,7 +116,7 @@ TEST_F(BlockMemoryTest, DeleteOverLinesWorksBelowTheNormalReserve) {
   Put("ab{[}cd\nef{]}gh");
   LeaveFree(2100);
   Run(DeleteBlock);
-  EXPECT_EQ(console.boxes, 0);
+  EXPECT_EQ(console.Answered(), 0);
   EXPECT_EQ(Text(), "{|}abgh");
 }
 
@@ -136,7 +136,7 @@ TEST_P(InLineGrowth, GrowsOrChangesNothing) {
   LeaveFree(GetParam().freeBytes);
   Run(GetParam().command);
   EXPECT_EQ(Text(), NormalText(GetParam().after));
-  EXPECT_EQ(console.boxes, GetParam().boxes);
+  EXPECT_EQ(console.Answered(), GetParam().boxes);
 }
 
 const InLineCase kInLine[] = {
@@ -156,7 +156,7 @@ TEST_F(BlockMemoryTest, InLineCopyPastTheLongestLineIsRefused) {
   Put(before);
   Run(CopyBlock);
   EXPECT_EQ(Text(), NormalText(before));
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
 }
 
 TEST_F(BlockMemoryTest, ShortLineInAWideBufferTakesAnInLineCopy) {
@@ -165,13 +165,13 @@ TEST_F(BlockMemoryTest, ShortLineInAWideBufferTakesAnInLineCopy) {
   ASSERT_EQ(W()->curLine->capacity, MaxLineCells);
   Run(CopyBlock);
   EXPECT_EQ(Text(), "abcd{[}{|}bc{]}");
-  EXPECT_EQ(console.boxes, 0);
+  EXPECT_EQ(console.Answered(), 0);
 }
 
 TEST_F(BlockMemoryTest, CopyWhoseJoinIsTooLongKeepsTheLinesApart) {
   Put("{[}" + Repeat('p', 600) + "\n{]}tail\n" + Repeat('q', 500) + "{|}");
   Run(CopyBlock);
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText(Repeat('p', 600) + "\ntail\n" + Repeat('q', 500) + "\n{[}{|}" +
                                Repeat('p', 600) + "\n{]}"));
 }
@@ -179,7 +179,7 @@ TEST_F(BlockMemoryTest, CopyWhoseJoinIsTooLongKeepsTheLinesApart) {
 TEST_F(BlockMemoryTest, MoveWhoseJoinIsTooLongKeepsTheLinesApart) {
   Put("{[}" + Repeat('p', 600) + "\n{]}tail\n" + Repeat('q', 500) + "{|}");
   Run(MoveBlock);
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(),
             NormalText("tail\n" + Repeat('q', 500) + "\n{[}{|}" + Repeat('p', 600) + "\n{]}"));
 }
@@ -189,7 +189,7 @@ TEST_F(BlockMemoryTest, MoveToItsEndLineWhoseJoinsAreTooLong) {
   // cannot follow the line before the block.
   Put(Repeat('a', 500) + "{[}b\n{]}" + Repeat('c', 600) + "{|}d");
   Run(MoveBlock);
-  EXPECT_EQ(console.boxes, 1);
+  EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText(Repeat('a', 500) + "\n" + Repeat('c', 600) + "{[}{|}b\n{]}d"));
 }
 

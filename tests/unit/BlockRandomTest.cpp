@@ -151,10 +151,10 @@ struct BlockRandomTest : BlockFixture,
       const long blockChars = shown ? BlockCharacters() : 0;
       const long before = Characters();
       const std::string block = shown ? BlockString() : "";
-      const int boxes = console.boxes;
+      const int boxes = console.Answered();
       Dispatch(code);
       const long after = Characters();
-      const bool failed = console.boxes != boxes;
+      const bool failed = console.Answered() != boxes;
       if ((code == 56 || code == 57) && shown && !inside && !failed) {
         // The copy, or the moved text, is the block now.
         ASSERT_TRUE(BlockDisplayable(ed.text) && !BlockInvalid(ed.text));

@@ -79,23 +79,25 @@ const std::string k64 =
     "C:\\SOME\\RATHER\\LONG\\PATH\\TO\\A\\FILE\\THAT\\FILLS\\THE\\ROW\\NAMED.TXT!";
 const std::string k70 = "ABCDEF" + k64;
 
-INSTANTIATE_TEST_SUITE_P(
-    Display, StatusLines,
-    ::testing::Values(StatusCase{"ShortName", "NONAME", 1, StatusRow("NONAME", "1")},
-                      StatusCase{"BigLineNumber", "A.TXT", 1234567, StatusRow("A.TXT", "1234567")},
-                      // "Line" covers the name's characters in columns 64 to 67.
-                      StatusCase{"SixtyFourCharacters", k64, 42, StatusRow(k64, "42")},
-                      // A longer name shows by its last 64 characters.
-                      StatusCase{"LongerNameShowsItsEnd", k70, 7, StatusRow(k64, "7")},
-                      // No control-character mapping on the status line.
-                      StatusCase{"ControlCharacterUnmapped",
-                                 std::string("A\x01"
-                                             "B"),
-                                 3,
-                                 StatusRow(std::string("A\x01"
-                                                       "B"),
-                                           "3")}),
-    [](const auto& info) { return std::string(info.param.name); });
+const StatusCase kDisplayCases[] = {
+    StatusCase{"ShortName", "NONAME", 1, StatusRow("NONAME", "1")},
+    StatusCase{"BigLineNumber", "A.TXT", 1234567, StatusRow("A.TXT", "1234567")},
+    // "Line" covers the name's characters in columns 64 to 67.
+    StatusCase{"SixtyFourCharacters", k64, 42, StatusRow(k64, "42")},
+    // A longer name shows by its last 64 characters.
+    StatusCase{"LongerNameShowsItsEnd", k70, 7, StatusRow(k64, "7")},
+    // No control-character mapping on the status line.
+    StatusCase{"ControlCharacterUnmapped",
+               std::string("A\x01"
+                           "B"),
+               3,
+               StatusRow(std::string("A\x01"
+                                     "B"),
+                         "3")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Display, StatusLines, ::testing::ValuesIn(kDisplayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, SixtyFourCharacterNameIsCoveredByLine) {
   ASSERT_EQ(k64.size(), 64u);
@@ -141,19 +143,21 @@ TEST_P(BlockPainting, PaintsTheCellsInsideTheBlock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Display, BlockPainting,
-    ::testing::Values(BlockCase{"OneLineBlockEndsBeforeItsEndColumn", 1, 5, 1, 9, 1, 1, 5, 8},
-                      BlockCase{"OneLineBlockScrolledRight", 1, 5, 1, 9, 1, 3, 3, 6},
-                      BlockCase{"OneLineBlockLeftOfTheWindow", 1, 2, 1, 5, 1, 10, 0, 0},
-                      BlockCase{"BeginLineToTheRightEdge", 1, 5, 3, 2, 1, 1, 5, 80},
-                      BlockCase{"BeginLineStartingLeftOfTheWindow", 1, 5, 3, 2, 1, 20, 1, 80},
-                      BlockCase{"EndLineFromTheLeftEdge", 1, 5, 3, 4, 3, 1, 1, 3},
-                      BlockCase{"EndLineColumnOneHoldsNothing", 1, 5, 3, 1, 3, 1, 0, 0},
-                      BlockCase{"LineBetweenFully", 1, 5, 3, 2, 2, 1, 1, 80},
-                      BlockCase{"LineBetweenBeyondItsLength", 1, 5, 3, 2, 2, 200, 1, 80},
-                      BlockCase{"EndLineScrolledRight", 1, 5, 3, 90, 3, 50, 1, 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+const BlockCase kDisplayCases_[] = {
+    BlockCase{"OneLineBlockEndsBeforeItsEndColumn", 1, 5, 1, 9, 1, 1, 5, 8},
+    BlockCase{"OneLineBlockScrolledRight", 1, 5, 1, 9, 1, 3, 3, 6},
+    BlockCase{"OneLineBlockLeftOfTheWindow", 1, 2, 1, 5, 1, 10, 0, 0},
+    BlockCase{"BeginLineToTheRightEdge", 1, 5, 3, 2, 1, 1, 5, 80},
+    BlockCase{"BeginLineStartingLeftOfTheWindow", 1, 5, 3, 2, 1, 20, 1, 80},
+    BlockCase{"EndLineFromTheLeftEdge", 1, 5, 3, 4, 3, 1, 1, 3},
+    BlockCase{"EndLineColumnOneHoldsNothing", 1, 5, 3, 1, 3, 1, 0, 0},
+    BlockCase{"LineBetweenFully", 1, 5, 3, 2, 2, 1, 1, 80},
+    BlockCase{"LineBetweenBeyondItsLength", 1, 5, 3, 2, 2, 200, 1, 80},
+    BlockCase{"EndLineScrolledRight", 1, 5, 3, 90, 3, 50, 1, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Display, BlockPainting, ::testing::ValuesIn(kDisplayCases_),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, LineBeyondItsLengthShowsBlankInBlockColour) {
   editor.SetText(window, {"first", "short", "last"});
@@ -410,16 +414,18 @@ TEST_P(Spans, ShowTheSpanWithRoomAroundIt) {
   EXPECT_FALSE(ed.screen.RedrawNeeded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Display, Spans,
-    ::testing::Values(SpanCase{"Visible", 1, 10, 14, 1, 10, 14},
-                      SpanCase{"AtTheLeftEdge", 10, 10, 12, 9, 2, 4},
-                      SpanCase{"LeftOfTheWindow", 50, 5, 7, 4, 2, 4},
-                      SpanCase{"ColumnOne", 5, 1, 3, 1, 1, 3},
-                      SpanCase{"RightOfTheWindow", 1, 100, 105, 27, 74, 79},
-                      SpanCase{"LongerThanTheScreenKeepsItsEnd", 1, 60, 200, 122, 1, 79},
-                      SpanCase{"EightyColumnsCutAtColumnOne", 3, 5, 84, 6, 1, 79}),
-    [](const auto& info) { return std::string(info.param.name); });
+const SpanCase kDisplayCases__[] = {
+    SpanCase{"Visible", 1, 10, 14, 1, 10, 14},
+    SpanCase{"AtTheLeftEdge", 10, 10, 12, 9, 2, 4},
+    SpanCase{"LeftOfTheWindow", 50, 5, 7, 4, 2, 4},
+    SpanCase{"ColumnOne", 5, 1, 3, 1, 1, 3},
+    SpanCase{"RightOfTheWindow", 1, 100, 105, 27, 74, 79},
+    SpanCase{"LongerThanTheScreenKeepsItsEnd", 1, 60, 200, 122, 1, 79},
+    SpanCase{"EightyColumnsCutAtColumnOne", 3, 5, 84, 6, 1, 79},
+};
+
+INSTANTIATE_TEST_SUITE_P(Display, Spans, ::testing::ValuesIn(kDisplayCases__),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, ShowSpanWaitsForAKeyWithoutTakingIt) {
   editor.console.Feed("y");

@@ -19,7 +19,7 @@ struct RandomEditing : EditingFixture {
 
   // Two windows showing the same text, the way a second open of one file does.
   void TwoWindowsOnOneText() {
-    Load({"    first line", "second {line} here", "", "  fourth, with; words", "last|"});
+    Load({"    first line", "second {[}line{]} here", "", "  fourth, with; words", "last{|}"});
     EditWindow* first = W();
     SplitWindow(ed.text, 1);
     EditWindow* second = first->next;
@@ -107,7 +107,8 @@ TEST_F(RandomEditing, KeepsTheTextStoreConsistent) {
   TwoWindowsOnOneText();
   for (int step = 0; step < 20000; ++step) {
     TextLine* before = W()->curLine;
-    console.later = "\x1b";  // for the error box of a refused growth
+    // One Esc ready for the error box of a refused growth.
+    if (!console.KeysForAWait()) console.FeedWhenWaiting("\x1b");
     RunOne();
     // What the dispatcher does after every command.
     ed.input.ErrorShown = false;

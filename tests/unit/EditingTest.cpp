@@ -53,142 +53,149 @@ void Snapshot(EditorState& ed) {
   TakeSnapshot(ed.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tab, EditingCases,
-    ::testing::Values(
-        EditCase{"ToTheNextWordAbove", {"x y", "|"}, {Tab}, {"x y", "  |"}},
-        EditCase{"InsertsBlanksBeforeText", {"x y", "|ab"}, {Tab}, {"x y", "  |ab"}},
-        EditCase{"OnlyMovesInOverwriteMode", {"x y", "|ab"}, {Tab}, {"x y", "ab|"}, Overwrite},
-        EditCase{"FromInsideAWordAbove", {"hello world", "ab|"}, {Tab}, {"hello world", "ab    |"}},
-        EditCase{"PastTheLastWordAbove", {"abc", "|"}, {Tab}, {"abc", "   |"}},
-        EditCase{
-            "ThenTheNextWordAbove", {"ab cd ef", "|"}, {Tab, Tab, Tab}, {"ab cd ef", "        |"}},
-        EditCase{"FromTheIndentBelowPastTheLineAbove",
-                 {"ab", "xyz|", "      q"},
-                 {Tab},
-                 {"ab", "xyz   |", "      q"}},
-        EditCase{"FromBelowWithoutALineAbove", {"|", "", "   z"}, {Tab}, {"   |", "", "   z"}},
-        EditCase{"FromTheSecondWordBelow", {"|", "foo bar"}, {Tab}, {"    |", "foo bar"}},
-        EditCase{
-            "NotWhenTextIsAtTheCursorAndNoStopAbove", {"ab", "abc|def"}, {Tab}, {"ab", "abc|def"}},
-        EditCase{"NothingAboveOrBelow", {"|"}, {Tab}, {"|"}},
-        EditCase{"MovesTheBlockWithTheText", {"x y", "|a{b}"}, {Tab}, {"x y", "  |a{b}"}}),
-    Name);
+const EditCase kTabCases[] = {
+    EditCase{"ToTheNextWordAbove", {"x y", "{|}"}, {Tab}, {"x y", "  {|}"}},
+    EditCase{"InsertsBlanksBeforeText", {"x y", "{|}ab"}, {Tab}, {"x y", "  {|}ab"}},
+    EditCase{"OnlyMovesInOverwriteMode", {"x y", "{|}ab"}, {Tab}, {"x y", "ab{|}"}, Overwrite},
+    EditCase{"FromInsideAWordAbove", {"hello world", "ab{|}"}, {Tab}, {"hello world", "ab    {|}"}},
+    EditCase{"PastTheLastWordAbove", {"abc", "{|}"}, {Tab}, {"abc", "   {|}"}},
+    EditCase{
+        "ThenTheNextWordAbove", {"ab cd ef", "{|}"}, {Tab, Tab, Tab}, {"ab cd ef", "        {|}"}},
+    EditCase{"FromTheIndentBelowPastTheLineAbove",
+             {"ab", "xyz{|}", "      q"},
+             {Tab},
+             {"ab", "xyz   {|}", "      q"}},
+    EditCase{"FromBelowWithoutALineAbove", {"{|}", "", "   z"}, {Tab}, {"   {|}", "", "   z"}},
+    EditCase{"FromTheSecondWordBelow", {"{|}", "foo bar"}, {Tab}, {"    {|}", "foo bar"}},
+    EditCase{
+        "NotWhenTextIsAtTheCursorAndNoStopAbove", {"ab", "abc{|}def"}, {Tab}, {"ab", "abc{|}def"}},
+    EditCase{"NothingAboveOrBelow", {"{|}"}, {Tab}, {"{|}"}},
+    EditCase{"MovesTheBlockWithTheText", {"x y", "{|}a{[}b{]}"}, {Tab}, {"x y", "  {|}a{[}b{]}"}},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    NewLine, EditingCases,
-    ::testing::Values(
-        EditCase{"SplitsInInsertMode", {"ab|cd"}, {NewLine}, {"ab", "|cd"}},
-        EditCase{
-            "IndentsAfterAnIndentedLine", {"    abcd|"}, {NewLine}, {"    abcd", "    |"}, Indent},
-        EditCase{"IndentsTheRest", {"    ab|cd"}, {NewLine}, {"    ab", "    |cd"}, Indent},
-        EditCase{"AtColumn1AddsNoIndent", {"|    abcd"}, {NewLine}, {"", "|    abcd"}, Indent},
-        EditCase{
-            "OverwriteMovesToTheNextLine", {"ab|cd", "ef"}, {NewLine}, {"abcd", "|ef"}, Overwrite},
-        EditCase{"OverwriteOnTheLastLineSplits", {"ab|cd"}, {NewLine}, {"ab", "|cd"}, Overwrite},
-        EditCase{"BlockEndMovesWithItsText", {"a{bc|d}e"}, {NewLine}, {"a{bc", "|d}e"}},
-        EditCase{"BlockBeginMovesWithItsText", {"a|bc{d", "e}f"}, {NewLine}, {"a", "|bc{d", "e}f"}},
-        EditCase{"SplitStaysAtTheCursor", {"ab|cd"}, {SplitLineCursorStays}, {"ab|", "cd"}},
-        EditCase{"SplitStaysWithIndent",
-                 {"  ab|cd", "x"},
-                 {SplitLineCursorStays},
-                 {"  ab|", "  cd", "x"},
-                 Indent}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(Tab, EditingCases, ::testing::ValuesIn(kTabCases), Name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Delete, EditingCases,
-    ::testing::Values(
-        EditCase{"TheCharacterAtTheCursor", {"a|bc"}, {DeleteCharacter}, {"a|c"}},
-        EditCase{"NeverJoins", {"ab|", "cd"}, {DeleteCharacter}, {"ab|", "cd"}},
-        EditCase{"BlockMarksBehindMoveLeft", {"a|b{cd}e"}, {DeleteCharacter}, {"a|{cd}e"}},
-        EditCase{"AnEmptiedBlockIsDropped", {"a|{b}c"}, {DeleteCharacter}, {"a|c"}},
-        EditCase{"BackspaceDeletesToTheLeft", {"ab|c"}, {DeleteCharacterLeft}, {"a|c"}},
-        EditCase{"BackspaceBeyondTheTextOnlyMoves", {"ab    |"}, {DeleteCharacterLeft}, {"ab   |"}},
-        EditCase{"BackspaceAtColumn1Joins", {"ab", "|cd"}, {DeleteCharacterLeft}, {"ab|cd"}},
-        EditCase{
-            "BackspaceJoinsAfterTheTextAbove", {"ab   ", "|cd"}, {DeleteCharacterLeft}, {"ab|cd"}},
-        EditCase{"BackspaceJoinsToAnEmptyLine", {"", "|cd"}, {DeleteCharacterLeft}, {"|cd"}},
-        EditCase{
-            "BackspaceJoinCarriesTheBlock", {"ab", "|c{d}e"}, {DeleteCharacterLeft}, {"ab|c{d}e"}},
-        EditCase{
-            "BackspaceOnTheFirstLineAtColumn1", {"|ab", "c"}, {DeleteCharacterLeft}, {"|ab", "c"}},
-        EditCase{"WordWithTheBlanksAfterIt", {"|abc  def"}, {DeleteWord}, {"|def"}},
-        EditCase{"WordFromTheBlankOnlyBlanks", {"abc|  def"}, {DeleteWord}, {"abc|def"}},
-        EditCase{"WordFromItsMiddle", {"ab|cd ef"}, {DeleteWord}, {"ab|ef"}},
-        EditCase{"WordOfOtherCharacters", {"|+=- x"}, {DeleteWord}, {"|x"}},
-        EditCase{"WordStopsAtOtherCharacters", {"|ab,cd"}, {DeleteWord}, {"|,cd"}},
-        EditCase{"OtherCharactersStopAtAWord", {"|,,cd"}, {DeleteWord}, {"|cd"}},
-        EditCase{"SemicolonIsAWordCharacter", {"|a;b c"}, {DeleteWord}, {"|c"}},
-        EditCase{"HighCharactersAreWordCharacters", {"|a\xe9\x80 c"}, {DeleteWord}, {"|c"}},
-        EditCase{"LastWordOfTheLine", {"ab |cd"}, {DeleteWord}, {"ab |"}},
-        EditCase{"WordBeyondTheTextJoinsAtTheCursor",
-                 {"ab   |", "cd", "e"},
-                 {DeleteWord},
-                 {"ab   |cd", "e"}},
-        EditCase{"WordBeyondTheLastLineChangesNothing", {"ab  |"}, {DeleteWord}, {"ab  |"}},
-        EditCase{"ToEndOfLine", {"ab|cd", "ef"}, {DeleteToEndOfLine}, {"ab|", "ef"}},
-        EditCase{"ToEndOfLineMovesTheBlockBeginDown",
-                 {"ab|c{d", "ef}g"},
-                 {DeleteToEndOfLine},
-                 {"ab|", "{ef}g"}},
-        EditCase{
-            "ToEndOfLineClearsABlockBehindTheCursor", {"a|b{c}d"}, {DeleteToEndOfLine}, {"a|"}},
-        EditCase{"ToEndOfLinePullsTheBlockEndBack",
-                 {"{ab", "c|d}e"},
-                 {DeleteToEndOfLine},
-                 {"{ab", "c|}"}},
-        EditCase{"ToEndOfLineKeepsABlockBeforeTheCursor",
-                 {"{a}bc|de"},
-                 {DeleteToEndOfLine},
-                 {"{a}bc|"}}),
-    Name);
+const EditCase kNewLineCases[] = {
+    EditCase{"SplitsInInsertMode", {"ab{|}cd"}, {NewLine}, {"ab", "{|}cd"}},
+    EditCase{
+        "IndentsAfterAnIndentedLine", {"    abcd{|}"}, {NewLine}, {"    abcd", "    {|}"}, Indent},
+    EditCase{"IndentsTheRest", {"    ab{|}cd"}, {NewLine}, {"    ab", "    {|}cd"}, Indent},
+    EditCase{"AtColumn1AddsNoIndent", {"{|}    abcd"}, {NewLine}, {"", "{|}    abcd"}, Indent},
+    EditCase{
+        "OverwriteMovesToTheNextLine", {"ab{|}cd", "ef"}, {NewLine}, {"abcd", "{|}ef"}, Overwrite},
+    EditCase{"OverwriteOnTheLastLineSplits", {"ab{|}cd"}, {NewLine}, {"ab", "{|}cd"}, Overwrite},
+    EditCase{"BlockEndMovesWithItsText", {"a{[}bc{|}d{]}e"}, {NewLine}, {"a{[}bc", "{|}d{]}e"}},
+    EditCase{"BlockBeginMovesWithItsText",
+             {"a{|}bc{[}d", "e{]}f"},
+             {NewLine},
+             {"a", "{|}bc{[}d", "e{]}f"}},
+    EditCase{"SplitStaysAtTheCursor", {"ab{|}cd"}, {SplitLineCursorStays}, {"ab{|}", "cd"}},
+    EditCase{"SplitStaysWithIndent",
+             {"  ab{|}cd", "x"},
+             {SplitLineCursorStays},
+             {"  ab{|}", "  cd", "x"},
+             Indent},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, EditingCases,
-    ::testing::Values(
-        EditCase{"DeleteAMiddleLine", {"a", "b|b", "c"}, {DeleteLine}, {"a", "|c"}},
-        EditCase{"DeleteTheFirstLine", {"|a", "b"}, {DeleteLine}, {"|b"}},
-        EditCase{"DeleteTheLastLine", {"a", "b|"}, {DeleteLine}, {"a", "|"}},
-        EditCase{"DeleteTheOnlyLine", {"ab|c"}, {DeleteLine}, {"|"}},
-        EditCase{"DeleteTheBlockBeginLine", {"a{b|", "c}d"}, {DeleteLine}, {"|{c}d"}},
-        EditCase{"DeleteTheBlockEndLine", {"a{b", "c|}d", "e"}, {DeleteLine}, {"a{b", "|}e"}},
-        EditCase{"DeleteTheBlockEndOnTheLastLine", {"a{b", "c|}d"}, {DeleteLine}, {"a{b}", "|"}},
-        EditCase{"DeleteAOneLineBlock", {"a", "{b|}", "c"}, {DeleteLine}, {"a", "|c"}},
-        EditCase{"UndeleteTheLine", {"a", "|b", "c"}, {DeleteLine, UndeleteLine}, {"a", "|b", "c"}},
-        EditCase{"UndeleteKeepsTheColumn",
-                 {"a", "|b", "cde"},
-                 {DeleteLine, TypeX, UndeleteLine},
-                 {"a", "b|", "Xcde"}},
-        EditCase{"UndeleteIntoTheEmptyText", {"x|yz"}, {DeleteLine, UndeleteLine}, {"|xyz"}},
-        EditCase{"UndeleteNewestFirst",
-                 {"a", "|b", "c"},
-                 {DeleteLine, DeleteLine, UndeleteLine, UndeleteLine},
-                 {"a", "|b", "c", ""}},
-        EditCase{"UndeleteWithNothingDeleted", {"a", "|b"}, {UndeleteLine}, {"a", "|b"}},
-        EditCase{"RestoreTheLine",
-                 {"ab|cd"},
-                 {TypeX, TypeY, DeleteCharacter, ToColumn1, RestoreLine},
-                 {"ab|cd"}},
-        EditCase{"RestoreTheBlockMarks",
-                 {"a{bc|d}e"},
-                 {TypeX, DeleteToEndOfLine, ToColumn1, RestoreLine},
-                 {"a{bc|d}e"}},
-        EditCase{"RestoreAfterDeleteWord",
-                 {"|one two"},
-                 {DeleteWord, DeleteWord, RestoreLine},
-                 {"|one two"}},
-        EditCase{"RestoreAfterSnapshotOfALongerLine",
-                 {"abc|"},
-                 {TypeX, TypeY, Snapshot, DeleteCharacterLeft, DeleteCharacterLeft,
-                  DeleteCharacterLeft, RestoreLine},
-                 {"abcXY|"}}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(NewLine, EditingCases, ::testing::ValuesIn(kNewLineCases), Name);
+
+const EditCase kDeleteCases[] = {
+    EditCase{"TheCharacterAtTheCursor", {"a{|}bc"}, {DeleteCharacter}, {"a{|}c"}},
+    EditCase{"NeverJoins", {"ab{|}", "cd"}, {DeleteCharacter}, {"ab{|}", "cd"}},
+    EditCase{"BlockMarksBehindMoveLeft", {"a{|}b{[}cd{]}e"}, {DeleteCharacter}, {"a{[}{|}cd{]}e"}},
+    EditCase{"AnEmptiedBlockIsDropped", {"a{[}{|}b{]}c"}, {DeleteCharacter}, {"a{|}c"}},
+    EditCase{"BackspaceDeletesToTheLeft", {"ab{|}c"}, {DeleteCharacterLeft}, {"a{|}c"}},
+    EditCase{"BackspaceBeyondTheTextOnlyMoves", {"ab    {|}"}, {DeleteCharacterLeft}, {"ab   {|}"}},
+    EditCase{"BackspaceAtColumn1Joins", {"ab", "{|}cd"}, {DeleteCharacterLeft}, {"ab{|}cd"}},
+    EditCase{
+        "BackspaceJoinsAfterTheTextAbove", {"ab   ", "{|}cd"}, {DeleteCharacterLeft}, {"ab{|}cd"}},
+    EditCase{"BackspaceJoinsToAnEmptyLine", {"", "{|}cd"}, {DeleteCharacterLeft}, {"{|}cd"}},
+    EditCase{"BackspaceJoinCarriesTheBlock",
+             {"ab", "{|}c{[}d{]}e"},
+             {DeleteCharacterLeft},
+             {"ab{|}c{[}d{]}e"}},
+    EditCase{
+        "BackspaceOnTheFirstLineAtColumn1", {"{|}ab", "c"}, {DeleteCharacterLeft}, {"{|}ab", "c"}},
+    EditCase{"WordWithTheBlanksAfterIt", {"{|}abc  def"}, {DeleteWord}, {"{|}def"}},
+    EditCase{"WordFromTheBlankOnlyBlanks", {"abc{|}  def"}, {DeleteWord}, {"abc{|}def"}},
+    EditCase{"WordFromItsMiddle", {"ab{|}cd ef"}, {DeleteWord}, {"ab{|}ef"}},
+    EditCase{"WordOfOtherCharacters", {"{|}+=- x"}, {DeleteWord}, {"{|}x"}},
+    EditCase{"WordStopsAtOtherCharacters", {"{|}ab,cd"}, {DeleteWord}, {"{|},cd"}},
+    EditCase{"OtherCharactersStopAtAWord", {"{|},,cd"}, {DeleteWord}, {"{|}cd"}},
+    EditCase{"SemicolonIsAWordCharacter", {"{|}a;b c"}, {DeleteWord}, {"{|}c"}},
+    EditCase{"HighCharactersAreWordCharacters", {"{|}a\xe9\x80 c"}, {DeleteWord}, {"{|}c"}},
+    EditCase{"LastWordOfTheLine", {"ab {|}cd"}, {DeleteWord}, {"ab {|}"}},
+    EditCase{"WordBeyondTheTextJoinsAtTheCursor",
+             {"ab   {|}", "cd", "e"},
+             {DeleteWord},
+             {"ab   {|}cd", "e"}},
+    EditCase{"WordBeyondTheLastLineChangesNothing", {"ab  {|}"}, {DeleteWord}, {"ab  {|}"}},
+    EditCase{"ToEndOfLine", {"ab{|}cd", "ef"}, {DeleteToEndOfLine}, {"ab{|}", "ef"}},
+    EditCase{"ToEndOfLineMovesTheBlockBeginDown",
+             {"ab{|}c{[}d", "ef{]}g"},
+             {DeleteToEndOfLine},
+             {"ab{|}", "{[}ef{]}g"}},
+    EditCase{
+        "ToEndOfLineClearsABlockBehindTheCursor", {"a{|}b{[}c{]}d"}, {DeleteToEndOfLine}, {"a{|}"}},
+    EditCase{"ToEndOfLinePullsTheBlockEndBack",
+             {"{[}ab", "c{|}d{]}e"},
+             {DeleteToEndOfLine},
+             {"{[}ab", "c{]}{|}"}},
+    EditCase{"ToEndOfLineKeepsABlockBeforeTheCursor",
+             {"{[}a{]}bc{|}de"},
+             {DeleteToEndOfLine},
+             {"{[}a{]}bc{|}"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delete, EditingCases, ::testing::ValuesIn(kDeleteCases), Name);
+
+const EditCase kLinesCases[] = {
+    EditCase{"DeleteAMiddleLine", {"a", "b{|}b", "c"}, {DeleteLine}, {"a", "{|}c"}},
+    EditCase{"DeleteTheFirstLine", {"{|}a", "b"}, {DeleteLine}, {"{|}b"}},
+    EditCase{"DeleteTheLastLine", {"a", "b{|}"}, {DeleteLine}, {"a", "{|}"}},
+    EditCase{"DeleteTheOnlyLine", {"ab{|}c"}, {DeleteLine}, {"{|}"}},
+    EditCase{"DeleteTheBlockBeginLine", {"a{[}b{|}", "c{]}d"}, {DeleteLine}, {"{[}{|}c{]}d"}},
+    EditCase{
+        "DeleteTheBlockEndLine", {"a{[}b", "c{]}{|}d", "e"}, {DeleteLine}, {"a{[}b", "{]}{|}e"}},
+    EditCase{
+        "DeleteTheBlockEndOnTheLastLine", {"a{[}b", "c{]}{|}d"}, {DeleteLine}, {"a{[}b{]}", "{|}"}},
+    EditCase{"DeleteAOneLineBlock", {"a", "{[}b{]}{|}", "c"}, {DeleteLine}, {"a", "{|}c"}},
+    EditCase{"UndeleteTheLine", {"a", "{|}b", "c"}, {DeleteLine, UndeleteLine}, {"a", "{|}b", "c"}},
+    EditCase{"UndeleteKeepsTheColumn",
+             {"a", "{|}b", "cde"},
+             {DeleteLine, TypeX, UndeleteLine},
+             {"a", "b{|}", "Xcde"}},
+    EditCase{"UndeleteIntoTheEmptyText", {"x{|}yz"}, {DeleteLine, UndeleteLine}, {"{|}xyz"}},
+    EditCase{"UndeleteNewestFirst",
+             {"a", "{|}b", "c"},
+             {DeleteLine, DeleteLine, UndeleteLine, UndeleteLine},
+             {"a", "{|}b", "c", ""}},
+    EditCase{"UndeleteWithNothingDeleted", {"a", "{|}b"}, {UndeleteLine}, {"a", "{|}b"}},
+    EditCase{"RestoreTheLine",
+             {"ab{|}cd"},
+             {TypeX, TypeY, DeleteCharacter, ToColumn1, RestoreLine},
+             {"ab{|}cd"}},
+    EditCase{"RestoreTheBlockMarks",
+             {"a{[}bc{|}d{]}e"},
+             {TypeX, DeleteToEndOfLine, ToColumn1, RestoreLine},
+             {"a{[}bc{|}d{]}e"}},
+    EditCase{"RestoreAfterDeleteWord",
+             {"{|}one two"},
+             {DeleteWord, DeleteWord, RestoreLine},
+             {"{|}one two"}},
+    EditCase{"RestoreAfterSnapshotOfALongerLine",
+             {"abc{|}"},
+             {TypeX, TypeY, Snapshot, DeleteCharacterLeft, DeleteCharacterLeft, DeleteCharacterLeft,
+              RestoreLine},
+             {"abcXY{|}"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, EditingCases, ::testing::ValuesIn(kLinesCases), Name);
 
 TEST_F(EditingFixture, EnterOnTheLastRowScrollsTheWindow) {
   Text lines;
   for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
-  lines[19] += "|";
+  lines[19] += "{|}";
   Load(lines);
   ASSERT_EQ(W()->cursorRow, 20);
   TextLine* second = LineAt(1);
@@ -202,10 +209,10 @@ TEST_F(EditingFixture, EnterOnTheLastRowScrollsTheWindow) {
 }
 
 TEST_F(EditingFixture, BackspaceAtColumn1OfTheTopRowScrollsUp) {
-  Load({"one", "two", "|three"}, 2);
+  Load({"one", "two", "{|}three"}, 2);
   ASSERT_EQ(W()->cursorRow, 1);
   DeleteCharacterLeft(ed);
-  EXPECT_EQ(Dump(), (Text{"one", "two|three"}));
+  EXPECT_EQ(Dump(), (Text{"one", "two{|}three"}));
   EXPECT_EQ(W()->topLine, W()->curLine);
   EXPECT_EQ(W()->cursorRow, 1);
   EXPECT_FALSE(ed.screen.RedisplayInterruptible);
@@ -214,16 +221,16 @@ TEST_F(EditingFixture, BackspaceAtColumn1OfTheTopRowScrollsUp) {
 
 TEST_F(EditingFixture, BackspaceOntoALineOfFullWidthIsRefused) {
   std::string full(999, 'a');
-  Load({full, "|b"});
+  Load({full, "{|}b"});
   console.Feed("\x1b");
   DeleteCharacterLeft(ed);
-  EXPECT_EQ(Dump(), (Text{full, "|b"}));
+  EXPECT_EQ(Dump(), (Text{full, "{|}b"}));
   EXPECT_TRUE(ed.input.ErrorShown);
   ExpectConsistent();
 }
 
 TEST_F(EditingFixture, MarkersFollowTheirCharactersOnDelete) {
-  Load({"ab|cde"});
+  Load({"ab{|}cde"});
   TextLine* line = W()->curLine;
   SetMarker(0, line, 2);  // before the deleted character
   SetMarker(1, line, 3);  // on it
@@ -236,7 +243,7 @@ TEST_F(EditingFixture, MarkersFollowTheirCharactersOnDelete) {
 }
 
 TEST_F(EditingFixture, DeleteToEndOfLinePullsMarkersToTheCursor) {
-  Load({"ab|cde"});
+  Load({"ab{|}cde"});
   TextLine* line = W()->curLine;
   SetMarker(0, line, 2);
   SetMarker(5, line, 5);
@@ -247,7 +254,7 @@ TEST_F(EditingFixture, DeleteToEndOfLinePullsMarkersToTheCursor) {
 }
 
 TEST_F(EditingFixture, DeleteWordBeyondTheTextAsksForANewSnapshot) {
-  Load({"ab   |", "cd"});
+  Load({"ab   {|}", "cd"});
   W()->modified = false;
   DeleteWord(ed);
   EXPECT_TRUE(ed.SnapshotPending);
@@ -256,17 +263,17 @@ TEST_F(EditingFixture, DeleteWordBeyondTheTextAsksForANewSnapshot) {
 }
 
 TEST_F(EditingFixture, DeleteWordOnTheLastLineBeyondTheTextOnlyMarksModified) {
-  Load({"ab  |"});
+  Load({"ab  {|}"});
   W()->modified = false;
   DeleteWord(ed);
-  EXPECT_EQ(Dump(), Text{"ab  |"});
+  EXPECT_EQ(Dump(), Text{"ab  {|}"});
   EXPECT_TRUE(W()->modified);
 }
 
 // Deleting the line of the block's begin when the block ends at the start of
 // the next line leaves no block to show: no line keeps the block's flag.
 TEST_F(EditingFixture, DeletingTheLineOfABlockThatEmptiesItClearsItsFlags) {
-  for (const Text& before : {Text{"a{b|", "}c"}, Text{"x", "a{b|", "}c"}}) {
+  for (const Text& before : {Text{"a{[}b{|}", "{]}c"}, Text{"x", "a{[}b{|}", "{]}c"}}) {
     Load(before);
     UpdateBlockFlags(ed.screen);
     DeleteLine(ed);
@@ -277,40 +284,40 @@ TEST_F(EditingFixture, DeletingTheLineOfABlockThatEmptiesItClearsItsFlags) {
 
 // Restoring a line gives back its text, not a block that is gone since.
 TEST_F(EditingFixture, RestoringALineBringsBackNoBlockFlagOfABlockDroppedSince) {
-  Load({"x", "a|{b}c"});
+  Load({"x", "a{[}{|}b{]}c"});
   UpdateBlockFlags(ed.screen);
   TakeSnapshot(ed.text);
   DeleteCharacter(ed);
   ASSERT_EQ(ed.text.Block.begin.line, nullptr) << "the emptied block is dropped";
   RestoreLine(ed);
   ExpectConsistent();
-  EXPECT_EQ(Dump(), (Text{"x", "a|bc"}));
+  EXPECT_EQ(Dump(), (Text{"x", "a{|}bc"}));
 }
 
 TEST_F(EditingFixture, AnEmptyLineIsKeptForUndeleteUnlessItIsTheLast) {
-  Load({"a", "|", "b"});
+  Load({"a", "{|}", "b"});
   DeleteLine(ed);
   EXPECT_EQ(ed.text.undo.count, 1);
-  EXPECT_EQ(Dump(), (Text{"a", "|b"}));
+  EXPECT_EQ(Dump(), (Text{"a", "{|}b"}));
   DeleteLine(ed);  // "b", the last line, goes too
   EXPECT_EQ(ed.text.undo.count, 2);
-  EXPECT_EQ(Dump(), (Text{"a", "|"}));
+  EXPECT_EQ(Dump(), (Text{"a", "{|}"}));
   DeleteLine(ed);  // the empty last line is released
   EXPECT_EQ(ed.text.undo.count, 2);
-  EXPECT_EQ(Dump(), (Text{"a", "|"}));
+  EXPECT_EQ(Dump(), (Text{"a", "{|}"}));
   UndeleteLine(ed);
-  EXPECT_EQ(Dump(), (Text{"a", "|b", ""}));
+  EXPECT_EQ(Dump(), (Text{"a", "{|}b", ""}));
   ExpectConsistent();
 }
 
 TEST_F(EditingFixture, DeletingTheOnlyLineThenUndeleteFillsTheEmptyText) {
-  Load({"some |text"});
+  Load({"some {|}text"});
   DeleteLine(ed);
-  EXPECT_EQ(Dump(), Text{"|"});
+  EXPECT_EQ(Dump(), Text{"{|}"});
   EXPECT_EQ(W()->topLine, W()->curLine);
   ExpectConsistent();
   UndeleteLine(ed);
-  EXPECT_EQ(Dump(), Text{"|some text"});
+  EXPECT_EQ(Dump(), Text{"{|}some text"});
   EXPECT_EQ(W()->topLine->next(), nullptr);
   EXPECT_EQ(ed.text.undo.count, 0);
   ExpectConsistent();
@@ -318,26 +325,26 @@ TEST_F(EditingFixture, DeletingTheOnlyLineThenUndeleteFillsTheEmptyText) {
 
 TEST_F(EditingFixture, UndeleteOfAFullWidthLineIntoTheEmptyTextKeepsIt) {
   std::string wide(995, 'w');  // its buffer has 999 cells
-  Load({wide + "|"});
+  Load({wide + "{|}"});
   DeleteLine(ed);
   UndeleteLine(ed);
-  EXPECT_EQ(Dump(), Text{"|" + wide});
+  EXPECT_EQ(Dump(), Text{"{|}" + wide});
   EXPECT_FALSE(ed.input.ErrorShown);
   ExpectConsistent();
 }
 
 TEST_F(EditingFixture, UndoLimit0KeepsNothing) {
   ed.text.undo.limit = 0;
-  Load({"a", "|b", "c"});
+  Load({"a", "{|}b", "c"});
   DeleteLine(ed);
   EXPECT_EQ(ed.text.undo.count, 0);
   UndeleteLine(ed);
-  EXPECT_EQ(Dump(), (Text{"a", "|c"}));
+  EXPECT_EQ(Dump(), (Text{"a", "{|}c"}));
   ExpectConsistent();
 }
 
 TEST_F(EditingFixture, DeleteLineMovesAnotherWindowOffTheLine) {
-  Load({"a", "|b", "c"});
+  Load({"a", "{|}b", "c"});
   EditWindow* first = W();
   ed.text.WindowCount = 1;
   SplitWindow(ed.text, 1);
@@ -356,18 +363,18 @@ TEST_F(EditingFixture, DeleteLineMovesAnotherWindowOffTheLine) {
 }
 
 TEST_F(EditingFixture, InsertLiteralTypesControlCharacters) {
-  Load({"a|b"});
+  Load({"a{|}b"});
   ed.input.AbortArmed = true;
   console.Feed({21});
   InsertLiteral(ed);
-  EXPECT_EQ(Dump(), Text{"a\x15|b"});
+  EXPECT_EQ(Dump(), Text{"a{0x15}{|}b"});
   EXPECT_FALSE(ed.input.AbortRequested);
   EXPECT_FALSE(ed.input.AbortArmed);
   ExpectConsistent();
 }
 
 TEST_F(EditingFixture, InsertLiteralTypesTheByteZero) {
-  Load({"|b"});
+  Load({"{|}b"});
   console.Feed({0});
   InsertLiteral(ed);
   EXPECT_EQ(W()->curLine->text()[1], 0);
@@ -375,7 +382,7 @@ TEST_F(EditingFixture, InsertLiteralTypesTheByteZero) {
 }
 
 TEST_F(EditingFixture, RestoreLineBringsBackTheCursorColumnAndFlags) {
-  Load({"a", "ab|cd", "e"});
+  Load({"a", "ab{|}cd", "e"});
   TextLine* line = W()->curLine;
   SetMarker(3, line, 4);
   TakeSnapshot(ed.text);  // as after setting the marker
@@ -384,7 +391,7 @@ TEST_F(EditingFixture, RestoreLineBringsBackTheCursorColumnAndFlags) {
   W()->cursorCol = 40;
   W()->firstCol = 30;
   RestoreLine(ed);
-  EXPECT_EQ(Dump(), (Text{"a", "ab|cd", "e"}));
+  EXPECT_EQ(Dump(), (Text{"a", "ab{|}c{3}d", "e"}));
   EXPECT_EQ(W()->firstCol, 1);
   EXPECT_TRUE(line->HasFlags(MarkerFlag));
   EXPECT_TRUE(W()->modified);
@@ -393,7 +400,7 @@ TEST_F(EditingFixture, RestoreLineBringsBackTheCursorColumnAndFlags) {
 
 TEST_F(EditingFixture, TabUnderALineOfFullWidthStopsAtColumn999) {
   std::string full(999, 'a');
-  Load({full, "|"});
+  Load({full, "{|}"});
   W()->cursorCol = 2;
   Tab(ed);
   EXPECT_EQ(W()->cursorCol, 999);
@@ -401,7 +408,7 @@ TEST_F(EditingFixture, TabUnderALineOfFullWidthStopsAtColumn999) {
 }
 
 TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
-  Load({"a|", std::string(20, 'b'), "c", "d"});
+  Load({"a{|}", std::string(20, 'b'), "c", "d"});
   EditWindow* first = W();
   SplitWindow(ed.text, 1);
   EditWindow* second = first->next;
@@ -412,7 +419,7 @@ TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
   FitCursorRows(ed.text);
   ASSERT_EQ(second->cursorRow, 4);
   first->cursorCol = 990;  // 989 + 20 characters would pass the limit
-  console.later = "\x1b";
+  console.FeedWhenWaiting("\x1b");
   DeleteWord(ed);
   EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(LineAt(1)->next(), LineAt(2));

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -35,16 +34,14 @@ inline const std::string kEsc = "\x1b";
 // ahead).
 class StagedConsole : public MemoryConsole {
  public:
-  void Stage(const std::string& keys) { groups_.push_back(keys); }
-  bool ReleaseGroup() {
-    if (groups_.empty()) return false;
-    Feed(groups_.front());
-    groups_.pop_front();
-    return true;
+  void Stage(const std::string& keys) {
+    if (!keys.empty()) FeedWhenWaiting(keys);
   }
-  void WaitForKey() override {
-    if (PendingKeys() == 0) ReleaseGroup();
+  // The next group is typed now (the editor is idle); false when none is left.
+  bool ReleaseGroup() {
+    if (!KeysForAWait()) return false;
     MemoryConsole::WaitForKey();
+    return true;
   }
   void Present(const Frame& frame) override {
     MemoryConsole::Present(frame);
@@ -54,9 +51,6 @@ class StagedConsole : public MemoryConsole {
   }
   // Every prompt row the console was given to show, in order.
   std::vector<std::string> shownPrompts;
-
- private:
-  std::deque<std::string> groups_;
 };
 
 class FileEditorTest : public ::testing::Test {

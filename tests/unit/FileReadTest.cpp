@@ -8,7 +8,6 @@
 
 #include "FileFixture.h"
 #include "files/TextReader.h"
-#include "files/WorkBuffer.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 
@@ -122,22 +121,21 @@ TEST_P(ReadCases, OpenedFromTheCommandLine) {
   EXPECT_EQ(dir.Get("f.txt"), c.bytes);  // reading changes nothing on disk
 }
 
-// The same bytes amid ordinary lines, so that more than a longest line
+// The same bytes after ordinary lines, and before more of them where the
+// bytes end a line and hold no end mark, so that more than a longest line
 // follows them wherever they are cut.
 TEST_P(ReadCases, AmidManyLines) {
   const ReadCase& c = GetParam();
   std::string end = c.lfText ? "\n" : "\r\n";
   bool endsLine = c.bytes.size() >= end.size() &&
                   c.bytes.compare(c.bytes.size() - end.size(), end.size(), end) == 0;
-  if (!endsLine || c.bytes.find('\x1a') != std::string::npos) {
-    GTEST_SKIP() << "the bytes must end a line and hold no end mark";
-  }
+  bool amid = endsLine && c.bytes.find('\x1a') == std::string::npos;
   std::string filler = Repeat("ordinary line" + end, 150);
-  dir.Put("f.txt", filler + c.bytes + filler);
+  dir.Put("f.txt", filler + c.bytes + (amid ? filler : ""));
   Start({"f.txt"});
   Lines expected(150, "ordinary line");
   expected.insert(expected.end(), c.lines.begin(), c.lines.end() - 1);
-  expected.insert(expected.end(), 150, "ordinary line");
+  if (amid) expected.insert(expected.end(), 150, "ordinary line");
   expected.push_back("");
   EXPECT_EQ(Text(), expected);
   EXPECT_EQ(ed.text.CurrentWindow->lfLineEnds, c.lfText);
@@ -158,15 +156,6 @@ TEST_F(ReadTest, LinesReadGetBuffersOfExactlyTheirSize) {
   EXPECT_EQ(second->next()->capacity, 2);
   EXPECT_FALSE(ed.text.ExactLineBuffers);
   EXPECT_EQ(ed.text.MemoryReserve, 4000);
-}
-
-TEST_F(ReadTest, BigFilesAreReadInChunks) {
-  std::string bytes = Repeat(Chars('c', 40) + "\r\n", 2000);  // 84000 bytes
-  dir.Put("f.txt", bytes);
-  Start({"f.txt"});
-  EXPECT_EQ(Text().size(), 2001u);
-  EXPECT_GE(static_cast<std::size_t>(files.Calls(FaultyFiles::Op::Read)),
-            (bytes.size() + FileChunkSize - 1) / FileChunkSize);
 }
 
 struct InsertCase {
@@ -323,16 +312,17 @@ TEST_F(ReadTest, AFileThatDoesNotOpenLeavesTheTextAlone) {
   }
 }
 
+// A file the editor may not open (for a user without the rights to it) is
+// refused; the file services fail the open as the system does then.
 TEST_F(ReadTest, AnUnreadableFileIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   dir.Put("text.txt", "abc\r\n");
   dir.Put("secret.txt", "hidden\r\n");
-  ::chmod((dir / "secret.txt").c_str(), 0200);
   Start({"text.txt"});
+  files.Fail(FaultyFiles::Op::Open, EACCES);
   Keys(kF7 + "secret.txt\r", {kEsc});
+  EXPECT_TRUE(Showed(" File access denied"));
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
-  EXPECT_EQ(dir.Get("secret.txt"), "");  // unreadable to the test too, but still there
-  ::chmod((dir / "secret.txt").c_str(), 0600);
+  EXPECT_FALSE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(dir.Get("secret.txt"), "hidden\r\n");
 }
 

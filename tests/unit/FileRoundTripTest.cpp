@@ -13,12 +13,14 @@
 #include "FileFixture.h"
 #include "files/TextReader.h"
 #include "files/TextWriter.h"
-#include "files/WorkBuffer.h"
 
 namespace pellomar::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The line ends of a file are told from its first 4096 bytes.
+constexpr std::size_t kLineEndProbe = 4096;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,7 +32,7 @@ std::string ReadAll(const fs::path& path) {
 // What saving the opened bytes gives, worked out by splitting at the line
 // ends instead of cutting as the reader does.
 std::string Saved(const std::string& bytes) {
-  std::size_t probe = std::min(bytes.size(), LineEndProbeSize);
+  std::size_t probe = std::min(bytes.size(), kLineEndProbe);
   bool lf = IsLfText(reinterpret_cast<const uint8_t*>(bytes.data()), probe);
   std::string end = lf ? "\n" : "\r\n";
   std::string data = bytes;

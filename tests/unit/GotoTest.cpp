@@ -81,20 +81,22 @@ TEST_P(GoToLineCases, ShowTheLineAtTheTop) {
   t.ExpectStoreValid();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, GoToLineCases,
-    ::testing::Values(LineCase{"Absolute", 30, 1, 2, 0, "25\r", 25},
-                      LineCase{"RelativeForward", 30, 5, 10, 0, "+3\r", 13},
-                      LineCase{"RelativeBelowOneGivesLineOne", 30, 5, 10, 0, "-20\r", 1},
-                      LineCase{"RelativeToZeroDoesNothing", 30, 5, 10, 0, "-10\r", 0},
-                      LineCase{"RelativeBack", 30, 5, 10, 0, "-4\r", 6},
-                      LineCase{"BeyondTheEndGivesTheLastLine", 30, 1, 1, 0, "100\r", 30},
-                      LineCase{"DefaultShowsTheCurrentLineOnTop", 30, 5, 10, 0, "\r", 10},
-                      LineCase{"DefaultIsCountedFirst", 30, 5, 10, 3, "+3\r", 13},
-                      LineCase{"ZeroDoesNothing", 30, 5, 10, 0, "0\r", 0},
-                      LineCase{"EscapeDoesNothing", 30, 5, 10, 0, "12\x1b", 0},
-                      LineCase{"LettersAreInvalid", 30, 5, 10, 0, "abc\r", 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+const LineCase kAnswersCases[] = {
+    LineCase{"Absolute", 30, 1, 2, 0, "25\r", 25},
+    LineCase{"RelativeForward", 30, 5, 10, 0, "+3\r", 13},
+    LineCase{"RelativeBelowOneGivesLineOne", 30, 5, 10, 0, "-20\r", 1},
+    LineCase{"RelativeToZeroDoesNothing", 30, 5, 10, 0, "-10\r", 0},
+    LineCase{"RelativeBack", 30, 5, 10, 0, "-4\r", 6},
+    LineCase{"BeyondTheEndGivesTheLastLine", 30, 1, 1, 0, "100\r", 30},
+    LineCase{"DefaultShowsTheCurrentLineOnTop", 30, 5, 10, 0, "\r", 10},
+    LineCase{"DefaultIsCountedFirst", 30, 5, 10, 3, "+3\r", 13},
+    LineCase{"ZeroDoesNothing", 30, 5, 10, 0, "0\r", 0},
+    LineCase{"EscapeDoesNothing", 30, 5, 10, 0, "12\x1b", 0},
+    LineCase{"LettersAreInvalid", 30, 5, 10, 0, "abc\r", 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, GoToLineCases, ::testing::ValuesIn(kAnswersCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GoToLine, TakesNumbersBeyond32767) {
   MovementTestEditor t;
@@ -139,15 +141,18 @@ TEST_P(GoToColumnCases, MoveWithinOneTo999) {
   t.ExpectStoreValid();
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, GoToColumnCases,
-                         ::testing::Values(ColumnCase{"Absolute", 3, "40\r", 40},
-                                           ColumnCase{"Last", 3, "999\r", 999},
-                                           ColumnCase{"BeyondTheLastIgnored", 3, "1000\r", 3},
-                                           ColumnCase{"ZeroIgnored", 3, "0\r", 3},
-                                           ColumnCase{"RelativeForward", 10, "+5\r", 15},
-                                           ColumnCase{"RelativeBelowOneIgnored", 10, "-20\r", 10},
-                                           ColumnCase{"RelativeBack", 10, "-9\r", 1},
-                                           ColumnCase{"EscapeIgnored", 10, "5\x1b", 10}),
+const ColumnCase kAnswersCases_[] = {
+    ColumnCase{"Absolute", 3, "40\r", 40},
+    ColumnCase{"Last", 3, "999\r", 999},
+    ColumnCase{"BeyondTheLastIgnored", 3, "1000\r", 3},
+    ColumnCase{"ZeroIgnored", 3, "0\r", 3},
+    ColumnCase{"RelativeForward", 10, "+5\r", 15},
+    ColumnCase{"RelativeBelowOneIgnored", 10, "-20\r", 10},
+    ColumnCase{"RelativeBack", 10, "-9\r", 1},
+    ColumnCase{"EscapeIgnored", 10, "5\x1b", 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, GoToColumnCases, ::testing::ValuesIn(kAnswersCases_),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- jumps within a window ----
@@ -185,15 +190,18 @@ TEST_P(JumpCases, BringTheTargetIntoView) {
   t.ExpectStoreValid();
 }
 
-INSTANTIATE_TEST_SUITE_P(InOneWindow, JumpCases,
-                         ::testing::Values(JumpCase{"InsideTheWindowUp", 10, 13, 11, 5, 10},
-                                           JumpCase{"InsideTheWindowDown", 10, 11, 14, 1, 10},
-                                           JumpCase{"SameLine", 10, 12, 12, 30, 10},
-                                           JumpCase{"BelowScrollsJustEnough", 10, 11, 17, 3, 13},
-                                           JumpCase{"JustBelow", 10, 14, 15, 3, 11},
-                                           JumpCase{"AboveShowsOnTheFirstRow", 10, 12, 3, 4, 3},
-                                           JumpCase{"FirstLine", 10, 12, 1, 1, 1},
-                                           JumpCase{"LastLine", 1, 1, 40, 9, 36}),
+const JumpCase kInOneWindowCases[] = {
+    JumpCase{"InsideTheWindowUp", 10, 13, 11, 5, 10},
+    JumpCase{"InsideTheWindowDown", 10, 11, 14, 1, 10},
+    JumpCase{"SameLine", 10, 12, 12, 30, 10},
+    JumpCase{"BelowScrollsJustEnough", 10, 11, 17, 3, 13},
+    JumpCase{"JustBelow", 10, 14, 15, 3, 11},
+    JumpCase{"AboveShowsOnTheFirstRow", 10, 12, 3, 4, 3},
+    JumpCase{"FirstLine", 10, 12, 1, 1, 1},
+    JumpCase{"LastLine", 1, 1, 40, 9, 36},
+};
+
+INSTANTIATE_TEST_SUITE_P(InOneWindow, JumpCases, ::testing::ValuesIn(kInOneWindowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Jump, BelowTheWindowCountsTheLines) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pellomar {
@@ -278,16 +279,17 @@ TEST(KeyDecoderBytes, HighBytesPassWithoutUtf8) {
   EXPECT_EQ(Drain(decoder), Bytes({0x82, 0xFF}));
 }
 
+// The scan codes of the PC keyboard for Alt with each letter and digit.
 TEST(AltScanCodes, EveryLetterAndDigit) {
-  const std::string rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM", "1234567890"};
-  const int starts[] = {16, 30, 44, 120};
-  for (int r = 0; r < 4; ++r) {
-    for (std::size_t i = 0; i < rows[r].size(); ++i) {
-      EXPECT_EQ(AltScanCode(static_cast<uint8_t>(rows[r][i])), starts[r] + static_cast<int>(i))
-          << rows[r][i];
-    }
-  }
-  EXPECT_EQ(AltScanCode('!'), 0);
+  const std::pair<char, int> codes[] = {
+      {'Q', 16},  {'W', 17},  {'E', 18},  {'R', 19},  {'T', 20},  {'Y', 21},  {'U', 22},
+      {'I', 23},  {'O', 24},  {'P', 25},  {'A', 30},  {'S', 31},  {'D', 32},  {'F', 33},
+      {'G', 34},  {'H', 35},  {'J', 36},  {'K', 37},  {'L', 38},  {'Z', 44},  {'X', 45},
+      {'C', 46},  {'V', 47},  {'B', 48},  {'N', 49},  {'M', 50},  {'1', 120}, {'2', 121},
+      {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128},
+      {'0', 129}, {'-', 130}, {'=', 131}, {'q', 16},  {'m', 50},  {'!', 0},   {'[', 0},
+  };
+  for (auto [ch, code] : codes) EXPECT_EQ(AltScanCode(static_cast<uint8_t>(ch)), code) << ch;
 }
 
 }  // namespace

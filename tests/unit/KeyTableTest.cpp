@@ -29,14 +29,13 @@ EditorOptions Shipped() {
 
 struct KeyTableFixture : ::testing::Test {
   MemoryConsole console;
-  Match Lookup(EditorState& ed, std::vector<uint8_t> typed) {
-    // Stored as HandleKey stores them: later keys folded unless after a 0.
+  // Matches a key sequence as the key handler stores it: the keys typed after
+  // the first folded to their control codes unless they follow a 0 (the key
+  // scenarios type them).
+  Match Lookup(EditorState& ed, const std::vector<uint8_t>& stored) {
     ed.KeySequenceLength = 0;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-      bool fold = i > 0 && typed[i - 1] != 0;
-      ed.KeySequence[i] = fold ? FoldKey(typed[i]) : typed[i];
-      ++ed.KeySequenceLength;
-    }
+    for (uint8_t key : stored)
+      ed.KeySequence[static_cast<std::size_t>(ed.KeySequenceLength++)] = key;
     return MatchKeySequence(ed);
   }
 };
@@ -86,6 +85,16 @@ struct SequenceCase {
   uint8_t code;
 };
 
+// Sequences as stored (Ctrl-K W and Ctrl-K w are both 11, 23).
+const SequenceCase kDefaultSequences[] = {
+    {{11, 23}, MatchKind::Full, 44}, {{11, 22}, MatchKind::Full, 57}, {{11}, MatchKind::Partial, 0},
+    {{11, 24}, MatchKind::None, 0},  {{17}, MatchKind::Full, 25},  // hides Ctrl-Q Ctrl-Y
+    {{0, 118}, MatchKind::Full, 7},                                // never end of text
+    {{0, 67}, MatchKind::Full, 34},  {{0}, MatchKind::Partial, 0},    {{0, 30}, MatchKind::None, 0},
+    {{15, 1}, MatchKind::Full, 46},  {{15, 24}, MatchKind::None, 0},  {{21}, MatchKind::Full, 192},
+    {{127}, MatchKind::Full, 29},
+};
+
 class DefaultSequences : public KeyTableFixture,
                          public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -98,18 +107,7 @@ TEST_P(DefaultSequences, Match) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyTable, DefaultSequences,
-    ::testing::Values(
-        SequenceCase{{11, 'w'}, MatchKind::Full, 44}, SequenceCase{{11, 'W'}, MatchKind::Full, 44},
-        SequenceCase{{11, 23}, MatchKind::Full, 44}, SequenceCase{{11, 22}, MatchKind::Full, 57},
-        SequenceCase{{11}, MatchKind::Partial, 0}, SequenceCase{{11, 'x'}, MatchKind::None, 0},
-        SequenceCase{{17}, MatchKind::Full, 25},     // hides Ctrl-Q Ctrl-Y
-        SequenceCase{{0, 118}, MatchKind::Full, 7},  // never end of text
-        SequenceCase{{0, 67}, MatchKind::Full, 34}, SequenceCase{{0}, MatchKind::Partial, 0},
-        SequenceCase{{0, 30}, MatchKind::None, 0}, SequenceCase{{15, 1}, MatchKind::Full, 46},
-        SequenceCase{{15, 'a'}, MatchKind::Full, 46}, SequenceCase{{15, 'x'}, MatchKind::None, 0},
-        SequenceCase{{21}, MatchKind::Full, 192}, SequenceCase{{127}, MatchKind::Full, 29}));
+INSTANTIATE_TEST_SUITE_P(KeyTable, DefaultSequences, ::testing::ValuesIn(kDefaultSequences));
 
 TEST_F(KeyTableFixture, ALongerSequenceAgreeingWithAShorterEntryIsPartial) {
   EditorState ed(console, nullptr, WithKeyTable({1, 5, 40, 0}));

@@ -50,46 +50,47 @@ TEST_P(FollowCases, JumpLandsOnTheMarkedCharacter) {
   t.ExpectStoreValid();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, FollowCases,
-    ::testing::Values(
-        FollowCase{
-            "InsertBefore", 1, 5, false,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 3, 2)); },
-            1, 7, 'x'},
-        FollowCase{
-            "InsertAtTheMarker", 1, 5, false,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 5, 1)); },
-            1, 6, 'x'},
-        FollowCase{
-            "InsertAfter", 1, 5, false,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 6, 2)); },
-            1, 5, 'x'},
-        FollowCase{"SplitBefore", 1, 5, false,
-                   [](MovementTestEditor& t) {
-                     ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 3}), nullptr);
-                   },
-                   2, 3, 'x'},
-        FollowCase{"SplitAtTheMarker", 1, 5, false,
-                   [](MovementTestEditor& t) {
-                     ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 5}), nullptr);
-                   },
-                   2, 1, 'x'},
-        FollowCase{"SplitAfter", 1, 5, false,
-                   [](MovementTestEditor& t) {
-                     ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 6}), nullptr);
-                   },
-                   1, 5, 'x'},
-        FollowCase{"JoinOntoTheLineAbove", 2, 2, false,
-                   [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
-        FollowCase{"JoinWhileHidden", 2, 2, true,
-                   [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
-        // While hidden, the column fix-ups leave the markers alone.
-        FollowCase{
-            "InsertWhileHiddenLeavesIt", 1, 5, true,
-            [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 3, 2)); },
-            1, 5, 'c'}),
-    [](const auto& info) { return std::string(info.param.name); });
+const FollowCase kEditsCases[] = {
+    FollowCase{
+        "InsertBefore", 1, 5, false,
+        [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 3, 2)); }, 1,
+        7, 'x'},
+    FollowCase{
+        "InsertAtTheMarker", 1, 5, false,
+        [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 5, 1)); }, 1,
+        6, 'x'},
+    FollowCase{
+        "InsertAfter", 1, 5, false,
+        [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 6, 2)); }, 1,
+        5, 'x'},
+    FollowCase{"SplitBefore", 1, 5, false,
+               [](MovementTestEditor& t) {
+                 ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 3}), nullptr);
+               },
+               2, 3, 'x'},
+    FollowCase{"SplitAtTheMarker", 1, 5, false,
+               [](MovementTestEditor& t) {
+                 ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 5}), nullptr);
+               },
+               2, 1, 'x'},
+    FollowCase{"SplitAfter", 1, 5, false,
+               [](MovementTestEditor& t) {
+                 ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 6}), nullptr);
+               },
+               1, 5, 'x'},
+    FollowCase{"JoinOntoTheLineAbove", 2, 2, false,
+               [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
+    FollowCase{"JoinWhileHidden", 2, 2, true,
+               [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
+    // While hidden, the column fix-ups leave the markers alone.
+    FollowCase{
+        "InsertWhileHiddenLeavesIt", 1, 5, true,
+        [](MovementTestEditor& t) { ASSERT_TRUE(InsertBlanks(t.ed.text, t.LineAt(1), 3, 2)); }, 1,
+        5, 'c'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, FollowCases, ::testing::ValuesIn(kEditsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellomar

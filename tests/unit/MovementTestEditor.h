@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "commands/GotoMarkers.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
 #include "platform/MemoryConsole.h"
@@ -24,21 +24,18 @@ namespace pellomar::testing {
 // waits with nothing left to read, as a user answering an error box would.
 class BatchedConsole : public MemoryConsole {
  public:
-  void Later(const std::string& keys) { batches_.push_back(keys); }
+  void Later(const std::string& keys) {
+    if (!keys.empty()) FeedWhenWaiting(keys);
+  }
   // Row 2 of the screen as shown each time the editor waited for keys.
   std::vector<std::string> promptsSeen;
 
   void WaitForKey() override {
-    if (PendingKeys() == 0 && !batches_.empty()) {
+    if (PendingKeys() == 0 && KeysForAWait()) {
       promptsSeen.push_back(test::CellsRow(ShownCells().data(), ShownCells().size(), 2));
-      Feed(batches_.front());
-      batches_.pop_front();
     }
     MemoryConsole::WaitForKey();
   }
-
- private:
-  std::deque<std::string> batches_;
 };
 
 class MovementTestEditor {
@@ -111,10 +108,15 @@ class MovementTestEditor {
     return added;
   }
 
-  // Puts marker n at the position, as setting it there would.
+  // Puts marker n at the position with the marker command.
   void PutMarker(int n, TextLine* line, int col) {
-    ed.text.MarkerTable[static_cast<std::size_t>(n)] = {line, col};
-    if (!ed.text.MarkersHidden) line->SetFlags(MarkerFlag);
+    EditWindow* w = Window();
+    TextPosition cursor{w->curLine, w->cursorCol};
+    w->curLine = line;
+    w->cursorCol = col;
+    SetMarker(ed, n);
+    w->curLine = cursor.line;
+    w->cursorCol = cursor.col;
   }
 
   std::string Row(int row) { return test::ScreenRow(ed, row); }

@@ -167,24 +167,25 @@ TEST_P(DetachTest, MovesTheOtherWindowOffTheLine) {
   FreeLine(ed.text, leaving);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DetachTest,
-                         ::testing::Values(
-                             // Under the other cursor: the next line takes the row.
-                             DetachCase{"CursorLine", {"a", "b", "c", "d"}, 1, 3, 3, 1, 4, 3},
-                             // Under the cursor on the last line: one row up.
-                             DetachCase{"CursorOnLastLine", {"a", "b", "c"}, 1, 3, 3, 1, 2, 2},
-                             // Above the cursor within the view: the cursor keeps its row.
-                             DetachCase{"AboveTheCursor", {"a", "b", "c", "d"}, 1, 3, 2, 1, 4, 3},
-                             DetachCase{
-                                 "AboveTheCursorOnLastLine", {"a", "b", "c"}, 1, 3, 2, 1, 3, 2},
-                             // The view's top line with a line before it.
-                             DetachCase{"TopLine", {"a", "b", "c", "d"}, 2, 4, 2, 1, 4, 3},
-                             DetachCase{"TopAndCursorLine", {"a", "b", "c"}, 2, 2, 2, 1, 1, 1},
-                             // The first line of the text as the view's top.
-                             DetachCase{"FirstLineTop", {"a", "b", "c"}, 1, 3, 1, 2, 3, 2},
-                             DetachCase{"FirstLineTopAndCursor", {"a", "b", "c"}, 1, 1, 1, 2, 2, 1},
-                             // Below the cursor: nothing to do.
-                             DetachCase{"BelowTheCursor", {"a", "b", "c", "d"}, 1, 2, 4, 1, 2, 2}),
+const DetachCase kCasesCases[] = {
+    // Under the other cursor: the next line takes the row.
+    DetachCase{"CursorLine", {"a", "b", "c", "d"}, 1, 3, 3, 1, 4, 3},
+    // Under the cursor on the last line: one row up.
+    DetachCase{"CursorOnLastLine", {"a", "b", "c"}, 1, 3, 3, 1, 2, 2},
+    // Above the cursor within the view: the cursor keeps its row.
+    DetachCase{"AboveTheCursor", {"a", "b", "c", "d"}, 1, 3, 2, 1, 4, 3},
+    DetachCase{"AboveTheCursorOnLastLine", {"a", "b", "c"}, 1, 3, 2, 1, 3, 2},
+    // The view's top line with a line before it.
+    DetachCase{"TopLine", {"a", "b", "c", "d"}, 2, 4, 2, 1, 4, 3},
+    DetachCase{"TopAndCursorLine", {"a", "b", "c"}, 2, 2, 2, 1, 1, 1},
+    // The first line of the text as the view's top.
+    DetachCase{"FirstLineTop", {"a", "b", "c"}, 1, 3, 1, 2, 3, 2},
+    DetachCase{"FirstLineTopAndCursor", {"a", "b", "c"}, 1, 1, 1, 2, 2, 1},
+    // Below the cursor: nothing to do.
+    DetachCase{"BelowTheCursor", {"a", "b", "c", "d"}, 1, 2, 4, 1, 2, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DetachTest, ::testing::ValuesIn(kCasesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrimitivesBlockTest, DetachTheOnlyLineTakesTheReplacement) {

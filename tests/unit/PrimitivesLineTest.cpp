@@ -138,13 +138,15 @@ TEST_P(SplitAtCursorTest, Indents) {
   EXPECT_EQ(CheckTextStore(ed.text), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitAtCursorTest,
-    ::testing::Values(IndentCase{"InsideText", true, 7, {"    ab", "    cd", "last"}, 5},
-                      IndentCase{"AtColumnOne", true, 1, {"", "    abcd", "last"}, 1},
-                      IndentCase{"AfterText", true, 12, {"    abcd", "", "last"}, 5},
-                      IndentCase{"NoAutoIndent", false, 7, {"    ab", "cd", "last"}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+const IndentCase kCasesCases[] = {
+    IndentCase{"InsideText", true, 7, {"    ab", "    cd", "last"}, 5},
+    IndentCase{"AtColumnOne", true, 1, {"", "    abcd", "last"}, 1},
+    IndentCase{"AfterText", true, 12, {"    abcd", "", "last"}, 5},
+    IndentCase{"NoAutoIndent", false, 7, {"    ab", "cd", "last"}, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitAtCursorTest, ::testing::ValuesIn(kCasesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrimitivesLineTest, SplitAtCursorMovesTheBlockMarks) {
   EditWindow* w = Start({"    abcdefgh", "tail"});

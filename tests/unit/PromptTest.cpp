@@ -49,30 +49,31 @@ const std::string kIns = std::string("\0R", 2);
 const std::string kCtrlLeft = std::string("\0s", 2);
 const std::string kCtrlEnd = std::string("\0u", 2);
 
-INSTANTIATE_TEST_SUITE_P(
-    Prompt, LineEditorCases,
-    ::testing::Values(
-        LineCase{"FirstCharacterReplacesTheDefault", "B\r", "D.TXT", "B"},
-        LineCase{"EndThenTypingAppends", kEnd + "X\r", "D", "DX"},
-        LineCase{"CtrlRBringsTheDefaultBack", "abc\x12\r", "D", "D"},
-        LineCase{"HomeKeepsTheDefault", kHome + "x\r", "abc", "xabc"},
-        LineCase{"EnterAloneKeepsTheDefault", "\r", "abc", "abc"},
-        LineCase{"CtrlPEntersAControlCode",
-                 "\x10"
-                 "A\r",
-                 "", "\x01"},
-        LineCase{"BackspaceDeletesLeft", "abc\b\r", "", "ab"},
-        LineCase{"CtrlBackspaceDeletesLeft", "abc\x7f\r", "", "ab"},
-        LineCase{"DelDeletesAtTheCursor", "abc" + kLeft + kLeft + kDel + "\r", "", "ac"},
-        LineCase{"InsTogglesOverwrite", "abc" + kLeft + kLeft + kIns + "X\r", "", "aXc"},
-        LineCase{"WordLeft", "one two" + kCtrlLeft + "X\r", "", "one Xtwo"},
-        LineCase{"CtrlEndDeletesToTheEnd", "abcd" + kLeft + kLeft + kCtrlEnd + "\r", "", "ab"},
-        LineCase{"CtrlXClearsTheField",
-                 "\x18"
-                 "z\r",
-                 "abc", "z"},
-        LineCase{"EscClearsTheAnswer", "ab\x1b", "x", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+const LineCase kPromptCases[] = {
+    LineCase{"FirstCharacterReplacesTheDefault", "B\r", "D.TXT", "B"},
+    LineCase{"EndThenTypingAppends", kEnd + "X\r", "D", "DX"},
+    LineCase{"CtrlRBringsTheDefaultBack", "abc\x12\r", "D", "D"},
+    LineCase{"HomeKeepsTheDefault", kHome + "x\r", "abc", "xabc"},
+    LineCase{"EnterAloneKeepsTheDefault", "\r", "abc", "abc"},
+    LineCase{"CtrlPEntersAControlCode",
+             "\x10"
+             "A\r",
+             "", "\x01"},
+    LineCase{"BackspaceDeletesLeft", "abc\b\r", "", "ab"},
+    LineCase{"CtrlBackspaceDeletesLeft", "abc\x7f\r", "", "ab"},
+    LineCase{"DelDeletesAtTheCursor", "abc" + kLeft + kLeft + kDel + "\r", "", "ac"},
+    LineCase{"InsTogglesOverwrite", "abc" + kLeft + kLeft + kIns + "X\r", "", "aXc"},
+    LineCase{"WordLeft", "one two" + kCtrlLeft + "X\r", "", "one Xtwo"},
+    LineCase{"CtrlEndDeletesToTheEnd", "abcd" + kLeft + kLeft + kCtrlEnd + "\r", "", "ab"},
+    LineCase{"CtrlXClearsTheField",
+             "\x18"
+             "z\r",
+             "abc", "z"},
+    LineCase{"EscClearsTheAnswer", "ab\x1b", "x", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Prompt, LineEditorCases, ::testing::ValuesIn(kPromptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromptFixture, EscAbortsAndALaterPromptDoesNothing) {
   EXPECT_EQ(Answer("ab\x1b", "x"), "");
@@ -143,10 +144,12 @@ TEST_P(NumberCases, RelativeToTheDefault) {
             GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompt, NumberCases,
-                         ::testing::Values(NumberCase{"+5", 125}, NumberCase{"-20", 100},
-                                           NumberCase{"7", 7}, NumberCase{"$1F", 31},
-                                           NumberCase{"100000", 100000}));
+const NumberCase kPromptCases_[] = {
+    NumberCase{"+5", 125}, NumberCase{"-20", 100},       NumberCase{"7", 7},
+    NumberCase{"$1F", 31}, NumberCase{"100000", 100000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Prompt, NumberCases, ::testing::ValuesIn(kPromptCases_));
 
 TEST_F(PromptFixture, InvalidIntegerShowsTheBoxAndGivesZero) {
   console.Feed("\x1b");

@@ -93,14 +93,15 @@ TEST_P(BadCaseFolders, FailWithTheirProblem) {
   EXPECT_NE(cases[0].problem.find(GetParam().problem), std::string::npos) << cases[0].problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenario, BadCaseFolders,
-    ::testing::Values(
-        BadFolder{"UnknownFile", {{"keys", "x"}, {"after", "x"}, {"After", "x"}}, "holds only"},
-        BadFolder{"NoKeys", {{"after", "x"}}, "no keys file"},
-        BadFolder{"NothingToCheck", {{"before", "x"}, {"keys", "x"}}, "nothing to check"},
-        BadFolder{"ScreenLineWithoutRow", {{"keys", "x"}, {"screen", "abc"}}, "<row>|<text>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const BadFolder kScenarioCases[] = {
+    BadFolder{"UnknownFile", {{"keys", "x"}, {"after", "x"}, {"After", "x"}}, "holds only"},
+    BadFolder{"NoKeys", {{"after", "x"}}, "no keys file"},
+    BadFolder{"NothingToCheck", {{"before", "x"}, {"keys", "x"}}, "nothing to check"},
+    BadFolder{"ScreenLineWithoutRow", {{"keys", "x"}, {"screen", "abc"}}, "<row>|<text>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenario, BadCaseFolders, ::testing::ValuesIn(kScenarioCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioFolders, NoFolderNoCases) {
   EXPECT_TRUE(ScenarioFolders("/nonexistent/pellomar/scenarios").empty());

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -33,19 +32,12 @@ inline const std::string kEsc = "\x1b";
 // at each wait is kept.
 class LateKeyConsole : public MemoryConsole {
  public:
-  void PressLater(const std::string& keys, int looks) {
-    lateKeys_ = keys;
-    looksLeft_ = looks;
-  }
+  void PressLater(const std::string& keys, int looks) { FeedLater(keys, looks); }
   void PressWhenWaiting(const std::string& keys) {
-    if (!keys.empty()) waitingKeys_.push_back(keys);
+    if (!keys.empty()) FeedWhenWaiting(keys);
   }
   void WaitForKey() override {
     promptsAtWaits.push_back(test::CellsRow(ShownCells().data(), ShownCells().size(), 2));
-    if (PendingKeys() == 0 && !waitingKeys_.empty()) {
-      Feed(waitingKeys_.front());
-      waitingKeys_.pop_front();
-    }
     MemoryConsole::WaitForKey();
   }
   std::vector<std::string> promptsAtWaits;  // row 2 as shown at each wait
@@ -60,17 +52,8 @@ class LateKeyConsole : public MemoryConsole {
       row.erase(row.find_last_not_of(' ') + 1);
       if (promptsSeen.empty() || promptsSeen.back() != row) promptsSeen.push_back(row);
     }
-    if (!lateKeys_.empty() && PendingKeys() == 0 && --looksLeft_ <= 0) {
-      Feed(lateKeys_);
-      lateKeys_.clear();
-    }
     return MemoryConsole::KeyPressed();
   }
-
- private:
-  std::string lateKeys_;
-  int looksLeft_ = 0;
-  std::deque<std::string> waitingKeys_;
 };
 
 class SearchFixture : public ::testing::Test {

@@ -272,12 +272,13 @@ TEST_P(RandomSearch, KeepsTheTextStoreConsistent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSearch,
-                         ::testing::Values(RandomSearchSetup{12, 8u << 20},
-                                           RandomSearchSetup{15, 8u << 20},
-                                           RandomSearchSetup{18, 8u << 20},
-                                           RandomSearchSetup{20, 96u << 10},
-                                           RandomSearchSetup{23, 48u << 10}));
+const RandomSearchSetup kSeedsCases[] = {
+    RandomSearchSetup{12, 8u << 20},  RandomSearchSetup{15, 8u << 20},
+    RandomSearchSetup{18, 8u << 20},  RandomSearchSetup{20, 96u << 10},
+    RandomSearchSetup{23, 48u << 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSearch, ::testing::ValuesIn(kSeedsCases));
 
 }  // namespace
 }  // namespace pellomar

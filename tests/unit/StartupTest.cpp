@@ -62,26 +62,28 @@ TEST_P(CommandLine, BecomesTheKeysOfTheOpenFileCommand) {
   EXPECT_EQ(ed.input.StuffedKeyCount, static_cast<int>(expected.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, CommandLine,
-    ::testing::Values(CommandLineCase{"None", {}, "|"},
-                      CommandLineCase{"OneName", {"a.txt"}, "a.txt|"},
-                      CommandLineCase{"ThreeOfFour", {"a", "b", "c", "d"}, "a|b|c|"},
-                      CommandLineCase{"WildcardOpensOneEmptyText", {"a", "*.c", "b"}, "|"},
-                      // Control bytes never reach the prompt as editing keys: they part
-                      // words.
-                      CommandLineCase{"EscPartsWords", {"f\x1b[7mx.txt"}, "f|[7mx.txt|"},
-                      CommandLineCase{"EnterPartsWords", {"a\rb"}, "a|b|"},
-                      CommandLineCase{"BlanksInsideANameStay", {" one  two "}, "one  two|"},
-                      CommandLineCase{"DelPartsWords",
-                                      {"ab\x7f"
-                                       "c"},
-                                      "ab|c|"},
-                      CommandLineCase{"OnlySeparatorsIsNoName", {"\x01\x02", " "}, "|"},
-                      CommandLineCase{"EachArgumentIsAName", {"a b", "c d"}, "a b|c d|"},
-                      CommandLineCase{"WordsCountAcrossArguments", {"a\tb", "c", "d"}, "a|b|c|"},
-                      CommandLineCase{"UpperHalfBytesStay", {"\x82t\xe9"}, "\x82t\xe9|"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const CommandLineCase kWordsCases[] = {
+    CommandLineCase{"None", {}, "|"},
+    CommandLineCase{"OneName", {"a.txt"}, "a.txt|"},
+    CommandLineCase{"ThreeOfFour", {"a", "b", "c", "d"}, "a|b|c|"},
+    CommandLineCase{"WildcardOpensOneEmptyText", {"a", "*.c", "b"}, "|"},
+    // Control bytes never reach the prompt as editing keys: they part
+    // words.
+    CommandLineCase{"EscPartsWords", {"f\x1b[7mx.txt"}, "f|[7mx.txt|"},
+    CommandLineCase{"EnterPartsWords", {"a\rb"}, "a|b|"},
+    CommandLineCase{"BlanksInsideANameStay", {" one  two "}, "one  two|"},
+    CommandLineCase{"DelPartsWords",
+                    {"ab\x7f"
+                     "c"},
+                    "ab|c|"},
+    CommandLineCase{"OnlySeparatorsIsNoName", {"\x01\x02", " "}, "|"},
+    CommandLineCase{"EachArgumentIsAName", {"a b", "c d"}, "a b|c d|"},
+    CommandLineCase{"WordsCountAcrossArguments", {"a\tb", "c", "d"}, "a|b|c|"},
+    CommandLineCase{"UpperHalfBytesStay", {"\x82t\xe9"}, "\x82t\xe9|"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Words, CommandLine, ::testing::ValuesIn(kWordsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineNames, AnEscInANameDoesNotEndTheEditor) {
   ScratchDirectory dir;

@@ -51,19 +51,20 @@ TEST_P(NormalForm, IsTheOneWayOfWritingAText) {
   EXPECT_EQ(NormalText(GetParam().normal), GetParam().normal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Text, NormalForm,
-    ::testing::Values(NormalCase{"Plain", "abc\ndef", "abc\ndef"},
-                      NormalCase{"TrailingBlanksDropped", "abc   \n  ", "abc\n"},
-                      NormalCase{"MarkBeyondTheEndPadded", "ab{|}  \nx", "ab{|}\nx"},
-                      NormalCase{"PaddingKept", "ab   {|}", "ab   {|}"},
-                      NormalCase{"MarksOfOnePlaceInOrder", "a{|}{5}{[}{]}{1}b",
-                                 "a{]}{[}{1}{5}{|}b"},
-                      NormalCase{"MarksApartStayApart", "{[}ab  {]}  {|}", "{[}ab  {]}  {|}"},
-                      NormalCase{"ControlBytesAsHex", "a\x01{0x7f}\xff", "a{0x01}{0x7F}{0xFF}"},
-                      NormalCase{"BraceDoubled", "{{}", "{{}"},
-                      NormalCase{"LineBreakAtTheEnd", "a\n", "a\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const NormalCase kTextCases[] = {
+    NormalCase{"Plain", "abc\ndef", "abc\ndef"},
+    NormalCase{"TrailingBlanksDropped", "abc   \n  ", "abc\n"},
+    NormalCase{"MarkBeyondTheEndPadded", "ab{|}  \nx", "ab{|}\nx"},
+    NormalCase{"PaddingKept", "ab   {|}", "ab   {|}"},
+    NormalCase{"MarksOfOnePlaceInOrder", "a{|}{5}{[}{]}{1}b", "a{]}{[}{1}{5}{|}b"},
+    NormalCase{"MarksApartStayApart", "{[}ab  {]}  {|}", "{[}ab  {]}  {|}"},
+    NormalCase{"ControlBytesAsHex", "a\x01{0x7f}\xff", "a{0x01}{0x7F}{0xFF}"},
+    NormalCase{"BraceDoubled", "{{}", "{{}"},
+    NormalCase{"LineBreakAtTheEnd", "a\n", "a\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Text, NormalForm, ::testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class BadTextNotation : public ::testing::TestWithParam<const char*> {};
 

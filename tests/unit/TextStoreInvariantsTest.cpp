@@ -70,58 +70,58 @@ TEST_P(BreakageTest, IsReported) {
   EXPECT_NE(report.find(GetParam().expected), std::string::npos) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, BreakageTest,
-    ::testing::Values(
-        Breakage{"CursorRowOff", [](Sample& s) { s.upper->cursorRow = 2; }, "curLine is not"},
-        Breakage{"CursorRowBeyondTheWindow",
-                 [](Sample& s) { s.own->cursorRow = s.own->TextRows() + 1; }, "cursorRow"},
-        Breakage{"CursorInAnotherText", [](Sample& s) { s.own->curLine = s.Line(1); },
-                 "curLine is not"},
-        Breakage{"RowsGap", [](Sample& s) { s.lower->topRow += 1; }, "topRow"},
-        Breakage{"FirstTextRow", [](Sample& s) { s.lower->firstTextRow += 1; }, "firstTextRow"},
-        Breakage{"AreaNotFilled", [](Sample& s) { s.own->bottomRow -= 1; }, "last window ends"},
-        Breakage{"RingLink", [](Sample& s) { s.lower->prev = s.own; }, "next->prev"},
-        Breakage{"RecordLost", [](Sample& s) { s.ed.text.WindowPool = s.ed.text.WindowPool->next; },
-                 "pool"},
-        Breakage{"CurrentOutsideTheRing",
-                 [](Sample& s) { s.ed.text.CurrentWindow = s.ed.text.WindowPool; },
-                 "not in the ring"},
-        Breakage{"SameIdTwoTexts", [](Sample& s) { s.own->textId = s.upper->textId; }, "textId"},
-        Breakage{"OneTextTwoIds", [](Sample& s) { s.lower->textId = s.own->textId + 100; },
-                 "another textId"},
-        Breakage{"BrokenPrev", [](Sample& s) { s.Line(3)->setPrev(s.Line(1)); },
-                 "prev does not lead back"},
-        Breakage{"Capacity", [](Sample& s) { s.Line(2)->capacity = 0; }, "capacity"},
-        Breakage{"MarkerOnAFreedLine",
-                 [](Sample& s) {
-                   s.ed.text.MarkerTable[3] = {s.ed.text.undo.head, 1};
-                 },
-                 "refers to a line of no text"},
-        Breakage{"BlockEndOnSavedLine",
-                 [](Sample& s) { s.ed.text.Block.end.line = s.ed.text.SavedLine; },
-                 "the block end refers"},
-        Breakage{"MarkerColumn", [](Sample& s) { s.ed.text.MarkerTable[1].col = 0; }, "column 0"},
-        Breakage{"MarkerWithoutFlag", [](Sample& s) { s.Line(5)->ClearFlags(MarkerFlag); },
-                 "no MarkerFlag"},
-        Breakage{"BlockFlagOutside", [](Sample& s) { s.Line(5)->SetFlags(BlockFlag); },
-                 "BlockFlag outside"},
-        Breakage{"BlockFlagWhileHidden",
-                 [](Sample& s) {
-                   s.ed.text.BlockHidden = true;
-                   s.Line(3)->SetFlags(BlockFlag);
-                 },
-                 "BlockFlag outside"},
-        Breakage{"BlockOutOfOrder",
-                 [](Sample& s) {
-                   s.ed.text.Block = {{s.Line(4), 1}, {s.Line(2), 1}};
-                 },
-                 "does not follow"},
-        Breakage{"UndoCount", [](Sample& s) { s.ed.text.undo.count = 2; }, "counts"},
-        Breakage{"UndoTail", [](Sample& s) { s.ed.text.undo.tail = nullptr; }, "head and tail"},
-        Breakage{"UndoLineInAText", [](Sample& s) { s.ed.text.undo.head = s.Line(5); },
-                 "also in a text"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const Breakage kKindsCases[] = {
+    Breakage{"CursorRowOff", [](Sample& s) { s.upper->cursorRow = 2; }, "curLine is not"},
+    Breakage{"CursorRowBeyondTheWindow",
+             [](Sample& s) { s.own->cursorRow = s.own->TextRows() + 1; }, "cursorRow"},
+    Breakage{"CursorInAnotherText", [](Sample& s) { s.own->curLine = s.Line(1); },
+             "curLine is not"},
+    Breakage{"RowsGap", [](Sample& s) { s.lower->topRow += 1; }, "topRow"},
+    Breakage{"FirstTextRow", [](Sample& s) { s.lower->firstTextRow += 1; }, "firstTextRow"},
+    Breakage{"AreaNotFilled", [](Sample& s) { s.own->bottomRow -= 1; }, "last window ends"},
+    Breakage{"RingLink", [](Sample& s) { s.lower->prev = s.own; }, "next->prev"},
+    Breakage{"RecordLost", [](Sample& s) { s.ed.text.WindowPool = s.ed.text.WindowPool->next; },
+             "pool"},
+    Breakage{"CurrentOutsideTheRing",
+             [](Sample& s) { s.ed.text.CurrentWindow = s.ed.text.WindowPool; }, "not in the ring"},
+    Breakage{"SameIdTwoTexts", [](Sample& s) { s.own->textId = s.upper->textId; }, "textId"},
+    Breakage{"OneTextTwoIds", [](Sample& s) { s.lower->textId = s.own->textId + 100; },
+             "another textId"},
+    Breakage{"BrokenPrev", [](Sample& s) { s.Line(3)->setPrev(s.Line(1)); },
+             "prev does not lead back"},
+    Breakage{"Capacity", [](Sample& s) { s.Line(2)->capacity = 0; }, "capacity"},
+    Breakage{"MarkerOnAFreedLine",
+             [](Sample& s) {
+               s.ed.text.MarkerTable[3] = {s.ed.text.undo.head, 1};
+             },
+             "refers to a line of no text"},
+    Breakage{"BlockEndOnSavedLine",
+             [](Sample& s) { s.ed.text.Block.end.line = s.ed.text.SavedLine; },
+             "the block end refers"},
+    Breakage{"MarkerColumn", [](Sample& s) { s.ed.text.MarkerTable[1].col = 0; }, "column 0"},
+    Breakage{"MarkerWithoutFlag", [](Sample& s) { s.Line(5)->ClearFlags(MarkerFlag); },
+             "no MarkerFlag"},
+    Breakage{"BlockFlagOutside", [](Sample& s) { s.Line(5)->SetFlags(BlockFlag); },
+             "BlockFlag outside"},
+    Breakage{"BlockFlagWhileHidden",
+             [](Sample& s) {
+               s.ed.text.BlockHidden = true;
+               s.Line(3)->SetFlags(BlockFlag);
+             },
+             "BlockFlag outside"},
+    Breakage{"BlockOutOfOrder",
+             [](Sample& s) {
+               s.ed.text.Block = {{s.Line(4), 1}, {s.Line(2), 1}};
+             },
+             "does not follow"},
+    Breakage{"UndoCount", [](Sample& s) { s.ed.text.undo.count = 2; }, "counts"},
+    Breakage{"UndoTail", [](Sample& s) { s.ed.text.undo.tail = nullptr; }, "head and tail"},
+    Breakage{"UndoLineInAText", [](Sample& s) { s.ed.text.undo.head = s.Line(5); },
+             "also in a text"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BreakageTest, ::testing::ValuesIn(kKindsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextStoreInvariants, StrayMarkerFlagsOnlyWhenAskedFor) {
   Sample s;

@@ -1,6 +1,7 @@
 // Long random sequences of edits on several windows, shared and separate
 // texts, with the store's invariants checked after every step. The edits are
-// made the way the editing commands make them, from the primitives.
+// made the way the editing commands make them, from the primitives; the
+// markers are set and shown, and the block deleted, by the commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockCommands.h"
+#include "commands/GotoMarkers.h"
 #include "support/TextFixture.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
@@ -190,32 +193,9 @@ class RandomEditor {
     FitCursorRows(ed_.text);
   }
 
-  void SetMarker() {
-    EditWindow* w = W();
-    TextPosition& marker = ed_.text.MarkerTable[static_cast<std::size_t>(Pick(0, 9))];
-    if (marker.line != nullptr) marker.line->ClearFlags(MarkerFlag);
-    if (marker.line == w->curLine && marker.col == w->cursorCol) {
-      marker.line = nullptr;
-    } else {
-      marker = {w->curLine, w->cursorCol};
-    }
-    ed_.text.MarkersHidden = false;
-    for (TextPosition& m : ed_.text.MarkerTable) {
-      if (m.line != nullptr) m.line->SetFlags(MarkerFlag);
-    }
-  }
+  void SetMarker() { pellomar::SetMarker(ed_, Pick(0, 9)); }
 
-  void ToggleMarkers() {
-    ed_.text.MarkersHidden = !ed_.text.MarkersHidden;
-    for (TextPosition& m : ed_.text.MarkerTable) {
-      if (m.line == nullptr) continue;
-      if (ed_.text.MarkersHidden) {
-        m.line->ClearFlags(MarkerFlag);
-      } else {
-        m.line->SetFlags(MarkerFlag);
-      }
-    }
-  }
+  void ToggleMarkers() { pellomar::ToggleMarkers(ed_); }
 
   void MarkBlockEnd(bool begin) {
     ClearBlockFlags(ed_.text);
@@ -258,74 +238,11 @@ class RandomEditor {
     }
   }
 
+  // The block command itself; an error box it shows takes the Esc the test
+  // keeps ready.
   void DeleteBlock() {
-    if (!BlockDisplayable(ed_.text)) return;
-    BlockMarks& block = ed_.text.Block;
-    EditWindow* v = FindWindowShowing(ed_.text, block.begin.line);
-    if (v == nullptr) return;
-    MoveWindowsOutOfBlock(ed_.text, v);
-    TextLine* begin = block.begin.line;
-    int b = block.begin.col, e = block.end.col;
-    if (begin == block.end.line) {
-      TextLine* line = begin;
-      int n = LineLength(line);
-      uint8_t* cells = line->text();
-      if (e <= n) {
-        std::memmove(cells + b, cells + e, static_cast<std::size_t>(n - e + 1));
-        std::memset(cells + b + n - e + 1, BlankChar, static_cast<std::size_t>(e - b));
-      } else if (b <= n) {
-        std::memset(cells + b, BlankChar, static_cast<std::size_t>(n - b + 1));
-      }
-      if (W()->curLine == line) W()->cursorCol = b;
-      if (line->HasFlags(MarkerFlag)) {
-        bool stays = false;
-        for (TextPosition& m : ed_.text.MarkerTable) {
-          if (m.line != line) continue;
-          if (m.col >= e) {
-            m.col -= e - b;
-          } else if (m.col >= b) {
-            m.line = nullptr;
-          }
-          stays = stays || m.line == line;
-        }
-        // The bit goes with the last marker, so that the exact check holds.
-        if (!stays) line->ClearFlags(MarkerFlag);
-      }
-      FitCursorRows(ed_.text);
-    } else {
-      TextPosition remembered{W()->curLine, W()->cursorCol};
-      EditWindow* rememberedWindow = W();
-      ed_.text.MemoryReserve = 2002;
-      TextLine* bt = SplitLine(ed_.text, block.begin);
-      if (bt == nullptr) {
-        ed_.text.MemoryReserve = 4000;
-        return;
-      }
-      TextLine* et = SplitLine(ed_.text, block.end);
-      if (et == nullptr) {
-        JoinNext(ed_.text, begin, b - 1);
-        ed_.text.MemoryReserve = 4000;
-        return;
-      }
-      for (TextLine* p = bt; p != et;) {
-        TextLine* following = p->next();
-        PushDeletedLine(ed_.text, p);
-        p = following;
-      }
-      begin->setNext(et);
-      et->setPrev(begin);
-      JoinNext(ed_.text, begin, b - 1);
-      ed_.text.MemoryReserve = 4000;
-      FitCursorRows(ed_.text);
-      ed_.text.CurrentWindow = rememberedWindow;
-      rememberedWindow->curLine = remembered.line;
-      rememberedWindow->cursorCol = remembered.col;
-      FitCursorRows(ed_.text);
-    }
-    v->modified = true;
-    block.end.line = nullptr;
-    ClearBlockFlags(ed_.text);
-    ed_.text.BlockHidden = true;
+    pellomar::DeleteBlock(ed_);
+    ed_.input.ErrorShown = false;
   }
 
   void OpenWindowOnText() {
@@ -493,9 +410,12 @@ TEST_P(TextStoreRandomTest, InvariantsHoldAfterEveryStep) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heaps, TextStoreRandomTest,
-                         ::testing::Values(RandomCase{1 << 20, 12, 3000, 0},
-                                           RandomCase{40 * 1024, 12, 3000, 40}),
+const RandomCase kHeapsCases[] = {
+    RandomCase{1 << 20, 12, 3000, 0},
+    RandomCase{40 * 1024, 12, 3000, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Heaps, TextStoreRandomTest, ::testing::ValuesIn(kHeapsCases),
                          [](const auto& info) {
                            return info.param.heapBudget < (1 << 20) ? std::string("TinyHeap")
                                                                     : std::string("RoomyHeap");

@@ -30,32 +30,40 @@ TEST_P(TypingCases, GivesTheText) {
 
 const std::string kBeyond = "0123456789" + std::string(29, ' ');
 
-INSTANTIATE_TEST_SUITE_P(
-    Typing, TypingCases,
-    ::testing::Values(
-        TypeCase{"InsertsInsideTheLine", {"ab|cd"}, true, "X", {"abX|cd"}},
-        TypeCase{"InsertsOnTheRightLine",
-                 {"first", "se|cond", "third"},
-                 true,
-                 "ZZ",
-                 {"first", "seZZ|cond", "third"}},
-        TypeCase{"OverwritesInsideTheLine", {"ab|cde"}, false, "XY", {"abXY|e"}},
-        TypeCase{"OverwritesPastTheEnd", {"ab|"}, false, "xyz", {"abxyz|"}},
-        TypeCase{"InsertsBeyondTheEndOfTheText", {kBeyond + "|"}, true, "X", {kBeyond + "X|"}},
-        TypeCase{"OverwritesBeyondTheEndOfTheText", {kBeyond + "|"}, false, "X", {kBeyond + "X|"}},
-        TypeCase{"MovesBlockMarksBehindTheCursor", {"|a{bc}d"}, true, "X", {"X|a{bc}d"}},
-        TypeCase{"BlockBeginningAtTheCursorTakesTheCharacter", {"{|abc}"}, true, "X", {"{X|abc}"}},
-        TypeCase{
-            "BlockEndAtTheCursorLeavesTheCharacterOutside", {"{ab|}c"}, true, "X", {"{ab}X|c"}},
-        TypeCase{"OverwriteLeavesBlockMarks", {"|a{bc}d"}, false, "XY", {"X{Y|c}d"}},
-        TypeCase{"GrowsAShortBuffer", {"|"}, true, "abcdefghijklmnopq", {"abcdefghijklmnopq|"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+const TypeCase kTypingCases[] = {
+    TypeCase{"InsertsInsideTheLine", {"ab{|}cd"}, true, "X", {"abX{|}cd"}},
+    TypeCase{"InsertsOnTheRightLine",
+             {"first", "se{|}cond", "third"},
+             true,
+             "ZZ",
+             {"first", "seZZ{|}cond", "third"}},
+    TypeCase{"OverwritesInsideTheLine", {"ab{|}cde"}, false, "XY", {"abXY{|}e"}},
+    TypeCase{"OverwritesPastTheEnd", {"ab{|}"}, false, "xyz", {"abxyz{|}"}},
+    TypeCase{"InsertsBeyondTheEndOfTheText", {kBeyond + "{|}"}, true, "X", {kBeyond + "X{|}"}},
+    TypeCase{"OverwritesBeyondTheEndOfTheText", {kBeyond + "{|}"}, false, "X", {kBeyond + "X{|}"}},
+    TypeCase{"MovesBlockMarksBehindTheCursor", {"{|}a{[}bc{]}d"}, true, "X", {"X{|}a{[}bc{]}d"}},
+    TypeCase{"BlockBeginningAtTheCursorTakesTheCharacter",
+             {"{[}{|}abc{]}"},
+             true,
+             "X",
+             {"{[}X{|}abc{]}"}},
+    TypeCase{"BlockEndAtTheCursorLeavesTheCharacterOutside",
+             {"{[}ab{]}{|}c"},
+             true,
+             "X",
+             {"{[}ab{]}X{|}c"}},
+    TypeCase{"OverwriteLeavesBlockMarks", {"{|}a{[}bc{]}d"}, false, "XY", {"X{[}Y{|}c{]}d"}},
+    TypeCase{"GrowsAShortBuffer", {"{|}"}, true, "abcdefghijklmnopq", {"abcdefghijklmnopq{|}"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Typing, TypingCases, ::testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditingFixture, TypingIntoALineOf998CharactersIsRefused) {
-  Load({"|" + std::string(998, 'a')});
+  Load({"{|}" + std::string(998, 'a')});
   console.Feed("\x1b");
   TypeCharacter(ed, 'X');
-  EXPECT_EQ(Dump(), Text{"|" + std::string(998, 'a')});
+  EXPECT_EQ(Dump(), Text{"{|}" + std::string(998, 'a')});
   EXPECT_EQ(W()->cursorCol, 1);
   EXPECT_TRUE(ed.input.ErrorShown);
   EXPECT_EQ(PromptRow().substr(0, 42), "  Line too long - Press <Esc> to continue ");
@@ -63,7 +71,7 @@ TEST_F(EditingFixture, TypingIntoALineOf998CharactersIsRefused) {
 }
 
 TEST_F(EditingFixture, InsertAtTheEndOfA997CharacterLineStillFits) {
-  Load({std::string(997, 'a') + "|"});
+  Load({std::string(997, 'a') + "{|}"});
   TypeCharacter(ed, 'X');
   EXPECT_EQ(LineLength(W()->curLine), 998);
   EXPECT_EQ(W()->cursorCol, 999);
@@ -101,7 +109,7 @@ TEST_F(EditingFixture, InsertAtColumn999IsDropped) {
 }
 
 TEST_F(EditingFixture, MarkersAtAndBehindTheCursorMoveWithTheirCharacters) {
-  Load({"ab|cd"});
+  Load({"ab{|}cd"});
   TextLine* line = W()->curLine;
   SetMarker(1, line, 2);  // before the cursor
   SetMarker(2, line, 3);  // at the cursor
@@ -114,7 +122,7 @@ TEST_F(EditingFixture, MarkersAtAndBehindTheCursorMoveWithTheirCharacters) {
 }
 
 TEST_F(EditingFixture, TypingShowsTheLineAtOnce) {
-  Load({"first", "se|cond"});
+  Load({"first", "se{|}cond"});
   TypeCharacter(ed, 'X');
   int row = W()->firstTextRow + W()->cursorRow - 1;
   EXPECT_EQ(Row(row).substr(0, 8), "seXcond ");
@@ -124,17 +132,17 @@ TEST_F(EditingFixture, TypingShowsTheLineAtOnce) {
 }
 
 TEST_F(EditingFixture, TypingWhileStuffedKeysArePendingDrawsNothing) {
-  Load({"first", "se|cond"});
+  Load({"first", "se{|}cond"});
   int row = W()->firstTextRow + W()->cursorRow - 1;
   std::string before = Row(row);
   ed.input.StuffedKeyCount = 3;
   TypeCharacter(ed, 'X');
   EXPECT_EQ(Row(row), before);
-  EXPECT_EQ(Dump(), (Text{"first", "seX|cond"}));
+  EXPECT_EQ(Dump(), (Text{"first", "seX{|}cond"}));
 }
 
 TEST_F(EditingFixture, HorizontalScrollFollowsTheTypedCursor) {
-  Load({std::string(79, 'a') + "|"});
+  Load({std::string(79, 'a') + "{|}"});
   TypeCharacter(ed, 'X');
   TypeCharacter(ed, 'Y');
   EXPECT_EQ(W()->cursorCol, 82);
@@ -142,7 +150,7 @@ TEST_F(EditingFixture, HorizontalScrollFollowsTheTypedCursor) {
 }
 
 TEST_F(EditingFixture, TogglesAreKeptPerWindow) {
-  Load({"|"});
+  Load({"{|}"});
   bool insert = W()->insertMode;
   bool indent = W()->autoIndent;
   ToggleInsertMode(ed);

@@ -55,36 +55,37 @@ TEST_P(ResizeCases, MovesTheBoundary) {
   ExpectConsistent();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Resize, ResizeCases,
-    ::testing::Values(ResizeCase{"DownGrowsTheTopWindow", false, kDown + "\r", 14},
-                      ResizeCase{"UpShrinksTheTopWindow", false, kUp + kUp + "\r", 11},
-                      ResizeCase{"BottomWindowUpGrowsIt", true, kUp + "\r", 12},
-                      ResizeCase{"BottomWindowDownShrinksIt", true, kDown + kDown + "\r", 15},
-                      ResizeCase{"EscAcceptsToo", false, kDown + kDown + "\x1b", 15},
-                      ResizeCase{"OtherKeysAreIgnored", false,
-                                 "ab" + kDown + std::string("\0K", 2) + "x\r", 14},
-                      ResizeCase{"TheBottomWindowKeepsTwoRows", false,
-                                 std::string(20, ' ') +
-                                     [] {
-                                       std::string k;
-                                       for (int i = 0; i < 12; ++i) k += kDown;
-                                       return k;
-                                     }() +
-                                     "\r",
-                                 20},
-                      ResizeCase{"TheTopWindowKeepsTwoRows", false,
-                                 [] {
-                                   std::string k;
-                                   for (int i = 0; i < 12; ++i) k += kUp;
-                                   return k;
-                                 }() +
-                                     "\r",
-                                 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+const ResizeCase kResizeCases[] = {
+    ResizeCase{"DownGrowsTheTopWindow", false, kDown + "\r", 14},
+    ResizeCase{"UpShrinksTheTopWindow", false, kUp + kUp + "\r", 11},
+    ResizeCase{"BottomWindowUpGrowsIt", true, kUp + "\r", 12},
+    ResizeCase{"BottomWindowDownShrinksIt", true, kDown + kDown + "\r", 15},
+    ResizeCase{"EscAcceptsToo", false, kDown + kDown + "\x1b", 15},
+    ResizeCase{"OtherKeysAreIgnored", false, "ab" + kDown + std::string("\0K", 2) + "x\r", 14},
+    ResizeCase{"TheBottomWindowKeepsTwoRows", false,
+               std::string(20, ' ') +
+                   [] {
+                     std::string k;
+                     for (int i = 0; i < 12; ++i) k += kDown;
+                     return k;
+                   }() +
+                   "\r",
+               20},
+    ResizeCase{"TheTopWindowKeepsTwoRows", false,
+               [] {
+                 std::string k;
+                 for (int i = 0; i < 12; ++i) k += kUp;
+                 return k;
+               }() +
+                   "\r",
+               5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Resize, ResizeCases, ::testing::ValuesIn(kResizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsFixture, ResizeWithOneWindowIsRefused) {
-  Load({"|"});
+  Load({"{|}"});
   ed.text.WindowCount = 1;
   console.Feed("\x1b");
   ResizeWindow(ed);
@@ -132,23 +133,23 @@ TEST_F(WindowsFixture, NextAndPreviousWindowGoRoundTheRing) {
 }
 
 TEST_F(WindowsFixture, VersionShowsItsTextUntilEsc) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("ab");
   EXPECT_THROW(ShowVersion(ed), InputExhausted);
   EXPECT_EQ(PromptRow(), Padded(" Tavrino Version 4.00A- Press <Esc> to continue "));
 }
 
 TEST_F(WindowsFixture, VersionDropsKeysUntilEscThenClearsThePrompt) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("a" + kUp + "\x1b" + "z");
   ShowVersion(ed);
   EXPECT_EQ(PromptRow(), std::string(80, ' '));
-  EXPECT_EQ(Dump(), Text{"|"});
+  EXPECT_EQ(Dump(), Text{"{|}"});
   EXPECT_EQ(WaitKey(ed.input), 'z');
 }
 
 TEST_F(WindowsFixture, FreeMemoryShowsTheFreeBytes) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("q");
   EXPECT_THROW(ShowFreeMemory(ed), InputExhausted);
   EXPECT_EQ(PromptRow(), Padded(" " + std::to_string(ed.text.heap.FreeBytes()) +
@@ -156,7 +157,7 @@ TEST_F(WindowsFixture, FreeMemoryShowsTheFreeBytes) {
 }
 
 TEST_F(WindowsFixture, FreeMemoryEndsWithEsc) {
-  Load({"|"});
+  Load({"{|}"});
   console.Feed("q\x1b");
   ShowFreeMemory(ed);
   EXPECT_EQ(console.PendingKeys(), 0u);
@@ -174,34 +175,37 @@ class UndoLimitCases : public WindowsFixture,
 
 TEST_P(UndoLimitCases, SetsTheLimit) {
   const UndoLimitCase& c = GetParam();
-  Load({"|"});
+  Load({"{|}"});
   ed.text.undo.limit = 20;
   ed.settings.undoLimit = 20;
   console.Feed(c.keys);
-  console.later = c.later;
+  if (!c.later.empty()) console.FeedWhenWaiting(c.later);
   SetUndoLimit(ed);
   EXPECT_EQ(ed.text.undo.limit, c.limit);
   EXPECT_EQ(ed.settings.undoLimit, c.limit);
 }
 
-INSTANTIATE_TEST_SUITE_P(UndoLimit, UndoLimitCases,
-                         ::testing::Values(UndoLimitCase{"ANewLimit", "5\r", 5},
-                                           UndoLimitCase{"Zero", "0\r", 0},
-                                           UndoLimitCase{"TheLargest", "32767\r", 32767},
-                                           UndoLimitCase{"TooLargeIsIgnored", "32768\r", 20},
-                                           UndoLimitCase{"NegativeIsIgnored", "-1\r", 20},
-                                           UndoLimitCase{"TheDefaultStays", "\r", 20},
-                                           UndoLimitCase{"EscLeavesIt", "7\x1b", 20},
-                                           UndoLimitCase{"UnreadableCountsAs0", "x1\r", 0, "\x1b"}),
+const UndoLimitCase kUndoLimitCases[] = {
+    UndoLimitCase{"ANewLimit", "5\r", 5},
+    UndoLimitCase{"Zero", "0\r", 0},
+    UndoLimitCase{"TheLargest", "32767\r", 32767},
+    UndoLimitCase{"TooLargeIsIgnored", "32768\r", 20},
+    UndoLimitCase{"NegativeIsIgnored", "-1\r", 20},
+    UndoLimitCase{"TheDefaultStays", "\r", 20},
+    UndoLimitCase{"EscLeavesIt", "7\x1b", 20},
+    UndoLimitCase{"UnreadableCountsAs0", "x1\r", 0, "\x1b"},
+};
+
+INSTANTIATE_TEST_SUITE_P(UndoLimit, UndoLimitCases, ::testing::ValuesIn(kUndoLimitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsFixture, UndoLimit0TurnsUndeleteOff) {
-  Load({"a", "|b", "c"});
+  Load({"a", "{|}b", "c"});
   console.Feed("0\r");
   SetUndoLimit(ed);
   DeleteLine(ed);
   UndeleteLine(ed);
-  EXPECT_EQ(Dump(), (Text{"a", "|c"}));
+  EXPECT_EQ(Dump(), (Text{"a", "{|}c"}));
   ExpectConsistent();
 }
 
