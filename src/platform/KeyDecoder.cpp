@@ -177,6 +177,20 @@ int ModifierBits(int parameter) {
   return parameter > 1 ? (parameter - 1) & 7 : 0;
 }
 
+// The function or cursor key of scanCode with Alt added, by the same rules as
+// a modifier parameter; not valid for a key without an Alt form.
+Decoded WithAlt(uint8_t scanCode) {
+  for (int mods : {0, kShift, kCtrl, kAlt}) {
+    for (int n = 1; n <= 12; ++n) {
+      if (FunctionWith(n, mods).code == scanCode) return FunctionWith(n, mods | kAlt);
+    }
+    for (const NavKey& k : kNavKeys) {
+      if (NavWith(k.plain, mods).code == scanCode) return NavWith(k.plain, mods | kAlt);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 uint8_t AltScanCode(uint8_t ch) {
@@ -219,7 +233,30 @@ void KeyDecoder::EmitByte(uint8_t byte) {
 
 void KeyDecoder::Abandon() {
   pending_.clear();
+  altPrefix_ = false;
   state_ = State::Ground;
+}
+
+void KeyDecoder::Resolve(bool extended, uint8_t code) {
+  const bool alt = altPrefix_;
+  Abandon();
+  if (alt) {
+    Decoded withAlt = extended ? WithAlt(code) : Decoded{};
+    if (withAlt.valid)
+      code = withAlt.code;
+    else
+      EmitByte(kEsc);
+  }
+  if (extended)
+    EmitScan(code);
+  else
+    EmitByte(code);
+}
+
+void KeyDecoder::ResolveAsEsc() {
+  if (altPrefix_) EmitByte(kEsc);
+  Abandon();
+  EmitByte(kEsc);
 }
 
 void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
@@ -235,8 +272,7 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
     case State::Esc: {
       std::string withByte = pending_ + static_cast<char>(byte);
       if (auto it = added_.find(withByte); it != added_.end()) {
-        Abandon();
-        EmitScan(it->second);
+        Resolve(true, it->second);
         return;
       }
       if (byte == '[') {
@@ -246,13 +282,14 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
         pending_ = withByte;
         state_ = State::Ss3;
       } else if (byte == kEsc) {
-        EmitByte(kEsc);  // the first Esc stood alone; the second may begin a sequence
+        // The second Esc may begin a sequence, which the first makes Alt; an
+        // Esc before that stood alone.
+        if (altPrefix_) EmitByte(kEsc);
+        altPrefix_ = true;
       } else if (uint8_t alt = AltScanCode(byte); alt != 0) {
-        Abandon();
-        EmitScan(alt);
+        Resolve(true, alt);
       } else {
-        Abandon();
-        EmitByte(kEsc);
+        ResolveAsEsc();
         Ground(byte);
       }
       return;
@@ -271,6 +308,10 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
           pending_ += static_cast<char>(byte);
         else
           pending_[2] = '!';  // marks the body as unknown
+      } else if (pending_.size() == 2) {
+        ResolveAsEsc();
+        EmitByte('[');
+        Ground(byte);
       } else {
         Abandon();
         Ground(byte);
@@ -297,9 +338,10 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
         pending_ += static_cast<char>(byte);
         Finish();
       } else {
-        bool altO = pending_.size() == 2;
-        Abandon();
-        if (altO) EmitScan(AltScanCode('O'));
+        if (pending_.size() == 2)
+          Resolve(true, AltScanCode('O'));
+        else
+          Abandon();
         Ground(byte);
       }
       return;
@@ -359,23 +401,23 @@ void KeyDecoder::Ground(uint8_t byte) {
 void KeyDecoder::Tick(uint64_t nowMs) {
   if (state_ == State::Ground || nowMs < lastByteMs_ + escTimeout_) return;
   if (auto it = added_.find(pending_); it != added_.end()) {
+    Resolve(true, it->second);
+  } else if (state_ == State::Esc) {
+    ResolveAsEsc();
+  } else if (state_ == State::Ss3 && pending_.size() == 2) {
+    Resolve(true, AltScanCode('O'));
+  } else if (state_ == State::Csi && pending_.size() == 2) {
+    ResolveAsEsc();
+    EmitByte('[');
+  } else {
     Abandon();
-    EmitScan(it->second);
-    return;
   }
-  bool loneEsc = state_ == State::Esc;
-  bool altO = state_ == State::Ss3 && pending_.size() == 2;
-  Abandon();
-  if (loneEsc) EmitByte(kEsc);
-  if (altO) EmitScan(AltScanCode('O'));
 }
 
 void KeyDecoder::Finish() {
-  std::string sequence;
-  sequence.swap(pending_);
-  state_ = State::Ground;
+  const std::string sequence = pending_;
   if (auto it = added_.find(sequence); it != added_.end()) {
-    EmitScan(it->second);
+    Resolve(true, it->second);
     return;
   }
 
@@ -423,11 +465,10 @@ void KeyDecoder::Finish() {
     }
   }
 
-  if (!key.valid) return;  // unknown: dropped whole
-  if (key.extended)
-    EmitScan(key.code);
+  if (key.valid)
+    Resolve(key.extended, key.code);
   else
-    EmitByte(key.code);
+    Abandon();  // unknown: dropped whole
 }
 
 }  // namespace pellomar

@@ -2,11 +2,11 @@
 //
 // A PC key is one byte: a character or control code, or, for a key without a
 // character, the byte 0 followed by the key's PC scan code. Terminals send
-// such keys as escape sequences (ESC [ ... final, ESC O x, ESC [ [ x) or as
-// ESC followed by the key (Alt). The decoder is an explicit state machine fed
-// one byte at a time with the time it arrived; a lone Esc is told from the
-// start of a sequence by a quiet gap (EscTimeout) after it, so the caller
-// also reports the passing of time through Tick.
+// such keys as escape sequences (ESC [ ... final, ESC O x, ESC [ [ x). The
+// decoder is an explicit state machine fed one byte at a time with the time it
+// arrived; a lone Esc is told from the start of a sequence by a quiet gap
+// (EscTimeout) after it, so the caller also reports the passing of time
+// through Tick.
 //
 // Where a sequence ends: after ESC [ the parameter bytes 0x30-0x3F and the
 // intermediate bytes 0x20-0x2F (but "$") are collected; the sequence ends at
@@ -16,7 +16,19 @@
 // byte inside a sequence ends it unfinished: the sequence is dropped and the
 // byte is taken as typed (an ESC then starts a new sequence). A sequence that
 // is not known is dropped whole; a sequence cut off by the quiet gap is
-// dropped too (but ESC O alone is Alt-O).
+// dropped too.
+//
+// Alt: terminals send Alt with a key as ESC followed by the key. An Esc
+// followed within the gap by a letter or digit (or "-", "=") is Alt with it,
+// in either case; ESC O and ESC [ that go no further (the gap or a control
+// byte follows) are Alt-O and Esc then "[". An Esc followed within the gap by
+// a key's sequence is that key with Alt, the PC's Alt keys: F1-F12 and the
+// cursor and editing keys (with Ctrl already, Ctrl wins, as in xterm's
+// modifier parameter). A key with no Alt form on the PC (Shift-Tab, the
+// keypad's characters, Alt-O and the Alt letters themselves) comes as Esc then
+// the key, as does an Esc followed by anything else (a control byte, Enter,
+// punctuation, a second Esc, a character of the upper half): nothing typed is
+// lost. An Esc before an unknown or cut-off sequence is dropped with it.
 #pragma once
 
 #include <cstdint>
@@ -88,7 +100,12 @@ class KeyDecoder {
 
   void Ground(uint8_t byte);
   void Finish();   // a sequence is complete: look it up
-  void Abandon();  // drop the pending bytes
+  void Abandon();  // drop the pending bytes (and the Esc before them)
+  // The pending sequence is the key (a scan code when extended, else a
+  // character); an Esc before it makes it the key's Alt form, or is Esc.
+  void Resolve(bool extended, uint8_t code);
+  // The pending Esc (and the one before it) were the Esc key.
+  void ResolveAsEsc();
   void EmitScan(uint8_t scanCode);
   void EmitByte(uint8_t byte);
 
@@ -96,7 +113,8 @@ class KeyDecoder {
   bool backspaceIsDel_ = true;
   bool utf8_ = false;
   State state_ = State::Ground;
-  std::string pending_;  // the bytes of the sequence so far, ESC included
+  std::string pending_;     // the bytes of the sequence so far, ESC included
+  bool altPrefix_ = false;  // an Esc came just before the pending sequence
   uint32_t codePoint_ = 0;
   int utf8Left_ = 0;
   uint64_t lastByteMs_ = 0;

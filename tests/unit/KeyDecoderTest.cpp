@@ -160,6 +160,45 @@ const SequenceCase kSequences[] = {
      "0",
      Ext(129)},
     {"AltO_alone", "\x1bO", Ext(24)},
+    {"AltO_then_control", "\x1bO\x03", Keys{0, 24, 3}},
+    {"AltMinus", "\x1b-", Ext(130)},
+    // Alt with a key's sequence: Esc before it (rxvt, xterm's Meta sends Esc).
+    {"Alt_CSI15_F5", "\x1b\x1b[15~", Ext(108)},
+    {"Alt_SS3_P_F1", "\x1b\x1bOP", Ext(104)},
+    {"Alt_CSI21_F10", "\x1b\x1b[21~", Ext(113)},
+    {"Alt_CSI23_F11", "\x1b\x1b[23~", Ext(139)},
+    {"Alt_CSI24_F12", "\x1b\x1b[24~", Ext(140)},
+    {"Alt_linux_F1", "\x1b\x1b[[A", Ext(104)},
+    {"Alt_ShiftF5_is_AltF5", "\x1b\x1b[15;2~", Ext(108)},
+    {"Alt_rxvt_ShiftF3_is_AltF3", "\x1b\x1b[25~", Ext(106)},
+    {"Alt_CtrlF5_stays_CtrlF5", "\x1b\x1b[15;5~", Ext(98)},
+    {"Alt_CSI_A_Up", "\x1b\x1b[A", Ext(152)},
+    {"Alt_SS3_B_Down", "\x1b\x1bOB", Ext(160)},
+    {"Alt_CSI_D_Left", "\x1b\x1b[D", Ext(155)},
+    {"Alt_CSI_C_Right", "\x1b\x1b[C", Ext(157)},
+    {"Alt_CSI1_Home", "\x1b\x1b[1~", Ext(151)},
+    {"Alt_CSI_F_End", "\x1b\x1b[F", Ext(159)},
+    {"Alt_CSI5_PgUp", "\x1b\x1b[5~", Ext(153)},
+    {"Alt_CSI6_PgDn", "\x1b\x1b[6~", Ext(161)},
+    {"Alt_CSI2_Ins", "\x1b\x1b[2~", Ext(162)},
+    {"Alt_CSI3_Del", "\x1b\x1b[3~", Ext(163)},
+    {"Alt_already_Alt", "\x1b\x1b[1;3D", Ext(155)},
+    {"Alt_CtrlUp_stays_CtrlUp", "\x1b\x1b[1;5A", Ext(141)},
+    {"Alt_rxvt_CtrlLeft_stays", "\x1b\x1bOd", Ext(115)},
+    // Keys with no Alt form on the PC: Esc, then the key.
+    {"Alt_ShiftTab", "\x1b\x1b[Z", Keys{27, 0, 15}},
+    {"Alt_keypad_Enter", "\x1b\x1bOM", Keys{27, 13}},
+    {"Alt_keypad_7", "\x1b\x1bOw", Keys{27, '7'}},
+    {"Esc_then_AltX", "\x1b\x1bx", Keys{27, 0, 45}},
+    {"Esc_then_AltO", "\x1b\x1bO", Keys{27, 0, 24}},
+    {"Esc_Esc_then_AltUp", "\x1b\x1b\x1b[A", Keys{27, 0, 152}},
+    {"Alt_unknown_dropped_whole", "\x1b\x1b[99~", Keys{}},
+    {"Alt_cut_off_dropped_whole", "\x1b\x1b[1;5", Keys{}},
+    // ESC [ going no further is Esc, then "[".
+    {"CSI_alone", "\x1b[", Bytes({27, '['})},
+    {"CSI_alone_then_control", "\x1b[\x03", Bytes({27, '[', 3})},
+    {"CSI_alone_then_Esc_x", "\x1b[\x1bx", Keys{27, '[', 0, 45}},
+    {"Esc_then_CSI_alone", "\x1b\x1b[", Bytes({27, 27, '['})},
     // Unknown sequences are dropped whole, never typed.
     {"unknown_tilde", "\x1b[99~", Keys{}},
     {"unknown_final", "\x1b[1;5x", Keys{}},
@@ -176,7 +215,12 @@ const SequenceCase kSequences[] = {
     {"lone_Esc", "\x1b", Bytes({27})},
     {"Esc_Esc", "\x1b\x1b", Bytes({27, 27})},
     {"Esc_then_control", "\x1b\x0f", Bytes({27, 15})},
+    {"Esc_then_Enter", "\x1b\r", Bytes({27, 13})},
+    {"Esc_then_Tab", "\x1b\t", Bytes({27, 9})},
+    {"Esc_then_DEL", "\x1b\x7f", Bytes({27, 8})},
     {"Esc_then_punctuation", "\x1b/", Bytes({27, '/'})},
+    {"Esc_Esc_then_punctuation", "\x1b\x1b/", Bytes({27, 27, '/'})},
+    {"Esc_then_utf8", "\x1b\xc3\xa9", Bytes({27, 0x82})},
     // Sequences in a row.
     {"several", "\x1b[A\x1bOBx\x1b[3~", Keys{0, 72, 0, 80, 'x', 0, 83}},
     // UTF-8 input becomes the PC character with that glyph.
@@ -229,6 +273,23 @@ TEST(KeyDecoderTimeout, EscThenLetterWithinTheGapIsAlt) {
   EXPECT_EQ(Drain(decoder), Ext(45));
 }
 
+TEST(KeyDecoderTimeout, EscThenSequenceAfterTheGapIsEscAndTheKey) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 100);
+  decoder.Feed("\x1b[15~", 200);
+  EXPECT_EQ(Drain(decoder), (Keys{27, 0, 63}));
+}
+
+TEST(KeyDecoderTimeout, EscPrefixAndSequenceWithinTheGapsAreAlt) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 100);
+  decoder.Feed(27, 120);
+  decoder.Tick(140);
+  decoder.Feed("[1", 144);
+  decoder.Feed("5~", 160);
+  EXPECT_EQ(Drain(decoder), Ext(108));
+}
+
 TEST(KeyDecoderTimeout, SequenceCutOffByTheGapIsDropped) {
   KeyDecoder decoder(25);
   decoder.Feed("\x1b[1;", 100);
@@ -255,6 +316,14 @@ TEST(KeyDecoderAdded, TerminalStringsTakePrecedence) {
   decoder.AddSequence("\x1bq", scan::Ins);        // even of two bytes
   decoder.Feed("\x1b[11~\x1bOz\x1bq", 0);
   EXPECT_EQ(Drain(decoder), (Keys{0, 68, 0, 134, 0, 82}));
+}
+
+TEST(KeyDecoderAdded, EscBeforeATerminalStringIsAlt) {
+  KeyDecoder decoder;
+  decoder.AddSequence("\x1bOz", scan::F12);
+  decoder.AddSequence("\x1b[11~", 15);  // a key with no Alt form
+  decoder.Feed("\x1b\x1bOz\x1b\x1b[11~", 0);
+  EXPECT_EQ(Drain(decoder), (Keys{0, 140, 27, 0, 15}));
 }
 
 TEST(KeyDecoderAdded, StringsNotStartingWithEscAreIgnored) {
