@@ -1,5 +1,7 @@
 #include "platform/KeyDecoder.h"
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Glyphs.h"
@@ -10,6 +12,9 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 constexpr std::size_t kLongestSequence = 32;
+// The marks of a paste's start and end.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // Modifier bits, as xterm numbers them (its parameter is 1 + these).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
@@ -219,16 +224,41 @@ void KeyDecoder::AddSequence(const std::string& bytes, uint8_t scanCode) {
 uint8_t KeyDecoder::ReadKey() {
   uint8_t key = keys_.front();
   keys_.pop_front();
+  ++keysRead_;
   return key;
 }
 
+std::string KeyDecoder::TakePaste() {
+  std::string bytes = std::move(pastes_.front().bytes);
+  pastes_.pop_front();
+  return bytes;
+}
+
 void KeyDecoder::EmitScan(uint8_t scanCode) {
-  keys_.push_back(0);
-  keys_.push_back(scanCode);
+  EmitByte(0);
+  EmitByte(scanCode);
 }
 
 void KeyDecoder::EmitByte(uint8_t byte) {
   keys_.push_back(byte);
+  ++keysDecoded_;
+}
+
+void KeyDecoder::PasteByte(uint8_t byte) {
+  paste_ += static_cast<char>(byte);
+  // Past the limit only the last bytes are kept, enough to see the end mark.
+  if (paste_.size() > pasteLimit_ + kPasteEnd.size()) paste_.erase(pasteLimit_, 1);
+  if (byte == '~' && paste_.ends_with(kPasteEnd)) {
+    paste_.resize(paste_.size() - kPasteEnd.size());
+    EndPaste();
+  }
+}
+
+void KeyDecoder::EndPaste() {
+  if (paste_.size() > pasteLimit_) paste_.resize(pasteLimit_);
+  pastes_.push_back(Paste{keysDecoded_, std::move(paste_)});
+  paste_.clear();
+  state_ = State::Ground;
 }
 
 void KeyDecoder::Abandon() {
@@ -346,6 +376,10 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
       }
       return;
 
+    case State::Paste:
+      PasteByte(byte);
+      return;
+
     case State::Utf8:
       if (byte >= 0x80 && byte <= 0xBF) {
         codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
@@ -399,8 +433,10 @@ void KeyDecoder::Ground(uint8_t byte) {
 }
 
 void KeyDecoder::Tick(uint64_t nowMs) {
-  if (state_ == State::Ground || nowMs < lastByteMs_ + escTimeout_) return;
-  if (auto it = added_.find(pending_); it != added_.end()) {
+  if (state_ == State::Ground || nowMs < Deadline()) return;
+  if (state_ == State::Paste) {
+    EndPaste();
+  } else if (auto it = added_.find(pending_); it != added_.end()) {
     Resolve(true, it->second);
   } else if (state_ == State::Esc) {
     ResolveAsEsc();
@@ -416,6 +452,12 @@ void KeyDecoder::Tick(uint64_t nowMs) {
 
 void KeyDecoder::Finish() {
   const std::string sequence = pending_;
+  if (sequence == kPasteStart) {
+    if (altPrefix_) EmitByte(kEsc);
+    Abandon();
+    state_ = State::Paste;
+    return;
+  }
   if (auto it = added_.find(sequence); it != added_.end()) {
     Resolve(true, it->second);
     return;

@@ -29,8 +29,20 @@
 // the key, as does an Esc followed by anything else (a control byte, Enter,
 // punctuation, a second Esc, a character of the upper half): nothing typed is
 // lost. An Esc before an unknown or cut-off sequence is dropped with it.
+//
+// Pastes: a terminal in bracketed-paste mode sends text pasted into it between
+// ESC [ 2 0 0 ~ and ESC [ 2 0 1 ~. The bytes in between are taken as they
+// are, with no key decoding (ESC, CR, LF, TAB and UTF-8 included), as one
+// paste of any length, which keeps its place among the keys: the keys decoded
+// before it are read first; while it is next, HasKey is false until it is
+// taken; the keys after it come afterwards. An Esc just before a paste is
+// Esc. A paste whose end never comes ends at a quiet gap of PasteTimeout (much
+// longer than the Esc gap, so that a stalled link does not cut a paste); the
+// bytes after that are keys again. A paste longer than the paste limit keeps
+// its first bytes up to the limit; the rest of it, to its end, is dropped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -61,9 +73,13 @@ uint8_t AltScanCode(uint8_t ch);
 
 class KeyDecoder {
  public:
-  static constexpr uint64_t DefaultEscTimeout = 25;  // milliseconds
+  static constexpr uint64_t DefaultEscTimeout = 25;                        // milliseconds
+  static constexpr uint64_t DefaultPasteTimeout = 1000;                    // milliseconds
+  static constexpr std::size_t DefaultPasteLimit = std::size_t{64} << 20;  // bytes
 
-  explicit KeyDecoder(uint64_t escTimeoutMs = DefaultEscTimeout) : escTimeout_(escTimeoutMs) {}
+  explicit KeyDecoder(uint64_t escTimeoutMs = DefaultEscTimeout,
+                      uint64_t pasteTimeoutMs = DefaultPasteTimeout)
+      : escTimeout_(escTimeoutMs), pasteTimeout_(pasteTimeoutMs) {}
 
   // The terminal's own string for a key (from its terminfo entry); it takes
   // precedence over the built-in sequences. Strings not starting with ESC, or
@@ -79,24 +95,43 @@ class KeyDecoder {
   // PC character with that glyph (dropped when the PC set has none).
   void SetUtf8Input(bool on) { utf8_ = on; }
 
+  // The most bytes a paste keeps.
+  void SetPasteLimit(std::size_t bytes) { pasteLimit_ = bytes; }
+
   // One byte from the terminal, arriving at time nowMs.
   void Feed(uint8_t byte, uint64_t nowMs);
   void Feed(const std::string& bytes, uint64_t nowMs) {
     for (char c : bytes) Feed(static_cast<uint8_t>(c), nowMs);
   }
-  // Time has passed: a sequence begun and quiet since EscTimeout ends.
+  // Time has passed: a sequence begun and quiet since EscTimeout ends, as
+  // does a paste quiet since PasteTimeout.
   void Tick(uint64_t nowMs);
 
-  bool HasKey() const { return !keys_.empty(); }
+  // A key decoded before the next paste is waiting.
+  bool HasKey() const {
+    return !keys_.empty() && (pastes_.empty() || pastes_.front().keysBefore > keysRead_);
+  }
   uint8_t ReadKey();  // only when HasKey()
 
-  // Bytes are held waiting for the rest of a sequence; Tick at Deadline()
-  // resolves them.
+  // A complete paste is next: every key decoded before it has been read.
+  bool PasteWaiting() const { return !pastes_.empty() && pastes_.front().keysBefore == keysRead_; }
+  std::string TakePaste();  // only when PasteWaiting(): its bytes as the terminal sent them
+
+  // Bytes are held waiting for the rest of a sequence or a paste; Tick at
+  // Deadline() resolves them.
   bool Pending() const { return state_ != State::Ground; }
-  uint64_t Deadline() const { return lastByteMs_ + escTimeout_; }
+  uint64_t Deadline() const {
+    return lastByteMs_ + (state_ == State::Paste ? pasteTimeout_ : escTimeout_);
+  }
 
  private:
-  enum class State { Ground, Esc, Csi, CsiBracket, Ss3, Utf8 };
+  enum class State { Ground, Esc, Csi, CsiBracket, Ss3, Utf8, Paste };
+
+  // A paste decoded, and where it stands among the keys.
+  struct Paste {
+    uint64_t keysBefore;  // keys decoded before it, counted from the start
+    std::string bytes;
+  };
 
   void Ground(uint8_t byte);
   void Finish();   // a sequence is complete: look it up
@@ -108,8 +143,12 @@ class KeyDecoder {
   void ResolveAsEsc();
   void EmitScan(uint8_t scanCode);
   void EmitByte(uint8_t byte);
+  void PasteByte(uint8_t byte);
+  void EndPaste();  // the paste collected is complete
 
   uint64_t escTimeout_;
+  uint64_t pasteTimeout_;
+  std::size_t pasteLimit_ = DefaultPasteLimit;
   bool backspaceIsDel_ = true;
   bool utf8_ = false;
   State state_ = State::Ground;
@@ -120,6 +159,10 @@ class KeyDecoder {
   uint64_t lastByteMs_ = 0;
   std::map<std::string, uint8_t> added_;
   std::deque<uint8_t> keys_;
+  uint64_t keysDecoded_ = 0;  // keys ever put in keys_
+  uint64_t keysRead_ = 0;     // keys ever taken from keys_
+  std::string paste_;         // the paste being collected
+  std::deque<Paste> pastes_;
 };
 
 }  // namespace pellomar
