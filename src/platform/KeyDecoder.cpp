@@ -385,10 +385,8 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
         codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
         if (--utf8Left_ == 0) {
           state_ = State::Ground;
-          int pc = PcCharForCodePoint(static_cast<char32_t>(codePoint_));
-          // Only characters of the upper half: a glyph of a control code typed
-          // or pasted must not act as that control key.
-          if (pc >= 0x80) EmitByte(static_cast<uint8_t>(pc));
+          int pc = PcCharForUtf8Character(codePoint_);
+          if (pc >= 0) EmitByte(static_cast<uint8_t>(pc));  // else dropped
         }
       } else {
         state_ = State::Ground;
@@ -414,19 +412,9 @@ void KeyDecoder::Ground(uint8_t byte) {
     return;
   }
   if (byte >= 0x80 && utf8_) {
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      utf8Left_ = 1;
-      codePoint_ = byte & 0x1Fu;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      utf8Left_ = 2;
-      codePoint_ = byte & 0x0Fu;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      utf8Left_ = 3;
-      codePoint_ = byte & 0x07u;
-    } else {
-      return;  // not the start of a character: dropped
-    }
-    state_ = State::Utf8;
+    // A byte that starts no character is dropped.
+    utf8Left_ = Utf8Lead(byte, codePoint_);
+    if (utf8Left_ > 0) state_ = State::Utf8;
     return;
   }
   EmitByte(byte);

@@ -92,7 +92,8 @@ class KeyDecoder {
   void SetBackspaceIsDel(bool on) { backspaceIsDel_ = on; }
 
   // Whether the terminal sends UTF-8: a multi-byte character then becomes the
-  // PC character with that glyph (dropped when the PC set has none).
+  // PC character of the upper half with that glyph (dropped when there is
+  // none: see PcCharForUtf8Character).
   void SetUtf8Input(bool on) { utf8_ = on; }
 
   // The most bytes a paste keeps.
@@ -154,7 +155,7 @@ class KeyDecoder {
   State state_ = State::Ground;
   std::string pending_;     // the bytes of the sequence so far, ESC included
   bool altPrefix_ = false;  // an Esc came just before the pending sequence
-  uint32_t codePoint_ = 0;
+  char32_t codePoint_ = 0;
   int utf8Left_ = 0;
   uint64_t lastByteMs_ = 0;
   std::map<std::string, uint8_t> added_;
