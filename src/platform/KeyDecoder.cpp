@@ -221,27 +221,13 @@ void KeyDecoder::AddSequence(const std::string& bytes, uint8_t scanCode) {
   added_[bytes] = scanCode;
 }
 
-uint8_t KeyDecoder::ReadKey() {
-  uint8_t key = keys_.front();
-  keys_.pop_front();
-  ++keysRead_;
-  return key;
-}
-
-std::string KeyDecoder::TakePaste() {
-  std::string bytes = std::move(pastes_.front().bytes);
-  pastes_.pop_front();
-  return bytes;
-}
-
 void KeyDecoder::EmitScan(uint8_t scanCode) {
   EmitByte(0);
   EmitByte(scanCode);
 }
 
 void KeyDecoder::EmitByte(uint8_t byte) {
-  keys_.push_back(byte);
-  ++keysDecoded_;
+  input_.PushKey(byte);
 }
 
 void KeyDecoder::PasteByte(uint8_t byte) {
@@ -256,7 +242,7 @@ void KeyDecoder::PasteByte(uint8_t byte) {
 
 void KeyDecoder::EndPaste() {
   if (paste_.size() > pasteLimit_) paste_.resize(pasteLimit_);
-  pastes_.push_back(Paste{keysDecoded_, std::move(paste_)});
+  input_.PushPaste(std::move(paste_));
   paste_.clear();
   state_ = State::Ground;
 }

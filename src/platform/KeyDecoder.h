@@ -44,9 +44,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
+
+#include "platform/InputQueue.h"
 
 namespace pellomar {
 
@@ -109,14 +110,13 @@ class KeyDecoder {
   void Tick(uint64_t nowMs);
 
   // A key decoded before the next paste is waiting.
-  bool HasKey() const {
-    return !keys_.empty() && (pastes_.empty() || pastes_.front().keysBefore > keysRead_);
-  }
-  uint8_t ReadKey();  // only when HasKey()
+  bool HasKey() const { return input_.HasKey(); }
+  uint8_t ReadKey() { return input_.ReadKey(); }  // only when HasKey()
 
   // A complete paste is next: every key decoded before it has been read.
-  bool PasteWaiting() const { return !pastes_.empty() && pastes_.front().keysBefore == keysRead_; }
-  std::string TakePaste();  // only when PasteWaiting(): its bytes as the terminal sent them
+  bool PasteWaiting() const { return input_.PasteWaiting(); }
+  // Only when PasteWaiting(): its bytes as the terminal sent them.
+  std::string TakePaste() { return input_.TakePaste(); }
 
   // Bytes are held waiting for the rest of a sequence or a paste; Tick at
   // Deadline() resolves them.
@@ -127,12 +127,6 @@ class KeyDecoder {
 
  private:
   enum class State { Ground, Esc, Csi, CsiBracket, Ss3, Utf8, Paste };
-
-  // A paste decoded, and where it stands among the keys.
-  struct Paste {
-    uint64_t keysBefore;  // keys decoded before it, counted from the start
-    std::string bytes;
-  };
 
   void Ground(uint8_t byte);
   void Finish();   // a sequence is complete: look it up
@@ -159,11 +153,8 @@ class KeyDecoder {
   int utf8Left_ = 0;
   uint64_t lastByteMs_ = 0;
   std::map<std::string, uint8_t> added_;
-  std::deque<uint8_t> keys_;
-  uint64_t keysDecoded_ = 0;  // keys ever put in keys_
-  uint64_t keysRead_ = 0;     // keys ever taken from keys_
-  std::string paste_;         // the paste being collected
-  std::deque<Paste> pastes_;
+  std::string paste_;  // the paste being collected
+  InputQueue input_;   // keys and pastes decoded
 };
 
 }  // namespace pellomar
