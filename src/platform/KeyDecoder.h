@@ -20,8 +20,8 @@
 //
 // Alt: terminals send Alt with a key as ESC followed by the key. An Esc
 // followed within the gap by a letter or digit (or "-", "=") is Alt with it,
-// in either case; ESC O and ESC [ that go no further (the gap or a control
-// byte follows) are Alt-O and Esc then "[". An Esc followed within the gap by
+// in either case; ESC O and ESC [ that go no further (the gap, or a byte that
+// cannot continue them, follows) are Alt-O and Esc then "[". An Esc followed within the gap by
 // a key's sequence is that key with Alt, the PC's Alt keys: F1-F12 and the
 // cursor and editing keys (with Ctrl already, Ctrl wins, as in xterm's
 // modifier parameter). A key with no Alt form on the PC (Shift-Tab, the
@@ -33,13 +33,15 @@
 // Pastes: a terminal in bracketed-paste mode sends text pasted into it between
 // ESC [ 2 0 0 ~ and ESC [ 2 0 1 ~. The bytes in between are taken as they
 // are, with no key decoding (ESC, CR, LF, TAB and UTF-8 included), as one
-// paste of any length, which keeps its place among the keys: the keys decoded
-// before it are read first; while it is next, HasKey is false until it is
-// taken; the keys after it come afterwards. An Esc just before a paste is
-// Esc. A paste whose end never comes ends at a quiet gap of PasteTimeout (much
-// longer than the Esc gap, so that a stalled link does not cut a paste); the
-// bytes after that are keys again. A paste longer than the paste limit keeps
-// its first bytes up to the limit; the rest of it, to its end, is dropped.
+// paste (one string, however many keys the editor can hold), which keeps its
+// place among the keys: the keys decoded before it are read first; while it
+// is next, HasKey is false until it is taken; the keys after it come
+// afterwards. An Esc just before a paste is Esc. A paste whose end never
+// comes ends at a quiet gap of the paste timeout (a second unless set: much
+// longer than the Esc gap, so that a stalled link does not cut a paste short);
+// the bytes after that are keys again. A paste longer than the paste limit
+// (64 MiB unless set) keeps its first bytes up to the limit; the rest of it,
+// to its end, is dropped.
 #pragma once
 
 #include <cstddef>
