@@ -45,8 +45,8 @@ class Console {
   virtual bool KeyPressed() = 0;
   virtual uint8_t ReadKey() = 0;  // only after KeyPressed answered true
 
-  // Pastes: text pasted into the terminal comes whole, as the bytes the
-  // terminal sent (of any length, control codes and UTF-8 as they are), in its
+  // Pastes: text pasted into the terminal comes whole, as one string of the
+  // bytes the terminal sent (control codes and UTF-8 as they are), in its
   // place among the keys: while a paste is next, KeyPressed answers false
   // until the paste is taken; the keys typed after it come afterwards.
   // PasteWaiting is as cheap as KeyPressed. A console that cannot paste never
