@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pellomar {
@@ -43,15 +44,29 @@ class Console {
   // enough to be asked every few lines of a long walk.
   virtual bool KeyPressed() = 0;
   virtual uint8_t ReadKey() = 0;  // only after KeyPressed answered true
-  // Blocks until KeyPressed would answer true (the editor has nothing else to
-  // do). Shows the last presented frame first.
+
+  // Pastes: text pasted into the terminal comes whole, as one string of the
+  // bytes the terminal sent (control codes and UTF-8 as they are), in its
+  // place among the keys: while a paste is next, KeyPressed answers false
+  // until the paste is taken; the keys typed after it come afterwards.
+  // PasteWaiting is as cheap as KeyPressed. A console that cannot paste never
+  // has one.
+  virtual bool PasteWaiting() { return false; }   // every key before it has been read
+  virtual std::string TakePaste() { return {}; }  // only after PasteWaiting answered true
+  // The bytes of a paste are UTF-8 (PcTextFromUtf8 makes PC characters of
+  // them); otherwise each byte is a PC character, as a typed one is.
+  virtual bool PasteIsUtf8() const { return false; }
+
+  // Blocks until KeyPressed or PasteWaiting would answer true (the editor
+  // has nothing else to do). Shows the last presented frame first.
   virtual void WaitForKey() = 0;
-  // Blocks until KeyPressed would answer true or about milliseconds have
-  // passed. This one looks at the keyboard every 5 milliseconds; a console
-  // that can block on its keyboard with a time limit does so instead.
+  // Blocks until KeyPressed or PasteWaiting would answer true or about
+  // milliseconds have passed. This one looks at the keyboard every 5
+  // milliseconds; a console that can block on its keyboard with a time limit
+  // does so instead.
   virtual void WaitForKeyFor(int milliseconds) {
     const uint64_t until = Millis() + static_cast<uint64_t>(milliseconds > 0 ? milliseconds : 0);
-    while (!KeyPressed()) {
+    while (!KeyPressed() && !PasteWaiting()) {
       const uint64_t now = Millis();
       if (now >= until) return;
       Delay(static_cast<int>(until - now < 5 ? until - now : 5));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace pellomar {
 
@@ -16,6 +18,19 @@ char AsciiStandIn(uint8_t ch);
 // The PC character whose glyph is the code point, or -1. Printable ASCII
 // maps to itself.
 int PcCharForCodePoint(char32_t codePoint);
+
+// The first byte of a UTF-8 character: how many bytes follow it (0 for
+// ASCII), its bits of the code point in bits; -1 for a byte that starts none.
+int Utf8Lead(uint8_t byte, char32_t& bits);
+// The PC character a character of several UTF-8 bytes gives: the one of the
+// upper half with its glyph, or -1. (A glyph of a control code must not act
+// as that control.)
+int PcCharForUtf8Character(char32_t codePoint);
+// UTF-8 text (a paste) as PC characters, each taken as a typed one is: a
+// byte below 0x80 stays as it is, control codes included; a character of
+// several bytes becomes its PcCharForUtf8Character. A character that has none
+// becomes "?", as does each byte that does not belong to a whole character.
+std::string PcTextFromUtf8(std::string_view utf8);
 
 // What the terminal offers for colour.
 enum class ColourDepth {

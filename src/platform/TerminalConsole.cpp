@@ -235,11 +235,16 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
 
   const std::string keypadOn = Capability("smkx");
   const std::string keypadOff = Capability("rmkx");
+  // Bracketed paste: a terminal that does not know the mode ignores it.
+  pasteOn_ = Capability("BE");
+  if (pasteOn_.empty()) pasteOn_ = "\x1b[?2004h";
+  pasteOff_ = Capability("BD");
+  if (pasteOff_.empty()) pasteOff_ = "\x1b[?2004l";
 
   // What a fatal signal writes: plain attributes, the cursor back, the
-  // keypad and cursor style as they were, the normal screen.
-  std::string reset =
-      Capability("sgr0") + Capability("cnorm") + cursorReset_ + keypadOff + Capability("rmcup");
+  // keypad, cursor style and paste mode as they were, the normal screen.
+  std::string reset = Capability("sgr0") + Capability("cnorm") + cursorReset_ + keypadOff +
+                      pasteOff_ + Capability("rmcup");
   if (reset.size() <= sizeof(g_restore.reset)) {
     std::memcpy(g_restore.reset, reset.data(), reset.size());
     g_restore.resetLength = reset.size();
@@ -258,6 +263,7 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   erase();
   refresh();
   WriteAll(keypadOn);
+  WriteAll(pasteOn_);
   return true;
 }
 
@@ -305,6 +311,7 @@ void TerminalConsole::Close() {
   open_ = false;
   WriteAll(cursorReset_);
   WriteAll(Capability("rmkx"));
+  WriteAll(pasteOff_);
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   g_restore.active = 0;
@@ -327,7 +334,7 @@ void TerminalConsole::ReadInput(int timeoutMs) {
       raise(SIGHUP);  // the terminal has gone
       return;
     }
-    unsigned char buffer[256];
+    unsigned char buffer[4096];  // a paste comes in many of these
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
       raise(SIGHUP);
@@ -339,19 +346,36 @@ void TerminalConsole::ReadInput(int timeoutMs) {
   if (decoder_.Pending()) decoder_.Tick(Millis());
 }
 
-bool TerminalConsole::KeyPressed() {
-  if (decoder_.HasKey()) return true;
+void TerminalConsole::LookAtKeyboard() {
   // Asked every few lines of a long walk: look at the keyboard at most once a
   // millisecond, timed by the cheap coarse clock.
   const uint64_t now = ClockNs(CLOCK_MONOTONIC_COARSE);
-  if (now - lastPollNs_ < 1000000u) return false;
+  if (now - lastPollNs_ < 1000000u) return;
   lastPollNs_ = now;
   ReadInput(0);
+}
+
+bool TerminalConsole::KeyPressed() {
+  if (decoder_.HasKey()) return true;
+  // Nothing more is read while a paste waits: the keys after it wait too.
+  if (decoder_.PasteWaiting()) return false;
+  LookAtKeyboard();
   return decoder_.HasKey();
 }
 
 uint8_t TerminalConsole::ReadKey() {
   return decoder_.HasKey() ? decoder_.ReadKey() : 0;
+}
+
+bool TerminalConsole::PasteWaiting() {
+  if (decoder_.PasteWaiting()) return true;
+  if (decoder_.HasKey()) return false;
+  LookAtKeyboard();
+  return decoder_.PasteWaiting();
+}
+
+std::string TerminalConsole::TakePaste() {
+  return decoder_.PasteWaiting() ? decoder_.TakePaste() : std::string();
 }
 
 void TerminalConsole::WaitForKey() {
@@ -364,8 +388,9 @@ void TerminalConsole::WaitForKeyFor(int milliseconds) {
 
 void TerminalConsole::WaitUntil(bool limited, uint64_t untilMs) {
   // Blocks in poll: no key and no time limit means no wake-up at all. The
-  // bytes of an Esc sequence begun wake it when their quiet gap is over.
-  while (!decoder_.HasKey()) {
+  // bytes of an Esc sequence or a paste begun wake it when their quiet gap
+  // is over.
+  while (!decoder_.HasKey() && !decoder_.PasteWaiting()) {
     const uint64_t now = Millis();
     if (limited && now >= untilMs) return;
     int64_t timeout = limited ? static_cast<int64_t>(untilMs - now) : -1;

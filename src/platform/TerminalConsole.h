@@ -1,5 +1,7 @@
 // The real terminal behind the console: ncursesw shows the frames, and the
-// keys are read from standard input in raw mode and decoded here.
+// keys are read from standard input in raw mode and decoded here. The
+// terminal's bracketed-paste mode is on while the console is open, so that a
+// paste comes as one paste rather than as keys.
 #pragma once
 
 #include <termios.h>
@@ -25,7 +27,7 @@ class TerminalConsole : public Console {
   static constexpr int MinimumRows = 12;
 
   // Checks the terminal and enters the editor's screen (alternate screen,
-  // cleared, raw keyboard). On failure the result is null, error says why and
+  // cleared, raw keyboard, bracketed paste). On failure the result is null, error says why and
   // the terminal is untouched. Call setlocale first.
   static std::unique_ptr<TerminalConsole> Open(std::string& error);
   ~TerminalConsole() override;
@@ -39,6 +41,9 @@ class TerminalConsole : public Console {
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
+  bool PasteWaiting() override;
+  std::string TakePaste() override;
+  bool PasteIsUtf8() const override { return unicode_; }
   void WaitForKey() override;
   void WaitForKeyFor(int milliseconds) override;
   void Present(const Frame& frame) override;
@@ -49,6 +54,7 @@ class TerminalConsole : public Console {
   TerminalConsole() = default;
   bool Start(const std::string& term, int rows, std::string& error);
   void ReadInput(int timeoutMs);  // one poll of standard input, then what came
+  void LookAtKeyboard();          // ReadInput(0), at most once a millisecond
   // Reads until a key is decoded or, when limited, until the time untilMs
   // (on Millis' clock) has come.
   void WaitUntil(bool limited, uint64_t untilMs);
@@ -70,6 +76,7 @@ class TerminalConsole : public Console {
   uint64_t lastPollNs_ = 0;  // coarse clock at the last real poll
   uint64_t startNs_ = 0;
   std::string cursorBlock_, cursorUnderline_, cursorReset_;  // empty: no cursor styles
+  std::string pasteOn_, pasteOff_;                           // bracketed paste mode
   int cursorStyle_ = -1;                                     // 1 block, 0 underline, -1 not set yet
   std::array<std::array<short, 16>, 16> pairs_{};  // colour pair of (foreground, background)
   short nextPair_ = 1;
