@@ -21,10 +21,13 @@ struct InputExhausted : std::runtime_error {
 
 class MemoryConsole : public Console {
  public:
-  explicit MemoryConsole(int rows = 25, bool colour = true) : rows_(rows), colour_(colour) {}
+  explicit MemoryConsole(int rows = 25, bool colour = true, int columns = 80)
+      : rows_(rows), columns_(columns), colour_(colour) {}
 
   int Rows() const override { return rows_; }
+  int Columns() const override { return columns_; }
   bool ColourDisplay() const override { return colour_; }
+  bool Utf8Locale() const override { return utf8Locale_; }
 
   bool KeyPressed() override {
     if (input_.Keys() == 0 && !lateKeys_.empty() && --looksLeft_ <= 0) ArriveLate();
@@ -34,19 +37,27 @@ class MemoryConsole : public Console {
   bool PasteWaiting() override { return input_.PasteWaiting(); }
   std::string TakePaste() override { return input_.TakePaste(); }
   bool PasteIsUtf8() const override { return pasteUtf8_; }
-  // Blocks until a key or a paste comes: the next group fed for a wait
-  // arrives now; with none left the test has run out of input.
+  // Blocks until a key or a paste comes or the size changed: the next group
+  // fed for a wait arrives now; with none left the test has run out of input.
   void WaitForKey() override {
     ++waits_;
+    if (resized_) {
+      resized_ = false;
+      return;
+    }
     if (input_.Keys() == 0 && !lateKeys_.empty()) ArriveLate();
     if (input_.Keys() != 0 || input_.Pastes() != 0) return;
     if (later_.empty()) throw InputExhausted();
     Group group = std::move(later_.front());
     later_.pop_front();
-    if (group.paste)
+    if (group.kind == Group::Paste) {
       FeedPaste(group.bytes);
-    else
+    } else if (group.kind == Group::Resize) {
+      Resize(group.rows, group.columns);
+      resized_ = false;  // this wait ends for it
+    } else {
       Feed(group.bytes);
+    }
   }
   void Present(const Frame& frame) override;
 
@@ -63,12 +74,27 @@ class MemoryConsole : public Console {
   // A paste, after the keys fed before it and before those fed after.
   void FeedPaste(const std::string& bytes) { input_.PushPaste(bytes); }
   void SetPasteIsUtf8(bool on) { pasteUtf8_ = on; }
+  void SetUtf8Locale(bool on) { utf8Locale_ = on; }
+  // The screen takes a new size now, as when the terminal is resized: the
+  // next wait ends for it.
+  void Resize(int rows, int columns) {
+    if (rows == rows_ && columns == columns_) return;
+    rows_ = rows;
+    columns_ = columns;
+    resized_ = true;
+  }
   // Keys typed only once the editor has taken every key before them and
   // waits for the next: what a user types after seeing the screen. Each call
   // is one group, arriving at one wait.
-  void FeedWhenWaiting(const std::string& bytes) { later_.push_back(Group{bytes, false}); }
+  void FeedWhenWaiting(const std::string& bytes) { later_.push_back(Group{Group::Keys, bytes}); }
   // A paste made once the editor waits, as one group.
-  void FeedPasteWhenWaiting(const std::string& bytes) { later_.push_back(Group{bytes, true}); }
+  void FeedPasteWhenWaiting(const std::string& bytes) {
+    later_.push_back(Group{Group::Paste, bytes});
+  }
+  // A resize made once the editor waits, as one group.
+  void ResizeWhenWaiting(int rows, int columns) {
+    later_.push_back(Group{Group::Resize, "", rows, columns});
+  }
   bool KeysForAWait() const { return !later_.empty(); }
   // Keys pressed while the editor is busy: once every key fed before is read,
   // they arrive at the given count of further looks at the keyboard, or as
@@ -89,20 +115,24 @@ class MemoryConsole : public Console {
 
  private:
   int rows_;
+  int columns_;
   bool colour_;
   void ArriveLate() {
     Feed(lateKeys_);
     lateKeys_.clear();
   }
 
-  // What arrives at one wait: keys, or a paste.
+  // What arrives at one wait: keys, a paste or a new size.
   struct Group {
+    enum Kind { Keys, Paste, Resize } kind;
     std::string bytes;
-    bool paste;
+    int rows = 0, columns = 0;
   };
 
   InputQueue input_;  // keys and pastes fed and not yet read
   bool pasteUtf8_ = true;
+  bool utf8Locale_ = false;
+  bool resized_ = false;     // the size changed since the last wait
   std::deque<Group> later_;  // one for each wait
   std::string lateKeys_;     // keys pressed during a long command
   int looksLeft_ = 0;

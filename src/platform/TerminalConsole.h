@@ -4,6 +4,7 @@
 // paste comes as one paste rather than as keys.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <array>
@@ -23,8 +24,8 @@ namespace pellomar {
 class TerminalConsole : public Console {
  public:
   // The smallest terminal the editor runs in.
-  static constexpr int MinimumColumns = 80;
-  static constexpr int MinimumRows = 12;
+  static constexpr int MinimumColumns = MinimumConsoleColumns;
+  static constexpr int MinimumRows = MinimumConsoleRows;
 
   // Checks the terminal and enters the editor's screen (alternate screen,
   // cleared, raw keyboard, bracketed paste). On failure the result is null, error says why and
@@ -37,7 +38,9 @@ class TerminalConsole : public Console {
   void Close();
 
   int Rows() const override { return rows_; }
+  int Columns() const override { return columns_; }
   bool ColourDisplay() const override { return depth_ != ColourDepth::None; }
+  bool Utf8Locale() const override { return unicode_; }
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
@@ -52,7 +55,7 @@ class TerminalConsole : public Console {
 
  private:
   TerminalConsole() = default;
-  bool Start(const std::string& term, int rows, std::string& error);
+  bool Start(const std::string& term, int rows, int columns, std::string& error);
   void ReadInput(int timeoutMs);  // one poll of standard input, then what came
   void LookAtKeyboard();          // ReadInput(0), at most once a millisecond
   // Reads until a key is decoded or, when limited, until the time untilMs
@@ -63,11 +66,17 @@ class TerminalConsole : public Console {
   short PairFor(int foreground, int background);
   void DrawCell(int row, int col, Cell cell);
   void PlaceTerminalCursor();  // the cursor of the last frame, hidden where it cannot show
-  void FollowResize();         // the terminal changed its size: show the frame again
+  // The terminal changed its size: the console takes it and shows the frame
+  // again as far as it fits.
+  void FollowResize();
 
   struct screen* screen_ = nullptr;
   bool open_ = false;
   int rows_ = 25;
+  int columns_ = 80;
+  bool resizeWake_ = false;  // a new size that no wait has returned for yet
+  sigset_t waitMask_{};      // the signal mask while waiting for input: SIGWINCH let through
+  sigset_t savedMask_{};     // the signal mask as found
   ColourDepth depth_ = ColourDepth::None;
   bool unicode_ = false;               // the locale is UTF-8
   std::array<bool, 256> glyphFits_{};  // the Unicode glyph takes one column
