@@ -134,6 +134,32 @@ std::string PcTextFromUtf8(std::string_view utf8) {
   return text;
 }
 
+std::string Utf8FromPcText(std::string_view pc) {
+  std::string utf8;
+  utf8.reserve(pc.size());
+  for (char c : pc) {
+    const auto ch = static_cast<uint8_t>(c);
+    if (ch < 0x80) {
+      utf8 += c;
+      continue;
+    }
+    const char32_t cp = kHighGlyphs[ch - 0x80];
+    if (cp < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (cp >> 12));
+      utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return utf8;
+}
+
+bool PcTextForUtf8(std::string_view utf8, std::string& pc) {
+  pc = PcTextFromUtf8(utf8);
+  return Utf8FromPcText(pc) == utf8;
+}
+
 int AnsiColour(int pcColour) {
   // PC: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey.
   static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -31,6 +31,13 @@ int PcCharForUtf8Character(char32_t codePoint);
 // several bytes becomes its PcCharForUtf8Character. A character that has none
 // becomes "?", as does each byte that does not belong to a whole character.
 std::string PcTextFromUtf8(std::string_view utf8);
+// PC text as UTF-8: a character below 0x80 stays as it is (control codes
+// included), one of the upper half becomes its glyph in UTF-8.
+std::string Utf8FromPcText(std::string_view pc);
+// UTF-8 text as PC characters, when every character has one and the PC
+// text gives back exactly these bytes (Utf8FromPcText). False otherwise; pc
+// then holds PcTextFromUtf8's text.
+bool PcTextForUtf8(std::string_view utf8, std::string& pc);
 
 // What the terminal offers for colour.
 enum class ColourDepth {

@@ -372,7 +372,11 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
         if (--utf8Left_ == 0) {
           state_ = State::Ground;
           int pc = PcCharForUtf8Character(codePoint_);
-          if (pc >= 0) EmitByte(static_cast<uint8_t>(pc));  // else dropped
+          if (pc >= 0) {
+            EmitByte(static_cast<uint8_t>(pc));
+          } else {
+            EmitScan(scan::NoPcCharacter);
+          }
         }
       } else {
         state_ = State::Ground;

@@ -69,6 +69,10 @@ inline constexpr uint8_t CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgD
 inline constexpr uint8_t AltHome = 151, AltUp = 152, AltPgUp = 153, AltLeft = 155, AltRight = 157,
                          AltEnd = 159, AltDown = 160, AltPgDn = 161, AltIns = 162, AltDel = 163;
 inline constexpr uint8_t CtrlAt = 3;  // Ctrl-@ (the NUL byte) is 0 then 3
+// A character typed that the PC character set lacks: no PC key has this
+// code, so it is no command, and the line editor can tell that a character
+// was typed that it cannot hold.
+inline constexpr uint8_t NoPcCharacter = 255;
 }  // namespace scan
 
 // The PC scan code of Alt with a letter or digit (either case), or 0.
@@ -95,8 +99,8 @@ class KeyDecoder {
   void SetBackspaceIsDel(bool on) { backspaceIsDel_ = on; }
 
   // Whether the terminal sends UTF-8: a multi-byte character then becomes the
-  // PC character of the upper half with that glyph (dropped when there is
-  // none: see PcCharForUtf8Character).
+  // PC character of the upper half with that glyph, or 0 then
+  // scan::NoPcCharacter when there is none (see PcCharForUtf8Character).
   void SetUtf8Input(bool on) { utf8_ = on; }
 
   // The most bytes a paste keeps.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/Glyphs.h"
 #include "screen/PromptRow.h"
 #include "screen/Video.h"
 #include "text/Primitives.h"
@@ -80,6 +81,15 @@ void PaintMarkers(Screen& screen, const TextLine* line, int firstCol) {
 
 }  // namespace
 
+std::string ShownFileName(const Screen& screen, const std::string& name, bool* ok) {
+  if (ok != nullptr) *ok = true;
+  if (!screen.console.Utf8Locale()) return name;
+  std::string shown;
+  if (PcTextForUtf8(name, shown)) return shown;
+  if (ok != nullptr) *ok = false;
+  return name;
+}
+
 void DrawTitleLine(Screen& screen) {
   ClearRow(screen, Attr(screen, AttrTitle));
   PutText(screen, kTitleName, 3);
@@ -138,7 +148,7 @@ bool DrawWindowText(Screen& screen, EditWindow* w) {
 bool DrawStatusLine(Screen& screen, EditWindow* w) {
   if (KeyWaiting(screen)) return false;
   ClearRow(screen, Attr(screen, AttrStatus));
-  const std::string& name = w->fileName;
+  const std::string name = ShownFileName(screen, w->fileName);
   PutText(screen,
           name.size() > kShownNameLength ? name.substr(name.size() - kShownNameLength) : name, 3);
   PutText(screen, "Line", 64);

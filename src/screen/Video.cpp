@@ -52,6 +52,10 @@ int WindowAreaHeightFor(int rows) {
   return rows - 2 + 1 - 3;
 }
 
+int ScreenRowsFor(int areaHeight) {
+  return areaHeight + 2 - 1 + 3;
+}
+
 void ResizeVideo(Screen& screen, int rows, int columns) {
   VideoState& v = screen.video;
   v.ScreenRows = rows;

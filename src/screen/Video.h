@@ -18,6 +18,8 @@ void VideoShutDown(Screen& screen);
 // row (the first window's top row) to the last window's last text row, above
 // its status line and the two label lines.
 int WindowAreaHeightFor(int rows);
+// The rows of a screen whose window area has the height.
+int ScreenRowsFor(int areaHeight);
 // Video memory of a new size, cleared.
 void ResizeVideo(Screen& screen, int rows, int columns);
 

@@ -229,8 +229,8 @@ const SequenceCase kSequences[] = {
     // UTF-8 input becomes the PC character with that glyph.
     {"utf8_e_acute", "\xc3\xa9", Bytes({0x82})},
     {"utf8_box", "\xe2\x94\x80", Bytes({0xC4})},
-    {"utf8_unknown_dropped", "\xe2\x82\xac", Keys{}},
-    {"utf8_control_glyph_dropped", "\xe2\x86\x91", Keys{}},
+    {"utf8_unknown_is_no_pc_character", "\xe2\x82\xac", Keys{0, 255}},
+    {"utf8_control_glyph_is_no_pc_character", "\xe2\x86\x91", Keys{0, 255}},
     {"utf8_broken",
      "\xc3"
      "a",
