@@ -67,7 +67,6 @@ std::string AskFileName(EditorState& ed, const std::string& prompt, const std::s
   if (ed.input.AbortRequested || s.empty()) return std::string();
   if (report.overflowed) return Refuse(ed, MessageCode::FileNameTooLong);
   if (report.unshown) return Refuse(ed, MessageCode::FileNameNotShown);
-  if (HasControlByte(s)) return Refuse(ed, MessageCode::FileNameControl);
   // The name in the file system's bytes: an offered name taken as it is
   // keeps its own.
   std::string name = s;

@@ -235,6 +235,13 @@ void TmuxSession::SendBytes(const std::vector<uint8_t>& bytes) {
   Tmux(args);
 }
 
+void TmuxSession::Paste(const std::string& bytes) {
+  const std::string path = controlDir_ + "/paste";
+  WriteFileBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), false);
+  Tmux({"load-buffer", "-b", "paste", path});
+  Tmux({"paste-buffer", "-p", "-r", "-d", "-b", "paste", "-t", "e2e"});
+}
+
 std::vector<std::string> TmuxSession::Screen() {
   std::vector<std::string> rows = SplitLines(Tmux({"capture-pane", "-p", "-t", "e2e"}));
   rows.resize(static_cast<std::size_t>(rows_));

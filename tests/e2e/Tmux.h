@@ -56,6 +56,9 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& keyNames);
   void SendText(const std::string& text);
   void SendBytes(const std::vector<uint8_t>& bytes);
+  // Pastes the bytes as the terminal pastes them: bracketed when the editor
+  // asked for bracketed paste, line feeds left as they are.
+  void Paste(const std::string& bytes);
   // The terminal takes a new size, as when its window is resized.
   void Resize(int columns, int rows);
   // From now on, every byte the editor writes to the terminal is kept;
