@@ -17,23 +17,6 @@ const std::string kLabels1 =
     "  F1     F2      F3      F4       F5      F6       F7       F8      F9     F10  ";
 const CellColour kGreyOnBlue{7, 4}, kBlackOnCyan{0, 6}, kGreyOnBlack{7, 0};
 
-std::string Contents(const std::string& path) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-void Put(const std::string& path, const std::string& text) {
-  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()), false);
-}
-
-bool WaitForContents(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 250; ++i) {
-    if (Contents(path) == text) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 // The files in a folder.
 std::string Listing(const std::string& dir) {
   return RunCommand({"ls", "-A", dir}).out;

@@ -116,6 +116,11 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
 std::string EditorBinary();
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool executable);
+// A file's bytes as a string ("" when it cannot be read), a file written from
+// one, and a wait until a file holds the bytes (false when the time is up).
+std::string Contents(const std::string& path);
+void Put(const std::string& path, const std::string& bytes);
+bool WaitForContents(const std::string& path, const std::string& bytes, int timeoutMs = 5000);
 // Offset of the length byte of a length-prefixed marker text in the bytes,
 // or -1.
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker);
