@@ -76,10 +76,12 @@ struct Field {
     if (shift != before) DrawFrom(1);
   }
 
+  // The field emptied: what it could not hold is gone with what it held.
   void Clear() {
     f.clear();
     p = 1;
     shift = 0;
+    report = FieldReport{};
     DrawFrom(1);
     if (visible) GotoXY(in.screen, x + 1, y);
   }

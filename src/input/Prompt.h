@@ -13,7 +13,7 @@ namespace pellomar {
 
 void ShowWorking(Input& in);
 
-// What a field met that it could not hold.
+// What a field met that it could not hold (since it was last emptied).
 struct FieldReport {
   bool overflowed = false;  // a character was refused because the field was full
   bool unshown = false;     // a character came (typed or pasted) that the PC set lacks

@@ -101,6 +101,15 @@ const RefusedCase kRefused[] = {
 INSTANTIATE_TEST_SUITE_P(Prompt, RefusedNames, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the field refused goes when the field is emptied.
+TEST(FileNameScenario, AnEmptiedFieldForgetsWhatItRefused) {
+  ScratchDirectory dir;
+  TestEditor t({.utf8Locale = true, .workDir = dir.path()});
+  t.Type("<Ctrl-O><Ctrl-A>" + std::string(256, 'n') + "<0x00><0xFF><Ctrl-Home>ok.txt<Enter>");
+  ASSERT_FALSE(t.Waiting());
+  EXPECT_EQ(t.ed.text.CurrentWindow->fileName, dir / "ok.txt");
+}
+
 struct StartCase {
   const char* name;
   std::vector<std::string> args;  // in a directory holding a.txt and b.txt
