@@ -214,6 +214,26 @@ TEST(ResizeScenario, WideTextRowsShowEveryColumn) {
   EXPECT_EQ(t.ed.text.CurrentWindow->firstCol, 1);
   t.Type("<Right>");
   EXPECT_EQ(t.ed.text.CurrentWindow->firstCol, 2);
+  // A line inside the block is block-coloured to the last column.
+  t.SetText("a{[}b\nc\nd{]}{|}e");
+  const uint8_t block = t.ed.screen.video.Attributes[AttrBlock];
+  EXPECT_EQ(t.Attr(4, 120), block);
+  EXPECT_EQ(t.Attr(3, 120), block);
+  EXPECT_NE(t.Attr(5, 2), block);
+}
+
+// The text found by a search is shown with one column of room at the right
+// edge of a wide screen.
+TEST(ResizeScenario, AFoundTextShowsAtTheWideEdge) {
+  TestEditor t({.columns = 120});
+  t.SetText("{|}" + std::string(140, 'x') + "find");
+  t.Type("<F9>find<Enter><Enter>");
+  ASSERT_TRUE(t.Waiting());  // the match shows until the next key
+  EXPECT_EQ(t.ed.text.CurrentWindow->firstCol, 144 - 118);
+  const uint8_t found = t.ed.screen.video.Attributes[AttrStatus];
+  EXPECT_NE(t.Attr(3, 115), found);
+  for (int c = 116; c <= 119; ++c) EXPECT_EQ(t.Attr(3, c), found) << c;
+  EXPECT_NE(t.Attr(3, 120), found);
 }
 
 struct RandomResizeRun {
