@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/KeyTable.h"
+#include "files/TextReader.h"
 #include "input/Prompt.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
@@ -22,20 +23,19 @@ void EndCommandFlags(EditorState& ed) {
   ed.input.AbortArmed = false;
 }
 
-void DispatchCommand(EditorState& ed, uint8_t code) {
+namespace {
+
+// Runs a command's operation inside the bookkeeping every command shares:
+// the key sequence ends, the prompt line is cleared, the abort and error
+// flags end, the previous position and the snapshot of the line follow the
+// cursor, and the screen is brought up to date.
+template <typename Operation>
+void RunBookkept(EditorState& ed, Operation operation) {
   ResetKeySequence(ed);
   TextLine* l0 = ed.text.CurrentWindow->curLine;
   int c0 = ed.text.CurrentWindow->cursorCol;
 
-  RunCommand(ed, code);
-  if (code == CodeByte(CommandCode::CursorUp) || code == CodeByte(CommandCode::CursorDown)) {
-    ed.screen.ScrollPending += ed.ScrollStep;
-  }
-  // Block and marker commands take the snapshot again even where the cursor
-  // stayed.
-  if (code >= CodeByte(CommandCode::MarkBlockBegin) && code <= CodeByte(MarkerJumpCode(9))) {
-    ed.SnapshotPending = true;
-  }
+  operation();
 
   ClearPrompt(ed.screen);
   EndCommandFlags(ed);
@@ -53,6 +53,26 @@ void DispatchCommand(EditorState& ed, uint8_t code) {
     }
   }
   if (ed.afterCommand) ed.afterCommand(ed);
+}
+
+}  // namespace
+
+void DispatchCommand(EditorState& ed, uint8_t code) {
+  RunBookkept(ed, [&] {
+    RunCommand(ed, code);
+    if (code == CodeByte(CommandCode::CursorUp) || code == CodeByte(CommandCode::CursorDown)) {
+      ed.screen.ScrollPending += ed.ScrollStep;
+    }
+    // Block and marker commands take the snapshot again even where the cursor
+    // stayed.
+    if (code >= CodeByte(CommandCode::MarkBlockBegin) && code <= CodeByte(MarkerJumpCode(9))) {
+      ed.SnapshotPending = true;
+    }
+  });
+}
+
+void DispatchPaste(EditorState& ed, const std::string& bytes) {
+  RunBookkept(ed, [&] { InsertPaste(ed, bytes); });
 }
 
 }  // namespace pellomar

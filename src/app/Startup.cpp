@@ -1,9 +1,14 @@
 #include "app/Startup.h"
 
+#include <algorithm>
+
+#include "app/CommandLine.h"
 #include "app/CommandTable.h"
 #include "app/Dispatch.h"
 #include "app/KeyTable.h"
+#include "app/ScreenSize.h"
 #include "input/Keyboard.h"
+#include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
@@ -32,57 +37,40 @@ bool OpenStartUpWindow(EditorState& ed) {
   return true;
 }
 
-// The words of the command line: each argument, as the shell passed it (a
-// blank inside a quoted name is part of the name). A control byte or DEL
-// separates words wherever it stands, also inside one argument: such a byte
-// typed into the file name prompt would act as an editing key (Esc abandons
-// the prompt, Enter ends the name early and lets the rest of it run as
-// commands). Blanks around a name are dropped when the name is completed.
-std::vector<std::string> CommandLineWords(const std::vector<std::string>& args) {
-  std::vector<std::string> words;
-  auto keep = [&words](std::string& word) {
-    std::size_t first = word.find_first_not_of(' ');
-    if (first != std::string::npos) {
-      words.push_back(word.substr(first, word.find_last_not_of(' ') - first + 1));
-    }
-    word.clear();
-  };
-  for (const std::string& arg : args) {
-    std::string word;
-    for (char c : arg) {
-      const auto byte = static_cast<uint8_t>(c);
-      if (byte >= 0x20 && byte != 0x7F) {
-        word.push_back(c);
-      } else {
-        keep(word);
-      }
-    }
-    keep(word);
-  }
-  return words;
-}
-
-// Each file name becomes the keys of the open-file command, the name and
-// Enter, as if typed; a name with a wildcard opens one empty text instead.
-void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
-  const std::vector<std::string> names = CommandLineWords(args);
+// Each file of the command line is opened by the open-file command, as if
+// its keys were typed: the command then takes the file's name from
+// StartFiles, as typed into its prompt (a name of any length, with any
+// byte, reaches it whole). At most three files open; a name with a wildcard
+// opens one empty text instead.
+void ConvertCommandLine(EditorState& ed, const std::vector<StartFile>& files) {
   std::string open = KeysForCommand(ed, CodeByte(CommandCode::Open), false);
-  if (names.empty()) {
+  if (files.empty()) {
     StuffKeys(ed.input, open + "\r");
     return;
   }
   if (open.empty()) return;
-  std::string keys;
-  for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-    const std::string& name = names[i];
-    keys += open + name + "\r";
-    if (name.find_first_of("?*") != std::string::npos) {
-      keys = open + "\r";
-      break;
+  const std::size_t count = std::min<std::size_t>(files.size(), 3);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (files[i].name.find_first_of("?*") != std::string::npos) {
+      StuffKeys(ed.input, open + "\r");
+      return;
     }
   }
-  if (keys.size() > 255) keys.resize(255);
+  std::string keys;
+  for (std::size_t i = 0; i < count; ++i) {
+    ed.StartFiles.push_back(files[i]);
+    keys += open;
+  }
+  ed.UnopenedFilesNotice = files.size() > count;
   StuffKeys(ed.input, keys);
+}
+
+// Once the command line's files are open, a notice says that some were not.
+void ShowStartNotice(EditorState& ed) {
+  if (!ed.UnopenedFilesNotice || ed.input.StuffedKeyCount != 0 || !ed.StartFiles.empty()) return;
+  ed.UnopenedFilesNotice = false;
+  if (ed.QuitRequested) return;
+  PromptMessage(ed.screen, MessageText(MessageCode::FilesNotOpened));
 }
 
 // The abort key taken between two commands (while stuffed keys are pending)
@@ -90,6 +78,7 @@ void ConvertCommandLine(EditorState& ed, const std::vector<std::string>& args) {
 // too, and nothing of the abort is left for the next command.
 void EndAbortBetweenCommands(EditorState& ed) {
   if (!ed.input.AbortRequested) return;
+  ed.StartFiles.clear();
   ResetKeySequence(ed);  // also shows the prompt line blank after the box
   EndCommandFlags(ed);
 }
@@ -107,15 +96,26 @@ bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
   ed.ReplaceText.clear();
   ed.SearchOptions.clear();
   if (!OpenStartUpWindow(ed)) return false;
-  ConvertCommandLine(ed, args);
+  ConvertCommandLine(ed, ParseCommandLine(args).files);
   return true;
 }
 
 bool MainLoopStep(EditorState& ed) {
+  if (!FollowTerminalSize(ed)) {
+    // The screen is too small to work on: no key is a command until it is
+    // large enough again.
+    DropConsoleInput(ed.input);
+    return false;
+  }
+  ShowStartNotice(ed);
   bool keyWaiting = PollKeyboard(ed.input);
   EndAbortBetweenCommands(ed);
   if (keyWaiting) {
     HandleKey(ed);
+    return true;
+  }
+  if (PasteWaiting(ed.input)) {
+    DispatchPaste(ed, ed.console.TakePaste());
     return true;
   }
   bool finished = BackgroundStep(ed.screen);

@@ -9,9 +9,10 @@
 namespace pellomar {
 
 // Brings every subsystem into its initial state in order, opens the start-up
-// window on an empty text named "NONAME" and turns the file names of the
-// command line into keystrokes of the open-file command. False when the
-// start-up window could not be made.
+// window on an empty text named "NONAME" and turns the files of the command
+// line (args: the arguments after the program's name, read as
+// ParseCommandLine reads them) into keystrokes of the open-file command.
+// False when the start-up window could not be made.
 bool StartUp(EditorState& ed, const std::vector<std::string>& args);
 
 // One step of the main loop: one key when a key is waiting, otherwise one

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ struct EditorOptions {
   std::size_t heapBudget = 0;  // bytes for line storage; 0 = the default budget
   // The installation areas to run with; empty = the ones in the program image.
   std::vector<uint8_t> keyboardArea, mainArea, screenArea;
+};
+
+// A file named on the command line, and where it is to open: line (and
+// column) 0 when not given.
+struct StartFile {
+  std::string name;
+  int32_t line = 0;
+  int col = 0;
 };
 
 struct EditorState {
@@ -55,11 +64,16 @@ struct EditorState {
 
   // Command loop.
   bool QuitRequested = false;
+  int ExitStatus = 0;  // non-zero when the editor ends because a start-up file did not open
   bool SnapshotPending = false;
   int ScrollStep = 0;  // the scroll of the last cursor-up or cursor-down step
 
   // Files.
   std::string LastOpenName, LastReadName, LastBlockName;
+  // The command line's files still to open, in order: each open command the
+  // start-up stuffed takes the first.
+  std::deque<StartFile> StartFiles;
+  bool UnopenedFilesNotice = false;  // more files were named than can be opened
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;

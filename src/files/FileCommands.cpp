@@ -1,5 +1,7 @@
 #include "files/FileCommands.h"
 
+#include <algorithm>
+
 #include "files/IoStatus.h"
 #include "files/TextReader.h"
 #include "files/TextWriter.h"
@@ -44,9 +46,9 @@ bool CanCreate(EditorState& ed, const std::string& name) {
 // " NAME File modified. Save it? (Y/N) ". A name part too long for the
 // prompt line is shown by its end, so that the question itself is always
 // seen whole.
-std::string SaveQuestionText(const std::string& fileName) {
+std::string SaveQuestionText(EditorState& ed, const std::string& fileName) {
   std::string question = MessageText(MessageCode::SaveModifiedQuestion);
-  std::string part = FileNamePart(fileName);
+  std::string part = ShownFileName(ed.screen, FileNamePart(fileName));
   std::size_t room = PromptWidth - 1 - question.size();
   if (part.size() > room) part.erase(0, part.size() - room);
   return " " + part + question;
@@ -153,19 +155,40 @@ bool MakeWindowForText(EditorState& ed, int& splitNumber) {
 }
 
 void OpenCommand(EditorState& ed) {
+  // An open command the start-up stuffed takes the next file of the command
+  // line instead of asking.
+  const bool startFile = ed.input.LastKeyStuffed && !ed.StartFiles.empty();
+  StartFile given;
+  if (startFile) {
+    given = ed.StartFiles.front();
+    ed.StartFiles.pop_front();
+  }
   int splitNumber = 0;
-  if (!MakeWindowForText(ed, splitNumber)) return;
-  std::string name = AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
+  if (!MakeWindowForText(ed, splitNumber)) {
+    ed.StartFiles.clear();
+    return;
+  }
+  std::string name = startFile ? GivenFileName(ed, given.name, ed.settings.defaultExtension, false,
+                                               ed.LastOpenName)
+                               : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
   OpenFileInWindow(ed, name);
   if (ed.input.ErrorShown) {
+    // The error box dropped the keys of the files after it: they are not
+    // opened either.
+    ed.StartFiles.clear();
     if (ed.text.WindowCount > 0) {
       MakeCurrent(ed.text, splitNumber);
       CloseWindow(ed.text, splitNumber + 1);
     } else {
       ed.QuitRequested = true;
+      ed.ExitStatus = 1;
     }
   } else {
     ++ed.text.WindowCount;
+    if (startFile && given.line > 0) {
+      GoToLine(ed.text, given.line);
+      SetCursorColumn(ed.text, std::min(given.col, MaxLineCells));
+    }
   }
 }
 
@@ -228,7 +251,7 @@ bool AskSaveModified(EditorState& ed) {
     }
     return true;
   }
-  bool yes = AskYesNo(ed.input, SaveQuestionText(w->fileName));
+  bool yes = AskYesNo(ed.input, SaveQuestionText(ed, w->fileName));
   if (ed.input.AbortRequested) return false;
   if (yes) {
     WriteText(ed, w->fileName, false);

@@ -6,6 +6,8 @@
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "platform/FileServices.h"
+#include "platform/Glyphs.h"
+#include "screen/Display.h"
 #include "screen/PromptRow.h"
 
 namespace pellomar {
@@ -20,20 +22,74 @@ std::size_t LastPartStart(const std::string& name) {
 }
 }  // namespace
 
+namespace {
+
+bool HasControlByte(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// The error box for a name that cannot be used; the command then stops as
+// after Esc.
+std::string Refuse(EditorState& ed, MessageCode message) {
+  ReportError(ed.input, message);
+  ed.input.AbortRequested = true;
+  return std::string();
+}
+
+// The name made absolute, with the default extension unless keepAsTyped; the
+// remembered name becomes it.
+std::string Complete(EditorState& ed, std::string name, const std::string& extension,
+                     bool keepAsTyped, std::string& remembered) {
+  NormaliseFileName(ed, name);
+  if (name.empty()) return std::string();
+  if (!keepAsTyped) AddDefaultExtension(extension, name);
+  remembered = name;
+  return name;
+}
+
+}  // namespace
+
 std::string AskFileName(EditorState& ed, const std::string& prompt, const std::string& extension,
                         bool keepAsTyped, std::string& remembered) {
   ed.input.AbortRequested = false;
-  std::string s = remembered;
+  // The field holds PC characters, as they are typed: the remembered name is
+  // offered as it shows.
+  const std::string offered = ShownFileName(ed.screen, remembered);
+  std::string s = offered;
   // A remembered name that grew longer than an answer may be (the current
   // directory put in front) is offered whole, so that Enter gives it back.
-  int maximum = std::max(MaxTypedFileName, static_cast<int>(remembered.size()));
-  InputLongLine(ed.input, prompt, FileNameFieldWidth, maximum, s);
+  int maximum = std::max(MaxTypedFileName, static_cast<int>(offered.size()));
+  FieldReport report;
+  InputLongLine(ed.input, prompt, FileNameFieldWidth, maximum, s, &report);
   if (ed.input.AbortRequested || s.empty()) return std::string();
-  NormaliseFileName(ed, s);
-  if (s.empty()) return std::string();
-  if (!keepAsTyped) AddDefaultExtension(extension, s);
-  remembered = s;
-  return s;
+  if (report.overflowed) return Refuse(ed, MessageCode::FileNameTooLong);
+  if (report.unshown) return Refuse(ed, MessageCode::FileNameNotShown);
+  // The name in the file system's bytes: an offered name taken as it is
+  // keeps its own.
+  std::string name = s;
+  if (s == offered) {
+    name = remembered;
+  } else if (ed.console.Utf8Locale()) {
+    name = Utf8FromPcText(s);
+  }
+  return Complete(ed, name, extension, keepAsTyped, remembered);
+}
+
+std::string GivenFileName(EditorState& ed, const std::string& name, const std::string& extension,
+                          bool keepAsTyped, std::string& remembered) {
+  ed.input.AbortRequested = false;
+  ed.input.AbortArmed = true;  // as a prompt arms it: the abort key ends what follows
+  if (HasControlByte(name)) return Refuse(ed, MessageCode::FileNameControl);
+  bool shows = true;
+  const std::string shown = ShownFileName(ed.screen, name, &shows);
+  if (!shows) return Refuse(ed, MessageCode::FileNameNotShown);
+  if (shown.size() > static_cast<std::size_t>(MaxTypedFileName)) {
+    return Refuse(ed, MessageCode::FileNameTooLong);
+  }
+  return Complete(ed, name, extension, keepAsTyped, remembered);
 }
 
 void NormaliseFileName(EditorState& ed, std::string& name) {

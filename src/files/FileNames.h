@@ -22,13 +22,28 @@ inline constexpr int MaxTypedFileName = 255;
 inline constexpr int FileNameFieldWidth = 66;
 
 // Asks for a file name on the prompt line, the field starting with
-// remembered. The answer is trimmed and made absolute, and unless keepAsTyped
-// gets "." and extension when it has no extension of its own; remembered then
-// becomes it. "" (remembered unchanged) when the prompt was left with Esc or
-// the answer was empty. The field takes 255 characters, or the whole of a
-// longer remembered name.
+// remembered (as it shows: ShownFileName). The answer is trimmed and made
+// absolute, and unless keepAsTyped gets "." and extension when it has no
+// extension of its own; remembered then becomes it. "" (remembered
+// unchanged) when the prompt was left with Esc or the answer was empty. The
+// field takes 255 characters, or the whole of a longer remembered name.
+//
+// A name is the file system's bytes: under a UTF-8 locale the PC characters
+// typed are turned into UTF-8 (each one of the upper half into its glyph;
+// control codes typed with Ctrl-P stay the bytes they are). A name that
+// cannot be used as it was typed is never cut or changed: a character refused
+// by the full field ("  File name too long") or one the PC set lacks ("  File
+// name has a character that cannot be shown") gives the error box and "",
+// with AbortRequested set as after Esc.
 std::string AskFileName(EditorState& ed, const std::string& prompt, const std::string& extension,
                         bool keepAsTyped, std::string& remembered);
+// A name given in the file system's bytes (from the command line) taken as
+// AskFileName takes a typed one, with the same refusals (a character that
+// does not show as a PC character, more characters than the field holds) and
+// one more: a control byte, which could not have been typed as part of a name
+// without Ctrl-P ("  File name contains a control character").
+std::string GivenFileName(EditorState& ed, const std::string& name, const std::string& extension,
+                          bool keepAsTyped, std::string& remembered);
 
 // Removes blanks at both ends (blanks inside stay) and makes the name
 // absolute. A name of blanks only becomes "".

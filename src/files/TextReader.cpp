@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "files/IoStatus.h"
@@ -10,6 +11,7 @@
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "platform/FileServices.h"
+#include "platform/Glyphs.h"
 #include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -32,9 +34,32 @@ struct LineCut {
   bool ended = false;        // it ended at a line end (not cut for length or by the end)
 };
 
+// The line at the front of count bytes, cut at the first line end of its
+// kind (any CR or LF alone or CR LF: a paste) when it comes within 998
+// characters. atEnd: no bytes follow.
+LineCut CutAnyLine(const uint8_t* bytes, std::size_t count, bool atEnd) {
+  const std::size_t limit = std::min(count, static_cast<std::size_t>(MaxReadLineLength) + 1);
+  for (std::size_t at = 0; at < limit; ++at) {
+    if (bytes[at] == LineFeed) return {true, static_cast<int>(at), at + 1, true};
+    if (bytes[at] != CarriageReturn) continue;
+    if (at + 1 < count) {
+      return {true, static_cast<int>(at), at + (bytes[at + 1] == LineFeed ? 2 : 1), true};
+    }
+    if (atEnd) return {true, static_cast<int>(at), at + 1, true};
+    return {};  // a CR last: the next byte tells whether LF belongs to it
+  }
+  if (count > static_cast<std::size_t>(MaxReadLineLength) || (atEnd && count > 0)) {
+    int length = static_cast<int>(std::min<std::size_t>(count, MaxReadLineLength));
+    return {true, length, static_cast<std::size_t>(length), false};
+  }
+  return {};
+}
+
 // The line at the front of count bytes: up to its first line end when that
 // comes within 998 characters, else 998 characters. atEnd: no bytes follow.
-LineCut CutLine(const uint8_t* bytes, std::size_t count, bool lfText, bool atEnd) {
+LineCut CutLine(const uint8_t* bytes, std::size_t count, LineEnds ends, bool atEnd) {
+  if (ends == LineEnds::Any) return CutAnyLine(bytes, count, atEnd);
+  const bool lfText = ends == LineEnds::Lf;
   std::size_t limit = std::min(count, DecisionWindow);
   std::size_t from = 0;
   while (from < limit) {
@@ -60,11 +85,14 @@ LineCut CutLine(const uint8_t* bytes, std::size_t count, bool lfText, bool atEnd
   return {};
 }
 
-// Cuts the stream of a file's bytes into new lines after the window's
-// cursor line, whatever pieces the bytes arrive in.
+// Cuts a stream of bytes (a file's or a paste's) into new lines after the
+// window's cursor line, whatever pieces the bytes arrive in.
 class LineCutter {
  public:
-  LineCutter(EditorState& ed, EditWindow* w, bool lfText) : ed_(ed), w_(w), lfText_(lfText) {}
+  LineCutter(EditorState& ed, EditWindow* w) : ed_(ed), w_(w) {}
+
+  // The kind of line end that cuts the bytes; set before the first bytes.
+  void SetLineEnds(LineEnds ends) { ends_ = ends; }
 
   // Takes the next count bytes; atEnd when no more follow.
   void Feed(const uint8_t* bytes, std::size_t count, bool atEnd) {
@@ -75,7 +103,7 @@ class LineCutter {
         std::size_t old = pendingLength_;
         std::size_t take = std::min(count - at, DecisionWindow - old);
         if (take > 0) std::memcpy(pending_ + old, bytes + at, take);
-        LineCut cut = CutLine(pending_, old + take, lfText_, atEnd && at + take == count);
+        LineCut cut = CutLine(pending_, old + take, ends_, atEnd && at + take == count);
         if (!cut.decided) {
           pendingLength_ = old + take;
           return;
@@ -92,7 +120,7 @@ class LineCutter {
       }
       at += CutPlainLines(bytes + at, count - at);
       if (stopped_ || at == count) return;
-      LineCut cut = CutLine(bytes + at, count - at, lfText_, atEnd);
+      LineCut cut = CutLine(bytes + at, count - at, ends_, atEnd);
       if (!cut.decided) {
         std::memcpy(pending_, bytes + at, count - at);
         pendingLength_ = count - at;
@@ -112,15 +140,17 @@ class LineCutter {
   // after no lone LF, the usual lines, without the general cut; the bytes
   // they took.
   std::size_t CutPlainLines(const uint8_t* bytes, std::size_t count) {
+    if (ends_ == LineEnds::Any) return 0;
+    const bool lfText = ends_ == LineEnds::Lf;
     std::size_t at = 0;
-    std::size_t window = lfText_ ? MaxReadLineLength + 1 : DecisionWindow;
+    std::size_t window = lfText ? MaxReadLineLength + 1 : DecisionWindow;
     while (count - at >= DecisionWindow && !stopped_) {
       const uint8_t* line = bytes + at;
       const void* hit = std::memchr(line, LineFeed, window);
       if (hit == nullptr) break;
       auto end = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - line);
       std::size_t length = end;
-      if (!lfText_) {
+      if (!lfText) {
         if (end == 0 || line[end - 1] != CarriageReturn) break;
         length = end - 1;
       }
@@ -150,7 +180,7 @@ class LineCutter {
 
   EditorState& ed_;
   EditWindow* w_;
-  bool lfText_;
+  LineEnds ends_ = LineEnds::CrLf;
   uint8_t pending_[DecisionWindow];
   std::size_t pendingLength_ = 0;
   bool stopped_ = false;
@@ -239,37 +269,24 @@ void EndOfLine(EditWindow* w) {
   w->cursorCol = std::min(LineLength(w->curLine) + 1, MaxLineCells);
 }
 
-}  // namespace
-
-bool IsLfText(const uint8_t* bytes, std::size_t count) {
-  const uint8_t* end = bytes + count;
-  bool lineFeed = false;
-  for (const uint8_t* p = bytes; p < end;) {
-    const void* hit = std::memchr(p, LineFeed, static_cast<std::size_t>(end - p));
-    if (hit == nullptr) break;
-    const uint8_t* at = static_cast<const uint8_t*>(hit);
-    if (at > bytes && at[-1] == CarriageReturn) return false;
-    lineFeed = true;
-    p = at + 1;
-  }
-  return lineFeed;
-}
-
-void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
-  if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return;
+// Inserts the bytes that feed gives a cutter into the current window's text,
+// at its cursor (insertAtCursor) or as the text of a window that is one
+// empty line: the cursor line is split at the cursor (with the indentation of
+// auto-indent when indent is set), the lines cut from the bytes come between
+// the two halves and are joined to them. In insert mode they become the
+// block. False when no line was made (the split refused, or no bytes).
+bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
+                 const std::function<void(LineCutter&)>& feed) {
   EditWindow* w = ed.text.CurrentWindow;
-  PromptMessage(ed.screen, MessageText(MessageCode::Reading));
-  // Opened for reading and writing, as every file a text comes from: a
-  // read-only file is refused.
-  FileHandle file = ed.files->Open(name);
-  if (ReportIoStatus(ed)) return;
-
   ed.text.MemoryReserve = ReadingReserve;
   TextLine* startLine = w->curLine;
   TextLine* startTop = w->topLine;
   int startCol = w->cursorCol;
   bool wasModified = w->modified;
+  const bool autoIndent = w->autoIndent;
+  if (!indent) w->autoIndent = false;
   const bool split = SplitAtCursor(ed.text);
+  w->autoIndent = autoIndent;
   if (split) ed.screen.RedisplayInterruptible = false;
   if (ReportRefusal(ed.input, ed.text)) {
     ed.text.MemoryReserve = NormalReserve;
@@ -284,9 +301,7 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
         ReportRefusal(ed.input, ed.text);
       }
     }
-    ed.files->Close(file);
-    IoStatus(ed);
-    return;
+    return false;
   }
   w->curLine = startLine;
   w->cursorCol = startCol;
@@ -298,15 +313,8 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     w->lineNumber = 1;
   }
 
-  // The file's own line ends cut it; an opened text keeps them, text read
-  // into a text takes those of the text.
-  FileFeeder feeder(ed, file);
-  bool probed = feeder.ReadProbe();
-  bool fileLf = feeder.LfText();
-  LineCutter cutter(ed, w, fileLf);
-  feeder.Run(cutter, fileLf, probed);
-  ed.files->Close(file);
-  IoStatus(ed);
+  LineCutter cutter(ed, w);
+  feed(cutter);
   ed.text.MemoryReserve = NormalReserve;
 
   if (cutter.anyLine()) {
@@ -338,12 +346,77 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
       ed.text.BlockHidden = false;
     }
   }
-  if (!insertAtCursor) w->lfLineEnds = fileLf;
   ed.text.ExactLineBuffers = false;
   FitCursorRows(ed.text);
   ed.screen.RedrawNeeded = true;
   TakeSnapshot(ed.text);
+  return cutter.anyLine();
+}
+
+}  // namespace
+
+bool IsLfText(const uint8_t* bytes, std::size_t count) {
+  const uint8_t* end = bytes + count;
+  bool lineFeed = false;
+  for (const uint8_t* p = bytes; p < end;) {
+    const void* hit = std::memchr(p, LineFeed, static_cast<std::size_t>(end - p));
+    if (hit == nullptr) break;
+    const uint8_t* at = static_cast<const uint8_t*>(hit);
+    if (at > bytes && at[-1] == CarriageReturn) return false;
+    lineFeed = true;
+    p = at + 1;
+  }
+  return lineFeed;
+}
+
+void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
+  if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return;
+  EditWindow* w = ed.text.CurrentWindow;
+  PromptMessage(ed.screen, MessageText(MessageCode::Reading));
+  // Opened for reading and writing, as every file a text comes from: a
+  // read-only file is refused.
+  FileHandle file = ed.files->Open(name);
+  if (ReportIoStatus(ed)) return;
+  const bool device = ed.files->HandleIsDevice(file);
+  IoStatus(ed);
+
+  // The file's own line ends cut it; an opened text keeps them, text read
+  // into a text takes those of the text.
+  FileFeeder feeder(ed, file);
+  bool fed = false;
+  bool fileLf = false;
+  const bool inserted = CutIntoText(ed, insertAtCursor, true, [&](LineCutter& cutter) {
+    fed = true;
+    bool probed = feeder.ReadProbe();
+    fileLf = feeder.LfText();
+    cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
+    feeder.Run(cutter, fileLf, probed);
+  });
+  ed.files->Close(file);
+  IoStatus(ed);
+  if (!fed) return;
+  if (!insertAtCursor) w->lfLineEnds = fileLf;
   ClearPrompt(ed.screen);
+  // A FIFO without a writer, or a device with nothing to give, yields no
+  // byte: that is said, not passed over.
+  if (insertAtCursor && device && !inserted && !ed.input.ErrorShown) {
+    ReportError(ed.input, MessageCode::CannotReadDevice);
+  }
+}
+
+void InsertPaste(EditorState& ed, const std::string& bytes) {
+  if (bytes.empty() || ed.text.CurrentWindow == nullptr) return;
+  const std::string text = ed.console.PasteIsUtf8() ? PcTextFromUtf8(bytes) : bytes;
+  EditWindow* w = ed.text.CurrentWindow;
+  const bool inserted = CutIntoText(ed, true, false, [&](LineCutter& cutter) {
+    cutter.SetLineEnds(LineEnds::Any);
+    cutter.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
+  });
+  if (!inserted) return;
+  // The cursor goes on after the pasted text, as after typing it.
+  w->curLine = ed.text.Block.end.line;
+  w->cursorCol = ed.text.Block.end.col;
+  FitCursorRows(ed.text);
 }
 
 }  // namespace pellomar

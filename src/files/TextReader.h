@@ -1,4 +1,4 @@
-// Reading a file into a text.
+// Reading a file into a text, and a paste.
 //
 // A file is a CR LF text (lines separated by CR LF, the data ending at the
 // first 1Ah) unless its first 4096 bytes hold a line feed but no CR LF pair:
@@ -18,6 +18,10 @@ namespace pellomar {
 // The longest line taken from a file.
 inline constexpr int MaxReadLineLength = 998;
 
+// What ends a line of the bytes read: CR LF (a CR LF text), LF (an LF
+// text), or any of CR, LF and CR LF (a paste).
+enum class LineEnds { CrLf, Lf, Any };
+
 // Whether bytes that begin a file (its first LineEndProbeSize bytes, or all
 // of a shorter file) make it an LF text.
 bool IsLfText(const uint8_t* bytes, std::size_t count);
@@ -36,6 +40,16 @@ bool IsLfText(const uint8_t* bytes, std::size_t count);
 // open for reading and writing (a read-only one too) changes nothing; a failed read keeps the lines
 // read so far, with ErrorShown set; running out of memory keeps them too, with ErrorShown clear and
 // `modified` set.
+// A FIFO or device that yields nothing in insert mode says
+// "  Cannot read from a device".
 void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
+
+// A paste into the text, inserted at the cursor as a file read into the text
+// is, but cut at every CR, LF and CR LF (every other byte, a tab or a control
+// code, goes in as a character) and without auto-indent; a line beyond 998
+// characters is cut as the reader cuts one. The pasted text becomes the
+// block, and the cursor stands after it. A paste of UTF-8 (as the console
+// says) becomes PC characters first, as typed keys do.
+void InsertPaste(EditorState& ed, const std::string& bytes);
 
 }  // namespace pellomar

@@ -33,7 +33,8 @@ struct Input final : KeyProbe {
   Screen& screen;  // the prompt line, the boxes and the cursor are drawn there
 
   TypeaheadBuffer typeahead;
-  int StuffedKeyCount = 0;  // keys at the read end that the program put there
+  int StuffedKeyCount = 0;      // keys at the read end that the program put there
+  bool LastKeyStuffed = false;  // the key read last was one of them
   uint8_t AbortKey = 21;
   bool AbortRequested = false;
   bool AbortBoxBusy = false;

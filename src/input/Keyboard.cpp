@@ -40,6 +40,7 @@ bool Input::KeyWaiting() {
 }
 
 uint8_t NextKey(Input& in) {
+  in.LastKeyStuffed = in.StuffedKeyCount > 0;
   if (in.StuffedKeyCount > 0) --in.StuffedKeyCount;
   TypeaheadBuffer& buffer = in.typeahead;
   uint8_t key = buffer.slots[static_cast<std::size_t>(buffer.readIndex)];
@@ -47,15 +48,45 @@ uint8_t NextKey(Input& in) {
   return key;
 }
 
-uint8_t WaitKey(Input& in) {
+bool PasteWaiting(Input& in) {
+  return in.typeahead.Empty() && in.console.PasteWaiting();
+}
+
+bool WaitKeyOrPaste(Input& in, uint8_t& key, std::string& paste) {
+  key = 0;
   while (!PollKeyboard(in)) {
-    if (in.AbortRequested) return 0;
+    if (in.AbortRequested) return false;
+    if (in.console.PasteWaiting()) {
+      paste = in.console.TakePaste();
+      return true;
+    }
     // Nothing to do but wait: show the screen and block on the keyboard.
     PresentScreen(in.screen);
     in.console.WaitForKey();
   }
-  if (in.AbortRequested) return 0;
-  return NextKey(in);
+  if (in.AbortRequested) return false;
+  key = NextKey(in);
+  return false;
+}
+
+uint8_t WaitKey(Input& in) {
+  uint8_t key = 0;
+  std::string paste;
+  while (WaitKeyOrPaste(in, key, paste)) {
+  }
+  return key;
+}
+
+void DropConsoleInput(Input& in) {
+  for (;;) {
+    if (in.console.KeyPressed()) {
+      (void)in.console.ReadKey();
+    } else if (in.console.PasteWaiting()) {
+      (void)in.console.TakePaste();
+    } else {
+      return;
+    }
+  }
 }
 
 void PushKeyFront(Input& in, uint8_t key) {
@@ -95,7 +126,7 @@ uint8_t FoldKey(uint8_t key) {
 }
 
 void WaitForKeyOrAbort(Input& in) {
-  while (!PollKeyboard(in) && !in.AbortRequested) {
+  while (!PollKeyboard(in) && !in.AbortRequested && !PasteWaiting(in)) {
     PresentScreen(in.screen);
     in.console.WaitForKey();
   }
@@ -109,7 +140,7 @@ void Pause(Input& in, int milliseconds) {
   // until a key comes or the steps are over, instead of waking every step.
   const int steps = (milliseconds + 4) / 5;
   const uint64_t until = in.console.Millis() + static_cast<uint64_t>(steps) * 5;
-  while (!PollKeyboard(in) && !in.AbortRequested) {
+  while (!PollKeyboard(in) && !in.AbortRequested && !PasteWaiting(in)) {
     const uint64_t now = in.console.Millis();
     if (now >= until) return;
     in.console.WaitForKeyFor(static_cast<int>(until - now));

@@ -16,8 +16,19 @@ bool PollKeyboard(Input& in);
 void PollOnly(Input& in);
 // The key at the read end; the caller has made sure the buffer is not empty.
 uint8_t NextKey(Input& in);
-// Waits for a key; 0 at once when AbortRequested is or becomes true.
+// Waits for a key; 0 at once when AbortRequested is or becomes true. A
+// paste that comes first is no answer to what waits for a key: it is taken
+// and dropped.
 uint8_t WaitKey(Input& in);
+// Waits for a key or a paste: true for a paste, whose bytes (as the console
+// gave them) are taken into paste; false for a key (0 when AbortRequested is
+// or becomes true).
+bool WaitKeyOrPaste(Input& in, uint8_t& key, std::string& paste);
+// A paste is next: every key before it has been taken from the buffer.
+bool PasteWaiting(Input& in);
+// Reads and drops every key and paste the console holds (while the screen
+// can take no command).
+void DropConsoleInput(Input& in);
 void PushKeyFront(Input& in, uint8_t key);
 void StuffKeys(Input& in, const std::string& keys);
 // The abort box, then AbortRequested.
@@ -28,11 +39,11 @@ void DiscardTypeahead(Input& in);
 // Letters become control codes (a and A both give 1); every other byte stays.
 uint8_t FoldKey(uint8_t key);
 
-// Shows the screen and waits until a key comes (it is not taken) or the
-// abort key is pressed.
+// Shows the screen and waits until a key or a paste comes (neither is taken)
+// or the abort key is pressed.
 void WaitForKeyOrAbort(Input& in);
-// A full redraw, then up to milliseconds of waiting, cut short by a key or an
-// abort.
+// A full redraw, then up to milliseconds of waiting, cut short by a key, a
+// paste or an abort.
 void Pause(Input& in, int milliseconds);
 
 }  // namespace pellomar

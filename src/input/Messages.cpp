@@ -70,6 +70,11 @@ constexpr Message kMessages[] = {
     {MessageCode::UndoLimitPrompt, " Undo limit:"},
     {MessageCode::ExtensionPrompt, " 3 Character Extension:"},
     {MessageCode::WriteToPrompt, " File Name to Write to:"},
+    {MessageCode::TerminalTooSmall, " Please enlarge the terminal to"},
+    {MessageCode::FilesNotOpened, "  Only three files can be opened; the others were not"},
+    {MessageCode::FileNameTooLong, "  File name too long"},
+    {MessageCode::FileNameNotShown, "  File name has a character that cannot be shown"},
+    {MessageCode::FileNameControl, "  File name contains a control character"},
 };
 
 constexpr std::size_t TableSize() {

@@ -64,6 +64,11 @@ enum class MessageCode : uint16_t {
   UndoLimitPrompt = 361,
   ExtensionPrompt = 377,
   WriteToPrompt = 386,
+  TerminalTooSmall = 420,
+  FilesNotOpened = 421,
+  FileNameTooLong = 422,
+  FileNameNotShown = 423,
+  FileNameControl = 424,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

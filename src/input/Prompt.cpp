@@ -5,6 +5,8 @@
 
 #include "input/Keyboard.h"
 #include "input/Messages.h"
+#include "platform/Glyphs.h"
+#include "platform/KeyDecoder.h"
 #include "screen/PromptRow.h"
 #include "screen/Video.h"
 
@@ -37,6 +39,7 @@ struct Field {
   int p = 1;             // cursor position, 1 to length + 1
   bool scrolls = false;  // a field longer than its columns, scrolled to keep the cursor in view
   int shift = 0;         // positions scrolled off to the left
+  FieldReport report{};
 
   int Length() const { return static_cast<int>(f.size()); }
   uint8_t At(int i) const { return static_cast<uint8_t>(f[static_cast<std::size_t>(i - 1)]); }
@@ -73,10 +76,12 @@ struct Field {
     if (shift != before) DrawFrom(1);
   }
 
+  // The field emptied: what it could not hold is gone with what it held.
   void Clear() {
     f.clear();
     p = 1;
     shift = 0;
+    report = FieldReport{};
     DrawFrom(1);
     if (visible) GotoXY(in.screen, x + 1, y);
   }
@@ -98,7 +103,17 @@ struct Field {
       f[static_cast<std::size_t>(p - 1)] = static_cast<char>(c);
       DrawFrom(p);
       ++p;
+    } else {
+      report.overflowed = true;
     }
+  }
+
+  // The first line of a paste, each character put as a typed one.
+  void PutPaste(const std::string& bytes, bool utf8) {
+    const std::string line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    std::string text = line;
+    if (utf8 && !PcTextForUtf8(line, text)) report.unshown = true;
+    for (char c : text) Put(static_cast<uint8_t>(c));
   }
 
   bool Blank(int i) const { return At(i) == ' '; }
@@ -123,6 +138,23 @@ uint8_t ReadEditorKey(Input& in) {
 
 namespace {
 
+// One key for the line editor as ReadEditorKey gives it, or a paste (true,
+// its bytes in paste). A character the PC set lacks is noted in the report.
+bool ReadEditorInput(Input& in, FieldReport& report, uint8_t& k, std::string& paste) {
+  if (WaitKeyOrPaste(in, k, paste)) return true;
+  if (in.AbortRequested) {
+    k = 0;
+    return false;
+  }
+  if (k == 0) {
+    uint8_t scan = WaitKey(in);
+    if (in.AbortRequested) return false;
+    if (scan == scan::NoPcCharacter) report.unshown = true;
+    k = TranslateScanCode(scan);
+  }
+  return false;
+}
+
 void RunLineEditor(Input& in, Field& field, std::string& answer) {
   const int x = field.x;
   const int y = field.y;
@@ -141,7 +173,15 @@ void RunLineEditor(Input& in, Field& field, std::string& answer) {
       GotoXY(in.screen, x + field.p - field.shift, y);
       ShowInsertState(in.screen, in.LineInsertMode);
     }
-    uint8_t k = ReadEditorKey(in);
+    uint8_t k = 0;
+    std::string paste;
+    if (ReadEditorInput(in, field.report, k, paste)) {
+      // A paste enters characters: as the first input it replaces the default.
+      if (first) field.Clear();
+      first = false;
+      field.PutPaste(paste, in.console.PasteIsUtf8());
+      continue;
+    }
     if (in.AbortRequested) k = 27;
     if (first) {
       // The first key that enters a character replaces the default answer;
@@ -229,10 +269,11 @@ void RunLineEditor(Input& in, Field& field, std::string& answer) {
 }
 
 void EditField(Input& in, int x, int y, int w, int m, bool visible, bool scrolls,
-               std::string& answer) {
+               std::string& answer, FieldReport* report = nullptr) {
   Field field{in, x, y, w, m, visible, answer.substr(0, static_cast<std::size_t>(std::max(m, 0)))};
   field.scrolls = scrolls;
   RunLineEditor(in, field, answer);
+  if (report != nullptr) *report = field.report;
 }
 
 // The prompt on the prompt line and the answer edited after it, in a field
@@ -240,7 +281,7 @@ void EditField(Input& in, int x, int y, int w, int m, bool visible, bool scrolls
 // scrolls takes up to maximum characters, one that does not two fewer than
 // its width.
 void AskOnPromptLine(Input& in, const std::string& prompt, int width, int maximum, bool scrolls,
-                     std::string& answer) {
+                     std::string& answer, FieldReport* report = nullptr) {
   std::string text = CutTo80(prompt);
   if (in.AbortRequested) return;
   in.AbortArmed = true;
@@ -249,7 +290,7 @@ void AskOnPromptLine(Input& in, const std::string& prompt, int width, int maximu
   int promptLength = static_cast<int>(text.size());
   int w = std::min(width, 80 - promptLength);
   EditField(in, promptLength + 1, in.screen.video.PromptRow, w, scrolls ? maximum : w - 2, visible,
-            scrolls, answer);
+            scrolls, answer, report);
   if (visible) {
     PlaceCursor(in.screen);
     PromptMessage(in.screen, "");
@@ -267,8 +308,8 @@ void EditScrollingLine(Input& in, int x, int y, int w, int m, bool visible, std:
 }
 
 void InputLongLine(Input& in, const std::string& prompt, int width, int maximum,
-                   std::string& answer) {
-  AskOnPromptLine(in, prompt, width, maximum, true, answer);
+                   std::string& answer, FieldReport* report) {
+  AskOnPromptLine(in, prompt, width, maximum, true, answer, report);
 }
 
 void InputLine(Input& in, const std::string& prompt, int width, std::string& answer) {

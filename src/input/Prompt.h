@@ -13,13 +13,20 @@ namespace pellomar {
 
 void ShowWorking(Input& in);
 
+// What a field met that it could not hold (since it was last emptied).
+struct FieldReport {
+  bool overflowed = false;  // a character was refused because the field was full
+  bool unshown = false;     // a character came (typed or pasted) that the PC set lacks
+};
+
 // One key for the line editor: a character, a control code, or an extended
 // key translated to the control code of the same action (0 when unknown).
 uint8_t ReadEditorKey(Input& in);
 
 // The line editor: a field at column x + 1 of row y, w wide (columns x + 1 to
 // x + w - 2), holding at most m characters. answer is the default answer in
-// and the result out.
+// and the result out. A paste puts its first line into the field, as typed
+// characters (and replaces the default answer as they do).
 void EditLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer);
 // The line editor on a field of w - 2 columns that holds up to m characters,
 // more than it can show: the field scrolls sideways to keep the cursor on it.
@@ -27,9 +34,10 @@ void EditScrollingLine(Input& in, int x, int y, int w, int m, bool visible, std:
 // A question with a typed answer on the prompt line.
 void InputLine(Input& in, const std::string& prompt, int width, std::string& answer);
 // InputLine with an answer of up to maximum characters in a scrolling field
-// (the file-name prompts).
+// (the file-name prompts); report, when given, learns what the field could
+// not hold.
 void InputLongLine(Input& in, const std::string& prompt, int width, int maximum,
-                   std::string& answer);
+                   std::string& answer, FieldReport* report = nullptr);
 // The folded key that answered, one of allowed; 0 when aborted.
 uint8_t AskChoice(Input& in, const std::string& prompt, std::initializer_list<uint8_t> allowed);
 // True for Y; Esc answers no and aborts.

@@ -1,6 +1,8 @@
 #include "platform/Glyphs.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace pellomar {
 
@@ -68,12 +70,94 @@ char AsciiStandIn(uint8_t ch) {
 
 int PcCharForCodePoint(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<int>(codePoint);
-  for (int ch = 0; ch < 256; ++ch) {
-    if (ch >= 0x20 && ch < 0x7F) continue;
-    if (ch == 0) continue;  // its glyph is the blank, which is 0x20's
-    if (PcGlyph(static_cast<uint8_t>(ch)) == codePoint) return ch;
+  // The characters but printable ASCII, in the order of their glyphs: a
+  // paste may ask for every character of a long text.
+  using Entry = std::pair<char32_t, uint8_t>;
+  static const std::array<Entry, 160> kByGlyph = [] {
+    std::array<Entry, 160> table{};
+    std::size_t n = 0;
+    for (int ch = 1; ch < 256; ++ch) {  // 0's glyph is the blank, which is 0x20's
+      if (ch >= 0x20 && ch < 0x7F) continue;
+      table[n++] = {PcGlyph(static_cast<uint8_t>(ch)), static_cast<uint8_t>(ch)};
+    }
+    std::sort(table.begin(), table.end());
+    return table;
+  }();
+  auto it = std::lower_bound(kByGlyph.begin(), kByGlyph.end(), Entry{codePoint, 0});
+  return it != kByGlyph.end() && it->first == codePoint ? it->second : -1;
+}
+
+int Utf8Lead(uint8_t byte, char32_t& bits) {
+  if (byte < 0x80) {
+    bits = byte;
+    return 0;
+  }
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    bits = byte & 0x1Fu;
+    return 1;
+  }
+  if (byte >= 0xE0 && byte <= 0xEF) {
+    bits = byte & 0x0Fu;
+    return 2;
+  }
+  if (byte >= 0xF0 && byte <= 0xF4) {
+    bits = byte & 0x07u;
+    return 3;
   }
   return -1;
+}
+
+int PcCharForUtf8Character(char32_t codePoint) {
+  const int pc = PcCharForCodePoint(codePoint);
+  return pc >= 0x80 ? pc : -1;
+}
+
+std::string PcTextFromUtf8(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t codePoint = 0;
+    const int follow = Utf8Lead(static_cast<uint8_t>(utf8[i++]), codePoint);
+    if (follow == 0) {
+      text += static_cast<char>(codePoint);
+      continue;
+    }
+    int got = 0;
+    while (got < follow && i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) {
+      codePoint = (codePoint << 6) | (static_cast<uint8_t>(utf8[i++]) & 0x3Fu);
+      ++got;
+    }
+    const int pc = follow > 0 && got == follow ? PcCharForUtf8Character(codePoint) : -1;
+    text += pc >= 0 ? static_cast<char>(pc) : '?';
+  }
+  return text;
+}
+
+std::string Utf8FromPcText(std::string_view pc) {
+  std::string utf8;
+  utf8.reserve(pc.size());
+  for (char c : pc) {
+    const auto ch = static_cast<uint8_t>(c);
+    if (ch < 0x80) {
+      utf8 += c;
+      continue;
+    }
+    const char32_t cp = kHighGlyphs[ch - 0x80];
+    if (cp < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (cp >> 12));
+      utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return utf8;
+}
+
+bool PcTextForUtf8(std::string_view utf8, std::string& pc) {
+  pc = PcTextFromUtf8(utf8);
+  return Utf8FromPcText(pc) == utf8;
 }
 
 int AnsiColour(int pcColour) {

@@ -1,5 +1,7 @@
 #include "platform/KeyDecoder.h"
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Glyphs.h"
@@ -10,6 +12,9 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 constexpr std::size_t kLongestSequence = 32;
+// The marks of a paste's start and end.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // Modifier bits, as xterm numbers them (its parameter is 1 + these).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
@@ -177,6 +182,20 @@ int ModifierBits(int parameter) {
   return parameter > 1 ? (parameter - 1) & 7 : 0;
 }
 
+// The function or cursor key of scanCode with Alt added, by the same rules as
+// a modifier parameter; not valid for a key without an Alt form.
+Decoded WithAlt(uint8_t scanCode) {
+  for (int mods : {0, kShift, kCtrl, kAlt}) {
+    for (int n = 1; n <= 12; ++n) {
+      if (FunctionWith(n, mods).code == scanCode) return FunctionWith(n, mods | kAlt);
+    }
+    for (const NavKey& k : kNavKeys) {
+      if (NavWith(k.plain, mods).code == scanCode) return NavWith(k.plain, mods | kAlt);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 uint8_t AltScanCode(uint8_t ch) {
@@ -202,24 +221,58 @@ void KeyDecoder::AddSequence(const std::string& bytes, uint8_t scanCode) {
   added_[bytes] = scanCode;
 }
 
-uint8_t KeyDecoder::ReadKey() {
-  uint8_t key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
 void KeyDecoder::EmitScan(uint8_t scanCode) {
-  keys_.push_back(0);
-  keys_.push_back(scanCode);
+  EmitByte(0);
+  EmitByte(scanCode);
 }
 
 void KeyDecoder::EmitByte(uint8_t byte) {
-  keys_.push_back(byte);
+  input_.PushKey(byte);
+}
+
+void KeyDecoder::PasteByte(uint8_t byte) {
+  paste_ += static_cast<char>(byte);
+  // Past the limit only the last bytes are kept, enough to see the end mark.
+  if (paste_.size() > pasteLimit_ + kPasteEnd.size()) paste_.erase(pasteLimit_, 1);
+  if (byte == '~' && paste_.ends_with(kPasteEnd)) {
+    paste_.resize(paste_.size() - kPasteEnd.size());
+    EndPaste();
+  }
+}
+
+void KeyDecoder::EndPaste() {
+  if (paste_.size() > pasteLimit_) paste_.resize(pasteLimit_);
+  input_.PushPaste(std::move(paste_));
+  paste_.clear();
+  state_ = State::Ground;
 }
 
 void KeyDecoder::Abandon() {
   pending_.clear();
+  altPrefix_ = false;
   state_ = State::Ground;
+}
+
+void KeyDecoder::Resolve(bool extended, uint8_t code) {
+  const bool alt = altPrefix_;
+  Abandon();
+  if (alt) {
+    Decoded withAlt = extended ? WithAlt(code) : Decoded{};
+    if (withAlt.valid)
+      code = withAlt.code;
+    else
+      EmitByte(kEsc);
+  }
+  if (extended)
+    EmitScan(code);
+  else
+    EmitByte(code);
+}
+
+void KeyDecoder::ResolveAsEsc() {
+  if (altPrefix_) EmitByte(kEsc);
+  Abandon();
+  EmitByte(kEsc);
 }
 
 void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
@@ -235,8 +288,7 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
     case State::Esc: {
       std::string withByte = pending_ + static_cast<char>(byte);
       if (auto it = added_.find(withByte); it != added_.end()) {
-        Abandon();
-        EmitScan(it->second);
+        Resolve(true, it->second);
         return;
       }
       if (byte == '[') {
@@ -246,13 +298,14 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
         pending_ = withByte;
         state_ = State::Ss3;
       } else if (byte == kEsc) {
-        EmitByte(kEsc);  // the first Esc stood alone; the second may begin a sequence
+        // The second Esc may begin a sequence, which the first makes Alt; an
+        // Esc before that stood alone.
+        if (altPrefix_) EmitByte(kEsc);
+        altPrefix_ = true;
       } else if (uint8_t alt = AltScanCode(byte); alt != 0) {
-        Abandon();
-        EmitScan(alt);
+        Resolve(true, alt);
       } else {
-        Abandon();
-        EmitByte(kEsc);
+        ResolveAsEsc();
         Ground(byte);
       }
       return;
@@ -271,6 +324,10 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
           pending_ += static_cast<char>(byte);
         else
           pending_[2] = '!';  // marks the body as unknown
+      } else if (pending_.size() == 2) {
+        ResolveAsEsc();
+        EmitByte('[');
+        Ground(byte);
       } else {
         Abandon();
         Ground(byte);
@@ -297,11 +354,16 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
         pending_ += static_cast<char>(byte);
         Finish();
       } else {
-        bool altO = pending_.size() == 2;
-        Abandon();
-        if (altO) EmitScan(AltScanCode('O'));
+        if (pending_.size() == 2)
+          Resolve(true, AltScanCode('O'));
+        else
+          Abandon();
         Ground(byte);
       }
+      return;
+
+    case State::Paste:
+      PasteByte(byte);
       return;
 
     case State::Utf8:
@@ -309,10 +371,12 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
         codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
         if (--utf8Left_ == 0) {
           state_ = State::Ground;
-          int pc = PcCharForCodePoint(static_cast<char32_t>(codePoint_));
-          // Only characters of the upper half: a glyph of a control code typed
-          // or pasted must not act as that control key.
-          if (pc >= 0x80) EmitByte(static_cast<uint8_t>(pc));
+          int pc = PcCharForUtf8Character(codePoint_);
+          if (pc >= 0) {
+            EmitByte(static_cast<uint8_t>(pc));
+          } else {
+            EmitScan(scan::NoPcCharacter);
+          }
         }
       } else {
         state_ = State::Ground;
@@ -338,44 +402,42 @@ void KeyDecoder::Ground(uint8_t byte) {
     return;
   }
   if (byte >= 0x80 && utf8_) {
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      utf8Left_ = 1;
-      codePoint_ = byte & 0x1Fu;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      utf8Left_ = 2;
-      codePoint_ = byte & 0x0Fu;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      utf8Left_ = 3;
-      codePoint_ = byte & 0x07u;
-    } else {
-      return;  // not the start of a character: dropped
-    }
-    state_ = State::Utf8;
+    // A byte that starts no character is dropped.
+    utf8Left_ = Utf8Lead(byte, codePoint_);
+    if (utf8Left_ > 0) state_ = State::Utf8;
     return;
   }
   EmitByte(byte);
 }
 
 void KeyDecoder::Tick(uint64_t nowMs) {
-  if (state_ == State::Ground || nowMs < lastByteMs_ + escTimeout_) return;
-  if (auto it = added_.find(pending_); it != added_.end()) {
+  if (state_ == State::Ground || nowMs < Deadline()) return;
+  if (state_ == State::Paste) {
+    EndPaste();
+  } else if (auto it = added_.find(pending_); it != added_.end()) {
+    Resolve(true, it->second);
+  } else if (state_ == State::Esc) {
+    ResolveAsEsc();
+  } else if (state_ == State::Ss3 && pending_.size() == 2) {
+    Resolve(true, AltScanCode('O'));
+  } else if (state_ == State::Csi && pending_.size() == 2) {
+    ResolveAsEsc();
+    EmitByte('[');
+  } else {
     Abandon();
-    EmitScan(it->second);
-    return;
   }
-  bool loneEsc = state_ == State::Esc;
-  bool altO = state_ == State::Ss3 && pending_.size() == 2;
-  Abandon();
-  if (loneEsc) EmitByte(kEsc);
-  if (altO) EmitScan(AltScanCode('O'));
 }
 
 void KeyDecoder::Finish() {
-  std::string sequence;
-  sequence.swap(pending_);
-  state_ = State::Ground;
+  const std::string sequence = pending_;
+  if (sequence == kPasteStart) {
+    if (altPrefix_) EmitByte(kEsc);
+    Abandon();
+    state_ = State::Paste;
+    return;
+  }
   if (auto it = added_.find(sequence); it != added_.end()) {
-    EmitScan(it->second);
+    Resolve(true, it->second);
     return;
   }
 
@@ -423,11 +485,10 @@ void KeyDecoder::Finish() {
     }
   }
 
-  if (!key.valid) return;  // unknown: dropped whole
-  if (key.extended)
-    EmitScan(key.code);
+  if (key.valid)
+    Resolve(key.extended, key.code);
   else
-    EmitByte(key.code);
+    Abandon();  // unknown: dropped whole
 }
 
 }  // namespace pellomar

@@ -1,13 +1,15 @@
-// A console in memory: tests feed it keys and read what it shows.
+// A console in memory: tests feed it keys and pastes and read what it shows.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Console.h"
+#include "platform/InputQueue.h"
 
 namespace pellomar {
 
@@ -19,29 +21,43 @@ struct InputExhausted : std::runtime_error {
 
 class MemoryConsole : public Console {
  public:
-  explicit MemoryConsole(int rows = 25, bool colour = true) : rows_(rows), colour_(colour) {}
+  explicit MemoryConsole(int rows = 25, bool colour = true, int columns = 80)
+      : rows_(rows), columns_(columns), colour_(colour) {}
 
   int Rows() const override { return rows_; }
+  int Columns() const override { return columns_; }
   bool ColourDisplay() const override { return colour_; }
+  bool Utf8Locale() const override { return utf8Locale_; }
 
   bool KeyPressed() override {
-    if (keys_.empty() && !lateKeys_.empty() && --looksLeft_ <= 0) ArriveLate();
-    return !keys_.empty();
+    if (input_.Keys() == 0 && !lateKeys_.empty() && --looksLeft_ <= 0) ArriveLate();
+    return input_.HasKey();
   }
-  uint8_t ReadKey() override {
-    uint8_t key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  // Blocks until a key comes: the next group of keys fed for a wait arrives
-  // now; with none left the test has run out of input.
+  uint8_t ReadKey() override { return input_.ReadKey(); }
+  bool PasteWaiting() override { return input_.PasteWaiting(); }
+  std::string TakePaste() override { return input_.TakePaste(); }
+  bool PasteIsUtf8() const override { return pasteUtf8_; }
+  // Blocks until a key or a paste comes or the size changed: the next group
+  // fed for a wait arrives now; with none left the test has run out of input.
   void WaitForKey() override {
     ++waits_;
-    if (keys_.empty() && !lateKeys_.empty()) ArriveLate();
-    if (!keys_.empty()) return;
+    if (resized_) {
+      resized_ = false;
+      return;
+    }
+    if (input_.Keys() == 0 && !lateKeys_.empty()) ArriveLate();
+    if (input_.Keys() != 0 || input_.Pastes() != 0) return;
     if (later_.empty()) throw InputExhausted();
-    Feed(later_.front());
+    Group group = std::move(later_.front());
     later_.pop_front();
+    if (group.kind == Group::Paste) {
+      FeedPaste(group.bytes);
+    } else if (group.kind == Group::Resize) {
+      Resize(group.rows, group.columns);
+      resized_ = false;  // this wait ends for it
+    } else {
+      Feed(group.bytes);
+    }
   }
   void Present(const Frame& frame) override;
 
@@ -50,13 +66,35 @@ class MemoryConsole : public Console {
 
   // Test side.
   void Feed(const std::string& bytes) {
-    for (char c : bytes) keys_.push_back(static_cast<uint8_t>(c));
+    for (char c : bytes) input_.PushKey(static_cast<uint8_t>(c));
   }
-  void Feed(std::initializer_list<uint8_t> bytes) { keys_.insert(keys_.end(), bytes); }
+  void Feed(std::initializer_list<uint8_t> bytes) {
+    for (uint8_t key : bytes) input_.PushKey(key);
+  }
+  // A paste, after the keys fed before it and before those fed after.
+  void FeedPaste(const std::string& bytes) { input_.PushPaste(bytes); }
+  void SetPasteIsUtf8(bool on) { pasteUtf8_ = on; }
+  void SetUtf8Locale(bool on) { utf8Locale_ = on; }
+  // The screen takes a new size now, as when the terminal is resized: the
+  // next wait ends for it.
+  void Resize(int rows, int columns) {
+    if (rows == rows_ && columns == columns_) return;
+    rows_ = rows;
+    columns_ = columns;
+    resized_ = true;
+  }
   // Keys typed only once the editor has taken every key before them and
   // waits for the next: what a user types after seeing the screen. Each call
   // is one group, arriving at one wait.
-  void FeedWhenWaiting(const std::string& bytes) { later_.push_back(bytes); }
+  void FeedWhenWaiting(const std::string& bytes) { later_.push_back(Group{Group::Keys, bytes}); }
+  // A paste made once the editor waits, as one group.
+  void FeedPasteWhenWaiting(const std::string& bytes) {
+    later_.push_back(Group{Group::Paste, bytes});
+  }
+  // A resize made once the editor waits, as one group.
+  void ResizeWhenWaiting(int rows, int columns) {
+    later_.push_back(Group{Group::Resize, "", rows, columns});
+  }
   bool KeysForAWait() const { return !later_.empty(); }
   // Keys pressed while the editor is busy: once every key fed before is read,
   // they arrive at the given count of further looks at the keyboard, or as
@@ -66,7 +104,8 @@ class MemoryConsole : public Console {
     looksLeft_ = looks;
   }
   // The keys fed and not yet read, those pressed later included.
-  std::size_t PendingKeys() const { return keys_.size() + lateKeys_.size(); }
+  std::size_t PendingKeys() const { return input_.Keys() + lateKeys_.size(); }
+  std::size_t PendingPastes() const { return input_.Pastes(); }
   int Waits() const { return waits_; }
   int Presents() const { return presents_; }
 
@@ -76,15 +115,26 @@ class MemoryConsole : public Console {
 
  private:
   int rows_;
+  int columns_;
   bool colour_;
   void ArriveLate() {
     Feed(lateKeys_);
     lateKeys_.clear();
   }
 
-  std::deque<uint8_t> keys_;
-  std::deque<std::string> later_;  // groups of keys, one for each wait
-  std::string lateKeys_;           // keys pressed during a long command
+  // What arrives at one wait: keys, a paste or a new size.
+  struct Group {
+    enum Kind { Keys, Paste, Resize } kind;
+    std::string bytes;
+    int rows = 0, columns = 0;
+  };
+
+  InputQueue input_;  // keys and pastes fed and not yet read
+  bool pasteUtf8_ = true;
+  bool utf8Locale_ = false;
+  bool resized_ = false;     // the size changed since the last wait
+  std::deque<Group> later_;  // one for each wait
+  std::string lateKeys_;     // keys pressed during a long command
   int looksLeft_ = 0;
   uint64_t now_ = 0;
   int waits_ = 0;

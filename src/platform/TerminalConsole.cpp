@@ -41,8 +41,9 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGINT,
                                  SIGQUIT, SIGBUS,  SIGFPE,  SIGILL};
 struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
 
-// Set when the terminal changed its size; the console then shows its frame
-// again on the terminal as it now is.
+// Set when the terminal changed its size; the console then takes the new
+// size. The signal is blocked but while the console waits for input, so that
+// a resize always ends a wait.
 volatile sig_atomic_t g_resized = 0;
 struct sigaction g_previousWinch;
 
@@ -143,11 +144,11 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
-  if (!console->Start(term, rows, error)) return nullptr;
+  if (!console->Start(term, rows, columns, error)) return nullptr;
   return console;
 }
 
-bool TerminalConsole::Start(const std::string& term, int rows, std::string& error) {
+bool TerminalConsole::Start(const std::string& term, int rows, int columns, std::string& error) {
   startNs_ = ClockNs(CLOCK_MONOTONIC);
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
     error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
@@ -163,9 +164,16 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   sigemptyset(&winch.sa_mask);
   sigaction(SIGWINCH, &winch, &g_previousWinch);
   g_resized = 0;
+  sigset_t blockWinch;
+  sigemptyset(&blockWinch);
+  sigaddset(&blockWinch, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &blockWinch, &savedMask_);
+  waitMask_ = savedMask_;
+  sigdelset(&waitMask_, SIGWINCH);
 
   screen_ = newterm(term.c_str(), stdout, stdin);
   if (screen_ == nullptr) {
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
     sigaction(SIGWINCH, &g_previousWinch, nullptr);
     error = "cannot start the terminal \"" + term + "\"";
     return false;
@@ -173,7 +181,8 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   set_term(screen_);
   open_ = true;
   rows_ = rows;
-  if (LINES != rows) resizeterm(rows, COLS);
+  columns_ = columns;
+  if (LINES != rows || COLS != columns) resizeterm(rows, columns);
 
   raw();
   noecho();
@@ -197,7 +206,7 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
 
   if (has_colors()) {
     start_color();
-    use_default_colors();  // beyond the 80 columns the terminal keeps its own colours
+    use_default_colors();  // beyond the frame the terminal keeps its own colours
     depth_ = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
   } else {
     depth_ = ColourDepth::None;
@@ -235,11 +244,16 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
 
   const std::string keypadOn = Capability("smkx");
   const std::string keypadOff = Capability("rmkx");
+  // Bracketed paste: a terminal that does not know the mode ignores it.
+  pasteOn_ = Capability("BE");
+  if (pasteOn_.empty()) pasteOn_ = "\x1b[?2004h";
+  pasteOff_ = Capability("BD");
+  if (pasteOff_.empty()) pasteOff_ = "\x1b[?2004l";
 
   // What a fatal signal writes: plain attributes, the cursor back, the
-  // keypad and cursor style as they were, the normal screen.
-  std::string reset =
-      Capability("sgr0") + Capability("cnorm") + cursorReset_ + keypadOff + Capability("rmcup");
+  // keypad, cursor style and paste mode as they were, the normal screen.
+  std::string reset = Capability("sgr0") + Capability("cnorm") + cursorReset_ + keypadOff +
+                      pasteOff_ + Capability("rmcup");
   if (reset.size() <= sizeof(g_restore.reset)) {
     std::memcpy(g_restore.reset, reset.data(), reset.size());
     g_restore.resetLength = reset.size();
@@ -258,6 +272,7 @@ bool TerminalConsole::Start(const std::string& term, int rows, std::string& erro
   erase();
   refresh();
   WriteAll(keypadOn);
+  WriteAll(pasteOn_);
   return true;
 }
 
@@ -305,6 +320,7 @@ void TerminalConsole::Close() {
   open_ = false;
   WriteAll(cursorReset_);
   WriteAll(Capability("rmkx"));
+  WriteAll(pasteOff_);
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   g_restore.active = 0;
@@ -312,6 +328,7 @@ void TerminalConsole::Close() {
     sigaction(kFatalSignals[i], &g_previous[i], nullptr);
   }
   sigaction(SIGWINCH, &g_previousWinch, nullptr);
+  sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
   delscreen(screen_);
   screen_ = nullptr;
 }
@@ -320,14 +337,18 @@ void TerminalConsole::ReadInput(int timeoutMs) {
   struct pollfd input {};
   input.fd = STDIN_FILENO;
   input.events = POLLIN;
-  int ready = poll(&input, 1, timeoutMs);
+  // A resize that came before the wait ends it at once.
+  struct timespec limit {};
+  limit.tv_sec = timeoutMs / 1000;
+  limit.tv_nsec = static_cast<long>(timeoutMs % 1000) * 1000000L;
+  int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &limit, &waitMask_);
   if (g_resized) FollowResize();
   if (ready > 0) {
     if ((input.revents & POLLIN) == 0) {
       raise(SIGHUP);  // the terminal has gone
       return;
     }
-    unsigned char buffer[256];
+    unsigned char buffer[4096];  // a paste comes in many of these
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
       raise(SIGHUP);
@@ -339,19 +360,36 @@ void TerminalConsole::ReadInput(int timeoutMs) {
   if (decoder_.Pending()) decoder_.Tick(Millis());
 }
 
-bool TerminalConsole::KeyPressed() {
-  if (decoder_.HasKey()) return true;
+void TerminalConsole::LookAtKeyboard() {
   // Asked every few lines of a long walk: look at the keyboard at most once a
   // millisecond, timed by the cheap coarse clock.
   const uint64_t now = ClockNs(CLOCK_MONOTONIC_COARSE);
-  if (now - lastPollNs_ < 1000000u) return false;
+  if (now - lastPollNs_ < 1000000u) return;
   lastPollNs_ = now;
   ReadInput(0);
+}
+
+bool TerminalConsole::KeyPressed() {
+  if (decoder_.HasKey()) return true;
+  // Nothing more is read while a paste waits: the keys after it wait too.
+  if (decoder_.PasteWaiting()) return false;
+  LookAtKeyboard();
   return decoder_.HasKey();
 }
 
 uint8_t TerminalConsole::ReadKey() {
   return decoder_.HasKey() ? decoder_.ReadKey() : 0;
+}
+
+bool TerminalConsole::PasteWaiting() {
+  if (decoder_.PasteWaiting()) return true;
+  if (decoder_.HasKey()) return false;
+  LookAtKeyboard();
+  return decoder_.PasteWaiting();
+}
+
+std::string TerminalConsole::TakePaste() {
+  return decoder_.PasteWaiting() ? decoder_.TakePaste() : std::string();
 }
 
 void TerminalConsole::WaitForKey() {
@@ -364,8 +402,13 @@ void TerminalConsole::WaitForKeyFor(int milliseconds) {
 
 void TerminalConsole::WaitUntil(bool limited, uint64_t untilMs) {
   // Blocks in poll: no key and no time limit means no wake-up at all. The
-  // bytes of an Esc sequence begun wake it when their quiet gap is over.
-  while (!decoder_.HasKey()) {
+  // bytes of an Esc sequence or a paste begun wake it when their quiet gap
+  // is over.
+  while (!decoder_.HasKey() && !decoder_.PasteWaiting()) {
+    if (resizeWake_) {
+      resizeWake_ = false;
+      return;
+    }
     const uint64_t now = Millis();
     if (limited && now >= untilMs) return;
     int64_t timeout = limited ? static_cast<int64_t>(untilMs - now) : -1;
@@ -412,10 +455,12 @@ void TerminalConsole::Present(const Frame& frame) {
   if (!open_) return;
   if (g_resized) FollowResize();
   const int rows = std::min(frame.rows, rows_);
-  const int columns = std::min(frame.columns, 80);
+  const int columns = std::min(frame.columns, columns_);
   const std::size_t count = static_cast<std::size_t>(frame.rows * frame.columns);
   const bool full = shown_.size() != count || shownColumns_ != frame.columns;
   if (full) {
+    // A frame of a new size: nothing of the old one may stay beside it.
+    erase();
     shown_.assign(count, Cell{});
     shownColumns_ = frame.columns;
   }
@@ -437,7 +482,7 @@ void TerminalConsole::Present(const Frame& frame) {
 
 void TerminalConsole::PlaceTerminalCursor() {
   const int rows = std::min(rows_, LINES);
-  const int columns = std::min(80, COLS);
+  const int columns = std::min(columns_, COLS);
   const bool visible =
       cursorRow_ >= 1 && cursorRow_ <= rows && cursorCol_ >= 1 && cursorCol_ <= columns;
   if (visible) move(cursorRow_ - 1, cursorCol_ - 1);
@@ -452,14 +497,21 @@ void TerminalConsole::FollowResize() {
   g_resized = 0;
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  // The editor keeps its own rows and columns; the terminal shows what fits
-  // of them. What the terminal showed may be gone: every cell is drawn again.
+  // The editor follows the new size when it next waits; until it has drawn
+  // a frame of that size, the terminal shows what fits of the last one.
+  // What the terminal showed may be gone: every cell is drawn again.
   if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+  if (size.ws_row != rows_ || size.ws_col != columns_) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+    resizeWake_ = true;
+  }
   clearok(curscr, TRUE);
+  erase();
   if (shownColumns_ > 0) {
-    const int rows = static_cast<int>(shown_.size()) / shownColumns_;
+    const int rows = std::min(static_cast<int>(shown_.size()) / shownColumns_, rows_);
     for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < std::min(shownColumns_, 80); ++c) {
+      for (int c = 0; c < std::min(shownColumns_, columns_); ++c) {
         DrawCell(r, c, shown_[static_cast<std::size_t>(r * shownColumns_ + c)]);
       }
     }

@@ -1,7 +1,10 @@
 // The real terminal behind the console: ncursesw shows the frames, and the
-// keys are read from standard input in raw mode and decoded here.
+// keys are read from standard input in raw mode and decoded here. The
+// terminal's bracketed-paste mode is on while the console is open, so that a
+// paste comes as one paste rather than as keys.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <array>
@@ -21,11 +24,11 @@ namespace pellomar {
 class TerminalConsole : public Console {
  public:
   // The smallest terminal the editor runs in.
-  static constexpr int MinimumColumns = 80;
-  static constexpr int MinimumRows = 12;
+  static constexpr int MinimumColumns = MinimumConsoleColumns;
+  static constexpr int MinimumRows = MinimumConsoleRows;
 
   // Checks the terminal and enters the editor's screen (alternate screen,
-  // cleared, raw keyboard). On failure the result is null, error says why and
+  // cleared, raw keyboard, bracketed paste). On failure the result is null, error says why and
   // the terminal is untouched. Call setlocale first.
   static std::unique_ptr<TerminalConsole> Open(std::string& error);
   ~TerminalConsole() override;
@@ -35,10 +38,15 @@ class TerminalConsole : public Console {
   void Close();
 
   int Rows() const override { return rows_; }
+  int Columns() const override { return columns_; }
   bool ColourDisplay() const override { return depth_ != ColourDepth::None; }
+  bool Utf8Locale() const override { return unicode_; }
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
+  bool PasteWaiting() override;
+  std::string TakePaste() override;
+  bool PasteIsUtf8() const override { return unicode_; }
   void WaitForKey() override;
   void WaitForKeyFor(int milliseconds) override;
   void Present(const Frame& frame) override;
@@ -47,8 +55,9 @@ class TerminalConsole : public Console {
 
  private:
   TerminalConsole() = default;
-  bool Start(const std::string& term, int rows, std::string& error);
+  bool Start(const std::string& term, int rows, int columns, std::string& error);
   void ReadInput(int timeoutMs);  // one poll of standard input, then what came
+  void LookAtKeyboard();          // ReadInput(0), at most once a millisecond
   // Reads until a key is decoded or, when limited, until the time untilMs
   // (on Millis' clock) has come.
   void WaitUntil(bool limited, uint64_t untilMs);
@@ -57,11 +66,17 @@ class TerminalConsole : public Console {
   short PairFor(int foreground, int background);
   void DrawCell(int row, int col, Cell cell);
   void PlaceTerminalCursor();  // the cursor of the last frame, hidden where it cannot show
-  void FollowResize();         // the terminal changed its size: show the frame again
+  // The terminal changed its size: the console takes it and shows the frame
+  // again as far as it fits.
+  void FollowResize();
 
   struct screen* screen_ = nullptr;
   bool open_ = false;
   int rows_ = 25;
+  int columns_ = 80;
+  bool resizeWake_ = false;  // a new size that no wait has returned for yet
+  sigset_t waitMask_{};      // the signal mask while waiting for input: SIGWINCH let through
+  sigset_t savedMask_{};     // the signal mask as found
   ColourDepth depth_ = ColourDepth::None;
   bool unicode_ = false;               // the locale is UTF-8
   std::array<bool, 256> glyphFits_{};  // the Unicode glyph takes one column
@@ -70,6 +85,7 @@ class TerminalConsole : public Console {
   uint64_t lastPollNs_ = 0;  // coarse clock at the last real poll
   uint64_t startNs_ = 0;
   std::string cursorBlock_, cursorUnderline_, cursorReset_;  // empty: no cursor styles
+  std::string pasteOn_, pasteOff_;                           // bracketed paste mode
   int cursorStyle_ = -1;                                     // 1 block, 0 underline, -1 not set yet
   std::array<std::array<short, 16>, 16> pairs_{};  // colour pair of (foreground, background)
   short nextPair_ = 1;

@@ -8,13 +8,13 @@ namespace pellomar {
 
 namespace {
 constexpr int kLineEndBytes = 2;  // CR LF
-constexpr int kShownColumns = 80;
 }  // namespace
 
 void FitColumns(Screen& screen, EditWindow* w) {
+  const int shown = screen.video.ScreenColumns;
   int firstCol = w->firstCol;
   if (w->cursorCol < firstCol) firstCol = w->cursorCol;
-  if (w->cursorCol > firstCol + kShownColumns - 1) firstCol = w->cursorCol - (kShownColumns - 1);
+  if (w->cursorCol > firstCol + shown - 1) firstCol = w->cursorCol - (shown - 1);
   if (firstCol == w->firstCol) return;
   w->firstCol = firstCol;
   // Every row of the window now shows other columns, and the cursor another

@@ -15,7 +15,7 @@ namespace pellomar {
 // false when it stopped for a key or a later pass has more to show.
 bool BackgroundStep(Screen& screen);
 
-// firstCol moves so that the cursor column falls on one of the 80 screen
+// firstCol moves so that the cursor column falls on one of the screen's
 // columns; a change asks for a redraw and a new cursor place.
 void FitColumns(Screen& screen, EditWindow* w);
 // BlockFlag on every line of a displayable block (lines only gain the bit

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/Glyphs.h"
 #include "screen/PromptRow.h"
 #include "screen/Video.h"
 #include "text/Primitives.h"
@@ -12,7 +13,9 @@ namespace pellomar {
 
 namespace {
 
-constexpr int kRowWidth = 80;
+// The title, status and label lines are laid out on 80 columns, padded to
+// the screen's width.
+constexpr int kLayoutWidth = 80;
 constexpr std::size_t kShownNameLength = 64;  // the status line's room for a file name
 
 const char kTitleName[] = "Pellomar Editor";
@@ -21,25 +24,29 @@ const char kFirstLabels[] =
     "  F1     F2      F3      F4       F5      F6       F7       F8      F9     F10  ";
 const char kSecondLabels[] =
     "                                         Save                              Quit ";
-static_assert(sizeof(kFirstLabels) - 1 == kRowWidth, "a label line fills the row");
-static_assert(sizeof(kSecondLabels) - 1 == kRowWidth, "a label line fills the row");
+static_assert(sizeof(kFirstLabels) - 1 == kLayoutWidth, "a label line fills the layout");
+static_assert(sizeof(kSecondLabels) - 1 == kLayoutWidth, "a label line fills the layout");
 
 uint8_t Attr(const Screen& screen, int index) {
   return screen.video.Attributes[static_cast<std::size_t>(index)];
 }
 
-// RowChars all blanks and RowAttrs all attr.
-void ClearRow(Screen& screen, uint8_t attr) {
-  screen.video.RowChars.fill(BlankChar);
-  screen.video.RowAttrs.fill(attr);
+int Width(const Screen& screen) {
+  return screen.video.ScreenColumns;
 }
 
-// text into RowChars from column col (1-based); characters past column 80 are
-// dropped.
+// RowChars all blanks and RowAttrs all attr.
+void ClearRow(Screen& screen, uint8_t attr) {
+  std::fill(screen.video.RowChars.begin(), screen.video.RowChars.end(), BlankChar);
+  std::fill(screen.video.RowAttrs.begin(), screen.video.RowAttrs.end(), attr);
+}
+
+// text into RowChars from column col (1-based); characters past the last
+// column are dropped.
 void PutText(Screen& screen, const std::string& text, int col) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     int c = col + static_cast<int>(i);
-    if (c < 1 || c > kRowWidth) continue;
+    if (c < 1 || c > Width(screen)) continue;
     screen.video.RowChars[static_cast<std::size_t>(c - 1)] = static_cast<uint8_t>(text[i]);
   }
 }
@@ -47,7 +54,7 @@ void PutText(Screen& screen, const std::string& text, int col) {
 // Screen columns from..to (clipped to the row) of the row being composed in attr.
 void PaintCells(Screen& screen, int from, int to, uint8_t attr) {
   from = std::max(from, 1);
-  to = std::min(to, kRowWidth);
+  to = std::min(to, Width(screen));
   for (int k = from; k <= to; ++k) screen.video.RowAttrs[static_cast<std::size_t>(k - 1)] = attr;
 }
 
@@ -58,7 +65,7 @@ void PaintBlock(Screen& screen, const TextLine* line, int firstCol) {
   bool isBegin = line == block.begin.line;
   bool isEnd = line == block.end.line;
   int from = 1;
-  int to = kRowWidth;
+  int to = Width(screen);
   if (isBegin) from = block.begin.col - firstCol + 1;  // c >= b
   if (isEnd) to = block.end.col - firstCol;            // c < e
   PaintCells(screen, from, to, Attr(screen, AttrBlock));
@@ -70,13 +77,22 @@ void PaintMarkers(Screen& screen, const TextLine* line, int firstCol) {
     const TextPosition& marker = screen.text.MarkerTable[static_cast<std::size_t>(n)];
     if (marker.line != line) continue;
     int k = marker.col - firstCol + 1;
-    if (k < 1 || k > kRowWidth) continue;
+    if (k < 1 || k > Width(screen)) continue;
     screen.video.RowChars[static_cast<std::size_t>(k - 1)] = static_cast<uint8_t>('0' + n);
     screen.video.RowAttrs[static_cast<std::size_t>(k - 1)] = Attr(screen, AttrStatus);
   }
 }
 
 }  // namespace
+
+std::string ShownFileName(const Screen& screen, const std::string& name, bool* ok) {
+  if (ok != nullptr) *ok = true;
+  if (!screen.console.Utf8Locale()) return name;
+  std::string shown;
+  if (PcTextForUtf8(name, shown)) return shown;
+  if (ok != nullptr) *ok = false;
+  return name;
+}
 
 void DrawTitleLine(Screen& screen) {
   ClearRow(screen, Attr(screen, AttrTitle));
@@ -103,7 +119,7 @@ void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol) {
   ClearRow(screen, Attr(screen, AttrText));
   if (line != nullptr) {
     // Characters visible from firstCol to the last non-blank one.
-    int visible = std::min(LineLength(line) - firstCol + 1, kRowWidth);
+    int visible = std::min(LineLength(line) - firstCol + 1, Width(screen));
     const uint8_t* cells = line->text();
     for (int k = 0; k < visible; ++k) {
       screen.video.RowChars[static_cast<std::size_t>(k)] = cells[firstCol + k];
@@ -139,7 +155,7 @@ bool DrawWindowText(Screen& screen, EditWindow* w) {
 bool DrawStatusLine(Screen& screen, EditWindow* w) {
   if (KeyWaiting(screen)) return false;
   ClearRow(screen, Attr(screen, AttrStatus));
-  const std::string& name = w->fileName;
+  const std::string name = ShownFileName(screen, w->fileName);
   PutText(screen,
           name.size() > kShownNameLength ? name.substr(name.size() - kShownNameLength) : name, 3);
   PutText(screen, "Line", 64);
@@ -197,8 +213,8 @@ void ShowSpan(Screen& screen, int first, int last, uint8_t attr) {
   // Room for one column on either side of the span.
   if (first <= w->firstCol) {
     w->firstCol = first > 1 ? first - 1 : first;
-  } else if (last >= w->firstCol + 78) {
-    w->firstCol = last - 78;
+  } else if (last >= w->firstCol + Width(screen) - 2) {
+    w->firstCol = last - (Width(screen) - 2);
   }
   PlaceCursor(screen);
   ClearPrompt(screen);
@@ -206,7 +222,7 @@ void ShowSpan(Screen& screen, int first, int last, uint8_t attr) {
   // A span wider than the screen keeps its end in view; its start is then cut
   // at column 1 rather than spilling into the row above.
   int col = std::max(first - w->firstCol + 1, 1);
-  int lastCol = std::min(last - w->firstCol + 1, kRowWidth);
+  int lastCol = std::min(last - w->firstCol + 1, Width(screen));
   SetAttributes(screen, lastCol - col + 1, w->firstTextRow + w->cursorRow - 1, col, attr);
 }
 

@@ -15,6 +15,12 @@
 
 namespace pellomar {
 
+// How a file name (the file system's bytes) shows: under a UTF-8 locale as
+// the PC characters of its UTF-8 when every character has one, otherwise as
+// its bytes. ok, when given, says whether it showed as PC characters (or
+// needed no change).
+std::string ShownFileName(const Screen& screen, const std::string& name, bool* ok = nullptr);
+
 // Row 1: the editor's name and "EDIT", in AttrTitle.
 void DrawTitleLine(Screen& screen);
 // The two function-key label lines on the last two rows of the screen.

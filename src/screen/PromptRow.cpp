@@ -1,5 +1,7 @@
 #include "screen/PromptRow.h"
 
+#include <algorithm>
+
 #include "screen/Video.h"
 
 namespace pellomar {
@@ -23,9 +25,13 @@ void AppendPrompt(Screen& screen, const std::string& text) {
 }
 
 void ShowPrompt(Screen& screen) {
-  screen.video.RowChars = screen.PromptText;
-  screen.video.RowAttrs.fill(screen.video.Attributes[AttrPrompt]);
-  WriteRow(screen, screen.video.PromptRow);
+  // The prompt's 80 columns, padded with blanks to the width.
+  VideoState& v = screen.video;
+  std::fill(v.RowChars.begin(), v.RowChars.end(), ' ');
+  std::copy_n(screen.PromptText.begin(), std::min(screen.PromptText.size(), v.RowChars.size()),
+              v.RowChars.begin());
+  std::fill(v.RowAttrs.begin(), v.RowAttrs.end(), v.Attributes[AttrPrompt]);
+  WriteRow(screen, v.PromptRow);
 }
 
 void PromptMessage(Screen& screen, const std::string& text) {

@@ -27,7 +27,9 @@ struct ScreenSettings {
   uint8_t noRetraceWait = 0;
 };
 
-// The video memory and the state of the display adapter.
+// The video memory and the state of the display adapter. The screen is as
+// large as the console: the title, status and label lines keep their
+// 80-column layout, padded to the width, and text rows show every column.
 struct VideoState {
   int ScreenColumns = 80;
   int ScreenRows = 25;
@@ -38,8 +40,8 @@ struct VideoState {
   uint16_t InsertCursorShape = 0x0307;
   std::array<uint8_t, 16> Attributes{};
   uint8_t ControlCharAttr = 0x07;
-  std::array<uint8_t, 80> RowChars{};
-  std::array<uint8_t, 80> RowAttrs{};
+  std::vector<uint8_t> RowChars;  // ScreenColumns of them
+  std::vector<uint8_t> RowAttrs;
   std::vector<Cell> cells;  // ScreenRows * ScreenColumns, row-major
   int cursorRow = 1;        // hardware cursor, 1-based
   int cursorCol = 1;
@@ -73,6 +75,10 @@ struct Screen {
   VideoState video;
   std::array<uint8_t, 80> PromptText{};  // the prompt row; blanks when cleared
   int PromptColumn = 1;
+
+  // The screen is below the smallest size, or too low for its windows: it
+  // shows only a line asking for a larger one, and the windows wait.
+  bool TooSmall = false;
 
   // The redisplay's work list.
   bool RedrawNeeded = true;

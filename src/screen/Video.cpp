@@ -9,6 +9,8 @@ constexpr uint8_t kClearedAttr = 0x07;  // what setting the video mode leaves
 
 void ClearScreen(VideoState& v) {
   v.cells.assign(static_cast<std::size_t>(v.ScreenRows * v.ScreenColumns), Cell{' ', kClearedAttr});
+  v.RowChars.assign(static_cast<std::size_t>(v.ScreenColumns), ' ');
+  v.RowAttrs.assign(static_cast<std::size_t>(v.ScreenColumns), kClearedAttr);
   v.dirty = true;
 }
 
@@ -19,12 +21,13 @@ bool OnScreen(const VideoState& v, int row, int col) {
 
 void VideoStartUp(Screen& screen, ScreenSettings& settings) {
   VideoState& v = screen.video;
-  v.ScreenColumns = 80;
+  // The console's size; a smaller console shows the smallest screen until
+  // the screen follows its size.
+  v.ScreenColumns = std::max(screen.console.Columns(), MinimumConsoleColumns);
+  v.ScreenRows = std::max(screen.console.Rows(), MinimumConsoleRows);
   v.PromptRow = 2;
-  v.ScreenRows = screen.console.Rows();
-  // The windows share the rows from the prompt row down to the label lines.
   screen.text.WindowAreaTop = v.PromptRow;
-  screen.text.WindowAreaHeight = v.ScreenRows - v.PromptRow + 1 - 3;
+  screen.text.WindowAreaHeight = WindowAreaHeightFor(v.ScreenRows);
   ClearScreen(v);
   v.ColourDisplay = screen.console.ColourDisplay();
   if (v.ColourDisplay) {
@@ -43,6 +46,21 @@ void VideoStartUp(Screen& screen, ScreenSettings& settings) {
   v.cursorShape = v.NormalCursorShape;
   v.cursorRow = 1;
   v.cursorCol = 1;
+}
+
+int WindowAreaHeightFor(int rows) {
+  return rows - 2 + 1 - 3;
+}
+
+int ScreenRowsFor(int areaHeight) {
+  return areaHeight + 2 - 1 + 3;
+}
+
+void ResizeVideo(Screen& screen, int rows, int columns) {
+  VideoState& v = screen.video;
+  v.ScreenRows = rows;
+  v.ScreenColumns = columns;
+  ClearScreen(v);
 }
 
 void VideoShutDown(Screen& screen) {
@@ -75,17 +93,19 @@ void SetAttributes(Screen& screen, int count, int row, int col, uint8_t attr) {
 
 void WriteRow(Screen& screen, int row) {
   if (row < 1 || row > screen.video.ScreenRows) return;
-  for (int c = 1; c <= 80; ++c) {
-    CellAt(screen, row, c) = Cell{screen.video.RowChars[c - 1], screen.video.RowAttrs[c - 1]};
+  for (int c = 1; c <= screen.video.ScreenColumns; ++c) {
+    const auto i = static_cast<std::size_t>(c - 1);
+    CellAt(screen, row, c) = Cell{screen.video.RowChars[i], screen.video.RowAttrs[i]};
   }
   screen.video.dirty = true;
 }
 
 void WriteRowShowingControls(Screen& screen, int row) {
   if (row < 1 || row > screen.video.ScreenRows) return;
-  for (int c = 1; c <= 80; ++c) {
-    uint8_t ch = screen.video.RowChars[c - 1];
-    uint8_t attr = screen.video.RowAttrs[c - 1];
+  for (int c = 1; c <= screen.video.ScreenColumns; ++c) {
+    const auto i = static_cast<std::size_t>(c - 1);
+    uint8_t ch = screen.video.RowChars[i];
+    uint8_t attr = screen.video.RowAttrs[i];
     if (ch <= 0x1F) {
       ch = static_cast<uint8_t>(ch + 0x40);
       attr = screen.video.ControlCharAttr;

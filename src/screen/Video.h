@@ -9,11 +9,19 @@
 
 namespace pellomar {
 
-// The video mode for the console: its rows (and the rows the windows share),
-// colour or monochrome attributes from the settings, the cursor shapes, a
-// cleared screen.
+// The video mode for the console: its rows and columns (and the rows the
+// windows share), colour or monochrome attributes from the settings, the
+// cursor shapes, a cleared screen.
 void VideoStartUp(Screen& screen, ScreenSettings& settings);
 void VideoShutDown(Screen& screen);
+// The height of the window area on a screen of so many rows: from the prompt
+// row (the first window's top row) to the last window's last text row, above
+// its status line and the two label lines.
+int WindowAreaHeightFor(int rows);
+// The rows of a screen whose window area has the height.
+int ScreenRowsFor(int areaHeight);
+// Video memory of a new size, cleared.
+void ResizeVideo(Screen& screen, int rows, int columns);
 
 Cell& CellAt(Screen& screen, int row, int col);
 
@@ -22,7 +30,7 @@ Cell& CellAt(Screen& screen, int row, int col);
 void WriteCells(Screen& screen, const std::string& text, int row, int col, uint8_t attr);
 // The attribute of count cells from (row, col) onward; characters stay.
 void SetAttributes(Screen& screen, int count, int row, int col, uint8_t attr);
-// RowChars and RowAttrs to columns 1 to 80 of the row.
+// RowChars and RowAttrs to the columns of the row.
 void WriteRow(Screen& screen, int row);
 // As WriteRow, with characters below 0x20 shown as the character 0x40 higher
 // in ControlCharAttr.

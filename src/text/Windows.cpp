@@ -1,6 +1,7 @@
 #include "text/Windows.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -188,6 +189,72 @@ void RenameText(TextStore& store, const std::string& name) {
     if (w->textId == start->textId) w->fileName = name;
     w = w->next;
   } while (w != start && w != nullptr);
+}
+
+int AreaHeightNeeded(const TextStore& store) {
+  return RingSize(store) * MinimumWindowHeight;
+}
+
+bool FitWindowsToArea(TextStore& store, int height) {
+  const int count = RingSize(store);
+  if (count == 0 || count * MinimumWindowHeight > height) return false;
+  std::vector<EditWindow*> windows;
+  std::vector<int> heights;
+  EditWindow* w = store.FirstWindow;
+  for (int i = 0; i < count; ++i, w = w->next) {
+    windows.push_back(w);
+    heights.push_back(w->bottomRow - w->topRow + 1);
+  }
+  const int64_t old = std::max(store.WindowAreaHeight, 1);
+  // Each window's share of the new height, whole rows first; the rows left
+  // over go to the largest remainders, the upper window first among equals.
+  std::vector<int> shares(heights.size());
+  std::vector<int64_t> remainders(heights.size());
+  int given = 0;
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    const int64_t scaled = static_cast<int64_t>(heights[i]) * height;
+    shares[i] = static_cast<int>(scaled / old);
+    remainders[i] = scaled % old;
+    given += shares[i];
+  }
+  for (; given < height; ++given) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < shares.size(); ++i) {
+      if (remainders[i] > remainders[best]) best = i;
+    }
+    ++shares[best];
+    remainders[best] = -1;
+  }
+  for (; given > height; --given) {  // only when the old heights did not fill the old area
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < shares.size(); ++i) {
+      if (shares[i] > shares[largest]) largest = i;
+    }
+    --shares[largest];
+  }
+  // A window below its minimum takes rows from the largest, the lower one
+  // first among equals.
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    while (shares[i] < MinimumWindowHeight) {
+      std::size_t largest = shares.size() - 1;
+      for (std::size_t j = shares.size() - 1; j-- > 0;) {
+        if (shares[j] > shares[largest]) largest = j;
+      }
+      --shares[largest];
+      ++shares[i];
+    }
+  }
+  int top = store.WindowAreaTop;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    EditWindow* window = windows[i];
+    window->topRow = top;
+    window->bottomRow = top + shares[i] - 1;
+    SetFirstTextRow(window);
+    ClampCursorRow(window);
+    top += shares[i];
+  }
+  store.WindowAreaHeight = height;
+  return true;
 }
 
 void SetFirstTextRow(EditWindow* window) {

@@ -12,6 +12,9 @@
 
 namespace pellomar {
 
+// The fewest rows a window has: two text rows and its status line.
+inline constexpr int MinimumWindowHeight = 3;
+
 // Gives the window a new one-line empty text with the next text id; false
 // when refused, the window unchanged.
 bool NewText(TextStore& store, EditWindow* window);
@@ -49,6 +52,15 @@ EditWindow* FindWindowShowing(TextStore& store, TextLine* line);
 // Every window on the current window's text gets the name (at most 64
 // characters).
 void RenameText(TextStore& store, const std::string& name);
+
+// The windows share a window area of a new height, from the same top row:
+// each keeps its share of the rows (as near as whole rows allow) and at least
+// MinimumWindowHeight; a window that lost rows scrolls until its cursor row
+// fits. False, with nothing changed, when the area cannot give every window
+// its minimum.
+bool FitWindowsToArea(TextStore& store, int height);
+// The height a window area needs for the windows open now.
+int AreaHeightNeeded(const TextStore& store);
 
 void SetFirstTextRow(EditWindow* window);
 // Every window's cursorRow (and, where the cursor would fall below the last

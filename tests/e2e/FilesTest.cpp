@@ -12,24 +12,6 @@
 namespace pellomar::e2e {
 namespace {
 
-std::string Contents(const std::string& path) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-void Put(const std::string& path, const std::string& text) {
-  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()), false);
-}
-
-// Waits until the file holds the text.
-bool WaitForContents(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 250; ++i) {
-    if (Contents(path) == text) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 struct FilesTest : ::testing::Test {
   FilesTest() {
     Put(dir.path + "/a.txt", "alpha\r\n");

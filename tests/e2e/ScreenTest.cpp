@@ -231,15 +231,15 @@ TEST(Screen, WithoutUtf8CharactersShowAsAsciiStandIns) {
   ASSERT_TRUE(s.WaitForRowText(3, 1, "e-z ")) << s.Dump();
 }
 
-// The editor keeps its layout when the terminal is resized, and shows all of
-// it again once the terminal is large enough, without waiting for a key.
+// A terminal made too small shows only a line asking for more; once it is
+// large enough the editor shows all of it again, without waiting for a key.
 TEST(Screen, ResizedTerminalIsShownWholeAgain) {
   TmuxSession s({});
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
   s.SendText("abc");
   ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
   s.Resize(60, 15);
-  ASSERT_TRUE(s.WaitForRowText(3, 1, "abc ")) << s.Dump();
+  ASSERT_TRUE(s.WaitForRowText(1, 1, " Please enlarge the terminal to 80 x 12")) << s.Dump();
   s.Resize(80, 25);
   EXPECT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
   EXPECT_TRUE(s.WaitForRowText(24, 1, kLabels1)) << s.Dump();

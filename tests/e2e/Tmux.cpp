@@ -154,6 +154,23 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, 
   if (executable) chmod(path.c_str(), 0755);
 }
 
+std::string Contents(const std::string& path) {
+  return ReadText(path);
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+  WriteFileBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), false);
+}
+
+bool WaitForContents(const std::string& path, const std::string& bytes, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Contents(path) != bytes) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pause();
+  }
+  return true;
+}
+
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker) {
   std::string prefixed(1, static_cast<char>(marker.size()));
   prefixed += marker;
@@ -234,6 +251,13 @@ void TmuxSession::SendBytes(const std::vector<uint8_t>& bytes) {
     args.push_back(hex);
   }
   Tmux(args);
+}
+
+void TmuxSession::Paste(const std::string& bytes) {
+  const std::string path = controlDir_ + "/paste";
+  WriteFileBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), false);
+  Tmux({"load-buffer", "-b", "paste", path});
+  Tmux({"paste-buffer", "-p", "-r", "-d", "-b", "paste", "-t", "e2e"});
 }
 
 std::vector<std::string> TmuxSession::Screen() {

@@ -56,6 +56,9 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& keyNames);
   void SendText(const std::string& text);
   void SendBytes(const std::vector<uint8_t>& bytes);
+  // Pastes the bytes as the terminal pastes them: bracketed when the editor
+  // asked for bracketed paste, line feeds left as they are.
+  void Paste(const std::string& bytes);
   // The terminal takes a new size, as when its window is resized.
   void Resize(int columns, int rows);
   // From now on, every byte the editor writes to the terminal is kept;
@@ -118,6 +121,11 @@ std::string FullEditorBinary();
 CommandResult RunInstaller(const std::vector<std::string>& args, const std::string& input = "");
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool executable);
+// A file's bytes as a string ("" when it cannot be read), a file written from
+// one, and a wait until a file holds the bytes (false when the time is up).
+std::string Contents(const std::string& path);
+void Put(const std::string& path, const std::string& bytes);
+bool WaitForContents(const std::string& path, const std::string& bytes, int timeoutMs = 5000);
 // Offset of the length byte of a length-prefixed marker text in the bytes,
 // or -1.
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker);

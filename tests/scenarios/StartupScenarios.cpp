@@ -127,6 +127,7 @@ struct NamesCase {
   std::string name;
   std::vector<std::string> args;
   std::vector<std::string> windows;  // the files the windows show, from the top; "" NONAME
+  std::string prompt = "";           // the prompt row after the start-up
 };
 
 void PrintTo(const NamesCase& c, std::ostream* os) {
@@ -162,18 +163,20 @@ TEST_P(StartupNames, OpenOneWindowPerName) {
     EXPECT_EQ(w->next->topRow, w->bottomRow + 1);
   }
   EXPECT_EQ(t.ed.text.FirstWindow->prev->bottomRow + 1, t.ed.screen.video.ScreenRows - 2);
-  ExpectRow(t, 2, "");
+  ExpectRow(t, 2, GetParam().prompt);
 }
+
+const std::string kUnopened = "  Only three files can be opened; the others were not";
 
 const NamesCase kNames[] = {
     {"OneName", {"a.txt"}, {"a.txt"}},
     {"TwoNames", {"a.txt", "b.txt"}, {"a.txt", "b.txt"}},
     {"ThreeNames", {"a", "b", "c"}, {"a", "b", "c"}},
-    {"AFourthNameIsIgnored", {"a", "b", "c", "d"}, {"a", "b", "c"}},
+    {"AFourthNameIsNotOpened", {"a", "b", "c", "d"}, {"a", "b", "c"}, kUnopened},
     {"StarGivesOneNoname", {"*"}, {""}},
     {"AStarLaterDropsTheNamesBefore", {"a.txt", "*.txt"}, {""}},
     {"QuestionMarkGivesOneNoname", {"a?c"}, {""}},
-    {"AWildcardAfterTheThirdIsNotSeen", {"a", "b", "c", "*"}, {"a", "b", "c"}},
+    {"AWildcardAfterTheThirdIsNotSeen", {"a", "b", "c", "*"}, {"a", "b", "c"}, kUnopened},
 };
 
 INSTANTIATE_TEST_SUITE_P(Startup, StartupNames, ::testing::ValuesIn(kNames),

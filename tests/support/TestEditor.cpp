@@ -45,7 +45,7 @@ void TestEditor::Otherwise(const std::string& notation) {
 }
 
 TestEditor::TestEditor(const TestEditorSetup& setup)
-    : console(setup.rows, setup.colour),
+    : console(setup.rows, setup.colour, setup.columns),
       ed(console, FilesFor(setup, ownFiles_), WithTestBudget(setup.options)) {
   if (!setup.workDir.empty()) {
     char here[PATH_MAX];
@@ -64,6 +64,8 @@ TestEditor::TestEditor(const TestEditorSetup& setup)
       broken += "a refusal of the text store was not reported\n";
     if (!broken.empty()) violation_ = broken + " (after command " + std::to_string(commands_) + ")";
   };
+  console.SetUtf8Locale(setup.utf8Locale);
+  Otherwise(setup.otherwise);
   started_ = StartUp(ed, setup.args);
   if (!started_) {
     ADD_FAILURE() << "the editor did not start";

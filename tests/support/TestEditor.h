@@ -23,6 +23,9 @@ namespace pellomar {
 struct TestEditorSetup {
   int rows = 25;
   bool colour = true;
+  int columns = 80;
+  // The locale is UTF-8 (MemoryConsole::SetUtf8Locale), from the start.
+  bool utf8Locale = false;
   // Installation-area overrides and the heap budget (0 here means a small
   // budget for tests, not the program's default).
   EditorOptions options = {};
@@ -32,6 +35,9 @@ struct TestEditorSetup {
   std::vector<std::string> args = {};
   // The file services; null = the real POSIX ones.
   FileServices* files = nullptr;
+  // Keys in key notation for every wait that finds none, from the start
+  // (TestEditor::Otherwise).
+  std::string otherwise = {};
 };
 
 // The in-memory console that can answer every wait: keys given whenever the
@@ -80,7 +86,8 @@ class TestEditor {
   // Replaces the current window's text; cursorRow as for PutText.
   void SetText(const std::string& notation, int cursorRow = 0);
 
-  // Screen row n (1-based) as its 80 characters, and one cell's attribute.
+  // Screen row n (1-based) as its characters (80 unless the screen is
+  // wider), and one cell's attribute.
   std::string Row(int row) const;
   uint8_t Attr(int row, int col) const;
   std::string PromptRow() const;

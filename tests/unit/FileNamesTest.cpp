@@ -70,10 +70,20 @@ TEST_F(FileNamesTest, TheAnswerIsRememberedUnlessEscaped) {
 }
 
 TEST_F(FileNamesTest, APromptTakes255CharactersAndScrolls) {
-  std::string typed(300, 'a');
+  std::string typed(256, 'a');
   for (std::size_t i = 0; i < typed.size(); i += 10)
     typed[i] = static_cast<char>('0' + i / 10 % 10);
-  EXPECT_EQ(Typed(typed), dir / typed.substr(0, 255));
+  EXPECT_EQ(Typed(typed.substr(0, 255)), dir / typed.substr(0, 255));
+  // One character more is never cut off: the name is refused.
+  console.Stage(kEsc);
+  std::string remembered = "old";
+  console.Feed(typed + "\r");
+  EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered), "");
+  EXPECT_TRUE(ed.input.AbortRequested);
+  EXPECT_EQ(remembered, "old");
+  EXPECT_TRUE(console.shownPrompts.back().starts_with("  File name too long -"))
+      << console.shownPrompts.back();
+  ed.input.AbortRequested = false;
   // The field shows the end of a long answer, the cursor after it.
   std::string answer = std::string(100, 'x') + "END";
   console.Feed(answer);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace pellomar {
 namespace {
@@ -42,6 +43,40 @@ TEST(Glyphs, CodePointsMapBack) {
   }
   EXPECT_EQ(PcCharForCodePoint(0x20AC), -1);  // the euro sign is not in the set
 }
+
+using namespace std::string_literals;
+
+struct Utf8Case {
+  const char* name;
+  std::string utf8;
+  std::string pc;
+};
+
+class PcTextFromUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(PcTextFromUtf8Test, GivesPcCharacters) {
+  EXPECT_EQ(PcTextFromUtf8(GetParam().utf8), GetParam().pc);
+}
+
+const Utf8Case kUtf8Cases[] = {
+    {"ascii_and_controls", "a\r\nb\tc\x1b\x00\x7f"s, "a\r\nb\tc\x1b\x00\x7f"s},
+    {"upper_half", "caf\xc3\xa9 \xe2\x94\x80\xe2\x96\x88 \xce\xb1", "caf\x82 \xc4\xdb \xe0"},
+    {"no_pc_character", "5\xe2\x82\xac \xf0\x9f\x98\x80!", "5? ?!"},
+    {"control_glyph_is_not_a_control", "\xe2\x86\x91\xe2\x97\x99", "??"},
+    {"stray_continuation",
+     "a\xa9"
+     "b",
+     "a?b"},
+    {"broken_character",
+     "\xc3"
+     "a\xe2\x94z",
+     "?a?z"},
+    {"cut_at_the_end", "ab\xe2\x94", "ab?"},
+    {"bytes_that_start_none", "\xc0\xc1\xf5\xff", "????"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PcTextFromUtf8Test, ::testing::ValuesIn(kUtf8Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Glyphs, AsciiStandInsArePrintableAscii) {
   for (int ch = 0; ch < 256; ++ch) {

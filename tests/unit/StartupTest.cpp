@@ -34,7 +34,10 @@ std::string Typeahead(const EditorState& ed) {
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> args;
-  std::string names;  // what follows each open-file command, "|" for Enter
+  std::vector<std::string> names;  // the files the open commands take
+  int opens;                       // open-file commands stuffed
+  bool enter = false;              // Enter after them (an empty answer: one empty text)
+  bool notice = false;             // some files are not opened
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* os) {
@@ -44,61 +47,38 @@ void PrintTo(const CommandLineCase& c, std::ostream* os) {
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLine, BecomesTheKeysOfTheOpenFileCommand) {
+  const CommandLineCase& c = GetParam();
   MemoryConsole console;
   EditorState ed(console, nullptr, SmallHeap());
-  ASSERT_TRUE(StartUp(ed, GetParam().args));
+  ASSERT_TRUE(StartUp(ed, c.args));
   const std::string open = "\x0f\x01";  // Ctrl-O Ctrl-A
   std::string expected;
-  std::string name;
-  for (char c : GetParam().names) {
-    if (c == '|') {
-      expected += open + name + "\r";
-      name.clear();
-    } else {
-      name.push_back(c);
-    }
-  }
+  for (int i = 0; i < c.opens; ++i) expected += open;
+  if (c.enter) expected += "\r";
   EXPECT_EQ(Typeahead(ed), expected);
   EXPECT_EQ(ed.input.StuffedKeyCount, static_cast<int>(expected.size()));
+  std::vector<std::string> names;
+  for (const StartFile& file : ed.StartFiles) names.push_back(file.name);
+  EXPECT_EQ(names, c.names);
+  EXPECT_EQ(ed.UnopenedFilesNotice, c.notice);
 }
 
-const CommandLineCase kWordsCases[] = {
-    CommandLineCase{"None", {}, "|"},
-    CommandLineCase{"OneName", {"a.txt"}, "a.txt|"},
-    CommandLineCase{"ThreeOfFour", {"a", "b", "c", "d"}, "a|b|c|"},
-    CommandLineCase{"WildcardOpensOneEmptyText", {"a", "*.c", "b"}, "|"},
-    // Control bytes never reach the prompt as editing keys: they part
-    // words.
-    CommandLineCase{"EscPartsWords", {"f\x1b[7mx.txt"}, "f|[7mx.txt|"},
-    CommandLineCase{"EnterPartsWords", {"a\rb"}, "a|b|"},
-    CommandLineCase{"BlanksInsideANameStay", {" one  two "}, "one  two|"},
-    CommandLineCase{"DelPartsWords",
-                    {"ab\x7f"
-                     "c"},
-                    "ab|c|"},
-    CommandLineCase{"OnlySeparatorsIsNoName", {"\x01\x02", " "}, "|"},
-    CommandLineCase{"EachArgumentIsAName", {"a b", "c d"}, "a b|c d|"},
-    CommandLineCase{"WordsCountAcrossArguments", {"a\tb", "c", "d"}, "a|b|c|"},
-    CommandLineCase{"UpperHalfBytesStay", {"\x82t\xe9"}, "\x82t\xe9|"},
+// Names go to the open command whole, whatever bytes they hold; options and
+// positions are no names.
+const CommandLineCase kCommandLines[] = {
+    {"None", {}, {}, 1, true},
+    {"OneName", {"a.txt"}, {"a.txt"}, 1},
+    {"ThreeOfFour", {"a", "b", "c", "d"}, {"a", "b", "c"}, 3, false, true},
+    {"WildcardOpensOneEmptyText", {"a", "*.c", "b"}, {}, 1, true},
+    {"ControlBytesStayInTheName", {"f\x1b[7mx.txt", "a\rb"}, {"f\x1b[7mx.txt", "a\rb"}, 2},
+    {"BlanksStay", {" one  two "}, {" one  two "}, 1},
+    {"UpperHalfBytesStay", {"\x82t\xe9"}, {"\x82t\xe9"}, 1},
+    {"PositionsAreNoNames", {"+4", "a", "+2:7", "b"}, {"a", "b"}, 2},
+    {"AfterTwoDashesAllAreNames", {"--", "-h", "+4"}, {"-h", "+4"}, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Words, CommandLine, ::testing::ValuesIn(kWordsCases),
+INSTANTIATE_TEST_SUITE_P(Words, CommandLine, ::testing::ValuesIn(kCommandLines),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CommandLineNames, AnEscInANameDoesNotEndTheEditor) {
-  ScratchDirectory dir;
-  dir.Put("f", "first\r\n");
-  TestEditorSetup setup;
-  setup.workDir = dir.path();
-  setup.args = {
-      "f\x1b"
-      "g"};
-  TestEditor t(setup);
-  t.Settle();
-  EXPECT_FALSE(t.ed.QuitRequested);
-  EXPECT_EQ(t.ed.text.WindowCount, 2);
-  EXPECT_EQ(t.Text(1).substr(0, 8), "{|}first") << t.Text(1);
-}
 
 TEST(MainLoopStep, KeysWaitingAreTakenBeforeAnyRedraw) {
   TestEditor t;

@@ -1,0 +1,33 @@
+// The command line: the options and the files to open, each perhaps with
+// the line (and column) it is to open at.
+//
+//   pellomar [--help | --version] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
+//
+// "--" ends the options: every argument after it is a file name, also one
+// beginning with "-" or "+". Any other argument beginning with "-" is a
+// misuse, and so is a "+" argument that is not +LINE or +LINE:COLUMN, or one
+// that no file follows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/EditorState.h"
+
+namespace pellomar {
+
+struct CommandLine {
+  bool help = false;     // --help came first
+  bool version = false;  // --version came first
+  std::string error;     // the misuse, for the usage message; "" when none
+  std::vector<StartFile> files;
+};
+
+// Reads the arguments in order; the first of --help, --version and a misuse
+// ends the reading.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text, --help's answer and the tail of a misuse's message.
+const char* UsageText();
+
+}  // namespace pellomar
