@@ -7,6 +7,8 @@
 
 #include "files/FileNames.h"
 #include "files/IoStatus.h"
+#include "files/Rescue.h"
+#include "files/TextBytes.h"
 #include "files/WorkBuffer.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
@@ -105,6 +107,7 @@ std::string DirectoryOf(const std::string& path) {
 void DropTemporary(EditorState& ed, const std::string& temp) {
   ed.files->Erase(temp);
   IoStatus(ed);
+  ForgetTemporary();
 }
 
 // Writes straight into the named file (a device, or a file in a directory
@@ -168,6 +171,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     return WriteResult::Failed;
   }
 
+  NoteTemporary(temp);
   Output out(ed, file, poll);
   bool complete = produce(out, false) && out.Finish();
   if (complete) {
@@ -201,21 +205,10 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     DropTemporary(ed, temp);
     return WriteResult::Failed;
   }
+  ForgetTemporary();
   files.SyncDirectory(DirectoryOf(path));
   IoStatus(ed);
   return WriteResult::ToFile;
-}
-
-// The lines of a text from first on, without trailing blanks.
-bool ProduceText(Output& out, TextLine* first, bool lfText, bool device) {
-  for (TextLine* line = first; line != nullptr && out.ok();) {
-    int n = LineLength(line);
-    if (n > 0) out.Append(line->text() + 1, static_cast<std::size_t>(n));
-    line = line->next();
-    if (line != nullptr) AppendLineEnd(out, lfText);
-  }
-  if (!lfText && !device) out.Append(kEndMark, 1);
-  return out.ok();
 }
 
 // The block: its first line from the column of begin, its last line up to
@@ -253,7 +246,7 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
   TextLine* first = FirstLineOf(w->curLine);
   bool lfText = w->lfLineEnds;
   WriteResult result = WriteFile(ed, name, true, !noAbortPoll, [&](Output& out, bool device) {
-    return ProduceText(out, first, lfText, device);
+    return ProduceTextBytes(out, first, lfText, device);
   });
   if (result != WriteResult::ToFile || ed.input.ErrorShown) return;
   w->modified = false;

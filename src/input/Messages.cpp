@@ -70,6 +70,11 @@ constexpr Message kMessages[] = {
     {MessageCode::UndoLimitPrompt, " Undo limit:"},
     {MessageCode::ExtensionPrompt, " 3 Character Extension:"},
     {MessageCode::WriteToPrompt, " File Name to Write to:"},
+    {MessageCode::RescuedTextIn, " rescued text in"},
+    {MessageCode::RescuedTextsIn, " rescued texts in"},
+    {MessageCode::NotWholeFile, " Text is not the whole file"},
+    {MessageCode::SaveNotWholeQuestion, " Text is not the whole file. Save anyway? (Y/N)"},
+    {MessageCode::ChangedOnDiskQuestion, " File changed on disk since read. Overwrite? (Y/N)"},
 };
 
 constexpr std::size_t TableSize() {

@@ -43,15 +43,21 @@ class Console {
   // enough to be asked every few lines of a long walk.
   virtual bool KeyPressed() = 0;
   virtual uint8_t ReadKey() = 0;  // only after KeyPressed answered true
-  // Blocks until KeyPressed would answer true (the editor has nothing else to
-  // do). Shows the last presented frame first.
+  // The signal that asks the editor to end (a hang-up, TERM and the like,
+  // platform/Signals.h), 0 while there is none. Cheap enough to be asked as
+  // often as KeyPressed.
+  virtual int TerminationRequested() { return 0; }
+  // Blocks until KeyPressed would answer true or a termination is requested
+  // (the editor has nothing else to do). Shows the last presented frame
+  // first.
   virtual void WaitForKey() = 0;
-  // Blocks until KeyPressed would answer true or about milliseconds have
-  // passed. This one looks at the keyboard every 5 milliseconds; a console
-  // that can block on its keyboard with a time limit does so instead.
+  // Blocks until KeyPressed would answer true, a termination is requested or
+  // about milliseconds have passed. This one looks at the keyboard every 5
+  // milliseconds; a console that can block on its keyboard with a time limit
+  // does so instead.
   virtual void WaitForKeyFor(int milliseconds) {
     const uint64_t until = Millis() + static_cast<uint64_t>(milliseconds > 0 ? milliseconds : 0);
-    while (!KeyPressed()) {
+    while (!KeyPressed() && TerminationRequested() == 0) {
       const uint64_t now = Millis();
       if (now >= until) return;
       Delay(static_cast<int>(until - now < 5 ? until - now : 5));

@@ -35,10 +35,16 @@ class MemoryConsole : public Console {
   }
   // Blocks until a key comes: the next group of keys fed for a wait arrives
   // now; with none left the test has run out of input.
+  int TerminationRequested() override { return termination_; }
   void WaitForKey() override {
     ++waits_;
+    if (termination_ != 0) return;
     if (keys_.empty() && !lateKeys_.empty()) ArriveLate();
     if (!keys_.empty()) return;
+    if (later_.empty() && terminationAtWait_ != 0) {
+      termination_ = terminationAtWait_;
+      return;
+    }
     if (later_.empty()) throw InputExhausted();
     Feed(later_.front());
     later_.pop_front();
@@ -65,6 +71,12 @@ class MemoryConsole : public Console {
     lateKeys_ = bytes;
     looksLeft_ = looks;
   }
+  // A termination signal arrives now (as a hang-up or TERM would): from now
+  // on TerminationRequested answers it and no wait blocks.
+  void RaiseTermination(int signal) { termination_ = signal; }
+  // The termination arrives when the editor waits for a key and none is left
+  // (instead of running out of input).
+  void RaiseTerminationWhenWaiting(int signal) { terminationAtWait_ = signal; }
   // The keys fed and not yet read, those pressed later included.
   std::size_t PendingKeys() const { return keys_.size() + lateKeys_.size(); }
   int Waits() const { return waits_; }
@@ -89,6 +101,8 @@ class MemoryConsole : public Console {
   uint64_t now_ = 0;
   int waits_ = 0;
   int presents_ = 0;
+  int termination_ = 0;
+  int terminationAtWait_ = 0;
   std::vector<Cell> shown_;
   Frame frame_;
 };

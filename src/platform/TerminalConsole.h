@@ -31,7 +31,7 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;
 
   // Gives the terminal back exactly as it was found. Also done by the
-  // destructor, and on a fatal signal.
+  // destructor, and on a crash (platform/Signals.h).
   void Close();
 
   int Rows() const override { return rows_; }
@@ -39,6 +39,7 @@ class TerminalConsole : public Console {
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
+  int TerminationRequested() override;
   void WaitForKey() override;
   void WaitForKeyFor(int milliseconds) override;
   void Present(const Frame& frame) override;

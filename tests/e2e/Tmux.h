@@ -17,6 +17,10 @@ struct SessionOptions {
   std::string workDir;  // empty: a fresh empty folder
   std::string term = "xterm-256color";
   std::string lang = "C.UTF-8";
+  // More of the editor's environment: "NAME=value" sets a variable, "-NAME"
+  // removes it. Unless named here, XDG_STATE_HOME is a folder of the
+  // session's own, so that no test sees the rescues of another.
+  std::vector<std::string> env;
 
   SessionOptions& Size(int c, int r) {
     columns = c;
@@ -58,6 +62,8 @@ class TmuxSession {
   void SendBytes(const std::vector<uint8_t>& bytes);
   // The terminal takes a new size, as when its window is resized.
   void Resize(int columns, int rows);
+  // The terminal goes away (tmux ends), as when its window is closed.
+  void CloseTerminal();
   // From now on, every byte the editor writes to the terminal is kept;
   // Output() is what came so far.
   void RecordOutput();
