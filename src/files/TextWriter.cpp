@@ -249,10 +249,18 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
     return ProduceTextBytes(out, first, lfText, device);
   });
   if (result != WriteResult::ToFile || ed.input.ErrorShown) return;
-  w->modified = false;
-  for (EditWindow* other = w->next; other != nullptr && other != w; other = other->next) {
-    if (other->textId == w->textId) other->modified = false;
-  }
+  // The file now holds the whole text: the text remembers the file as it is.
+  FileIdentity identity = ed.files->Facts(name).identity;
+  IoStatus(ed);
+  EditWindow* other = w;
+  do {
+    if (other->textId == w->textId) {
+      other->modified = false;
+      other->fileIdentity = identity;
+      other->partialText = false;
+    }
+    other = other->next;
+  } while (other != nullptr && other != w);
 }
 
 void WriteBlock(EditorState& ed, const std::string& name) {

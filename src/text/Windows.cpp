@@ -86,6 +86,8 @@ EditWindow* OpenWindow(TextStore& store, int top, int height, int row, int col,
   w->charOffset = 0;
   w->firstCol = 1;
   w->lfLineEnds = false;
+  w->fileIdentity = FileIdentity{};
+  w->partialText = false;
   w->next = nullptr;
   w->prev = nullptr;
   w->fileName = name;
