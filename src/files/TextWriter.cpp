@@ -33,6 +33,8 @@ class Output {
   }
 
   bool ok() const { return ok_; }
+  // Bytes written to the file so far.
+  uint64_t written() const { return written_; }
 
   void Append(const uint8_t* bytes, std::size_t count) {
     while (ok_ && count > 0) {
@@ -57,6 +59,7 @@ class Output {
  private:
   void Flush() {
     std::size_t written = ed_.files->Write(file_, buffer_.data(), fill_);
+    written_ += written;
     if (ReportIoStatus(ed_)) {
       ok_ = false;
     } else if (written < fill_) {
@@ -77,6 +80,7 @@ class Output {
   bool poll_;
   std::vector<uint8_t> buffer_;
   std::size_t fill_ = 0;
+  uint64_t written_ = 0;
   bool ok_ = true;
 };
 
@@ -108,6 +112,120 @@ void DropTemporary(EditorState& ed, const std::string& temp) {
   ed.files->Erase(temp);
   IoStatus(ed);
   ForgetTemporary();
+}
+
+// The temporary files that saves of path left beside it in processes that
+// have ended (killed before they could remove them) go.
+void RemoveStaleTemporaries(EditorState& ed, const std::string& path) {
+  FileServices& files = *ed.files;
+  const std::string directory = DirectoryOf(path);
+  for (const std::string& entry : files.ListDirectory(directory)) {
+    int pid = TemporaryOwner(path, entry);
+    if (pid != 0 && !files.ProcessExists(pid)) {
+      files.Erase(directory + "/" + entry);
+      IoStatus(ed);
+    }
+  }
+  IoStatus(ed);
+}
+
+// The new file of a save takes the old one's owner and group where the
+// process may give them (a change it may not make is no failure), and its
+// permission bits again, which a change of owner may have cut.
+void KeepOwner(EditorState& ed, FileHandle file, const FileFacts& old) {
+  if (!old.identity.exists) return;
+  ed.files->SetOwner(file, old.owner, old.group);
+  IoStatus(ed);
+  if ((old.mode & 07000) != 0) {
+    ed.files->SetPermissionBits(file, old.mode);
+    IoStatus(ed);
+  }
+}
+
+// Copies the file at path to backupName through a temporary file, so that
+// the backup is whole or the old one stays. False after an error box.
+bool CopyToBackup(EditorState& ed, const std::string& path, const std::string& backupName,
+                  const FileFacts& facts) {
+  FileServices& files = *ed.files;
+  FileHandle from = files.OpenForReading(path);
+  if (ReportIoStatus(ed)) return false;
+  std::string temp;
+  FileHandle to = files.CreateTemporary(backupName, facts.mode, temp);
+  if (IoStatus(ed) != 0) {
+    files.Close(from);
+    IoStatus(ed);
+    ReportError(ed.input, MessageCode::CannotCreateBackup);
+    return false;
+  }
+  NoteTemporary(temp);
+  KeepOwner(ed, to, facts);
+  std::vector<uint8_t> chunk(FileChunkSize);
+  bool copied = true;
+  for (;;) {
+    std::size_t got = files.Read(from, chunk.data(), chunk.size());
+    if (ReportIoStatus(ed)) {
+      copied = false;
+      break;
+    }
+    if (got == 0) break;
+    std::size_t put = files.Write(to, chunk.data(), got);
+    if (ReportIoStatus(ed)) {
+      copied = false;
+      break;
+    }
+    if (put < got) {
+      ReportError(ed.input, MessageCode::DiskWriteErrorOccurred);
+      copied = false;
+      break;
+    }
+  }
+  files.Close(from);
+  IoStatus(ed);
+  if (copied) {
+    files.Sync(to);
+    copied = !ReportIoStatus(ed);
+  }
+  files.Close(to);
+  if (ReportIoStatus(ed)) copied = false;
+  if (copied) {
+    files.Rename(temp, backupName);
+    if (IoStatus(ed) != 0) {
+      ReportError(ed.input, MessageCode::CannotCreateBackup);
+      copied = false;
+    }
+  }
+  if (!copied) {
+    DropTemporary(ed, temp);
+    return false;
+  }
+  ForgetTemporary();
+  return true;
+}
+
+// Writes a file that has other names (hard links) where it is, so that every
+// name keeps it: the backup is made as a copy, then the new contents go over
+// the old ones, are flushed to the disk, and the file is cut to their size.
+// The keyboard is not looked at once the file is being written over: a stop
+// half-way would leave neither the old contents nor the new.
+WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const FileFacts& facts,
+                              bool backup, const Producer& produce) {
+  FileServices& files = *ed.files;
+  if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) return WriteResult::Failed;
+  FileHandle file = files.Open(path);
+  if (ReportIoStatus(ed)) return WriteResult::Failed;
+  Output out(ed, file, false);
+  bool complete = produce(out, false) && out.Finish();
+  if (complete) {
+    files.Truncate(file, out.written());
+    complete = !ReportIoStatus(ed);
+  }
+  if (complete) {
+    files.Sync(file);
+    complete = !ReportIoStatus(ed);
+  }
+  files.Close(file);
+  if (ReportIoStatus(ed) || !complete) return WriteResult::Failed;
+  return WriteResult::ToFile;
 }
 
 // Writes straight into the named file (a device, or a file in a directory
@@ -153,7 +271,14 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     if (ReportIoStatus(ed)) return WriteResult::Failed;
   }
   bool makeBackup = backup && exists && !HasBackupExtension(path);
+  FileFacts facts;
+  if (exists) {
+    facts = files.Facts(path);
+    if (ReportIoStatus(ed)) return WriteResult::Failed;
+    if (facts.links > 1) return RewriteLinkedFile(ed, path, facts, makeBackup, produce);
+  }
 
+  RemoveStaleTemporaries(ed, path);
   std::string temp;
   FileHandle file = files.CreateTemporary(path, mode, temp);
   uint16_t status = IoStatus(ed);
@@ -172,6 +297,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
   }
 
   NoteTemporary(temp);
+  KeepOwner(ed, file, facts);
   Output out(ed, file, poll);
   bool complete = produce(out, false) && out.Finish();
   if (complete) {

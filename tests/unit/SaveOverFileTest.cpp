@@ -1,8 +1,10 @@
 // Saving a text over its own file without losing what the file holds: a text
 // that a read left incomplete and a file that another program rewrote since
-// are saved only when the user says so.
+// are saved only when the user says so; a file with several names keeps them
+// all; the owner is kept; the temporary files of a save never stay.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,15 @@ const std::string kChanged = " File changed on disk since read. Overwrite? (Y/N)
 std::string Trimmed(std::string row) {
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
+}
+
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // File services on which the abort key is pressed while the file is read.
@@ -201,6 +212,80 @@ TEST_F(SaveTest, AFileReplacedSinceItWasReadAsksToo) {
   t.Type("<F10>y<Wait>n");  // the save question, then No to overwriting
   EXPECT_FALSE(t.ed.QuitRequested);
   EXPECT_EQ(dir.Get("f.txt"), "alpha\r\n");
+}
+
+TEST_F(SaveTest, AFileWithTwoNamesKeepsBothWithTheNewBytes) {
+  ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
+  TestEditor t(InDir());
+  t.Type("x<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "xalpha\r\n\x1a");
+  EXPECT_EQ(dir.Get("g.txt"), "xalpha\r\n\x1a");
+  EXPECT_EQ(dir.Get("f.BAK"), "alpha\r\n");
+  struct stat f {
+  }, g{};
+  ASSERT_EQ(::stat((dir / "f.txt").c_str(), &f), 0);
+  ASSERT_EQ(::stat((dir / "g.txt").c_str(), &g), 0);
+  EXPECT_EQ(f.st_ino, g.st_ino);
+  EXPECT_EQ(f.st_nlink, 2u);
+  // A shorter text leaves nothing of the longer one behind.
+  t.Type("<Del><Del><Del><Del><F6>");
+  EXPECT_EQ(dir.Get("g.txt"), "xa\r\n\x1a");
+  EXPECT_EQ(dir.Get("f.BAK"), "xalpha\r\n\x1a");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
+}
+
+TEST_F(SaveTest, AFailedRewriteOfALinkedFileKeepsTheBackup) {
+  ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
+  FaultyFiles files;
+  TestEditorSetup setup = InDir();
+  setup.files = &files;
+  TestEditor t(setup);
+  files.Fail(FaultyFiles::Op::Truncate, EIO);
+  t.Type("x<F6><Wait><Esc>");
+  EXPECT_EQ(dir.Get("f.BAK"), "alpha\r\n");
+  EXPECT_TRUE(t.Window()->modified);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
+}
+
+TEST_F(SaveTest, TheOwnerAndGroupAreKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process may give a file away";
+  ASSERT_EQ(::chown((dir / "f.txt").c_str(), 4321, 4322), 0);
+  TestEditor t(InDir());
+  t.Type("x<F6>");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "f.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(dir.Get("f.txt"), "xalpha\r\n\x1a");
+}
+
+TEST_F(SaveTest, LeftoversOfEndedSavesGoAndThoseOfLiveOnesStay) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // a process that no longer exists
+  const std::string dead = ".f.txt.pellomar-" + std::to_string(child) + "-abcdef";
+  const std::string live = ".f.txt.pellomar-" + std::to_string(::getppid()) + "-ghijkl";
+  const std::string other = ".g.txt.pellomar-" + std::to_string(child) + "-mnopqr";
+  for (const std::string& name : {dead, live, other}) dir.Put(name, "leftover");
+  TestEditor t(InDir());
+  t.Type("x<F6>");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{live, other, "f.BAK", "f.txt"}));
+}
+
+// Under a file-size limit a save fails with the disk-write error (the signal
+// of the limit is ignored), the editor goes on, and nothing is left.
+TEST_F(SaveTest, AWriteBeyondTheFileSizeLimitIsADiskWriteError) {
+  FaultyFiles files;
+  TestEditorSetup setup = InDir();
+  setup.files = &files;
+  TestEditor t(setup);
+  files.Fail(FaultyFiles::Op::Write, EFBIG);
+  t.Type("x<F6><Wait><Esc>");
+  EXPECT_FALSE(t.ed.QuitRequested);
+  EXPECT_TRUE(t.Window()->modified);
+  EXPECT_EQ(dir.Get("f.txt"), "alpha\r\n");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f.txt"}));
 }
 
 }  // namespace
