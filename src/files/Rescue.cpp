@@ -157,39 +157,14 @@ std::string WithoutFinalSlash(std::string path) {
   return path;
 }
 
-// The bytes of a rescued text on their way to its file through the file
-// services.
-class ServicesSink {
- public:
-  ServicesSink(FileServices& files, FileHandle file)
-      : files_(files), file_(file), buffer_(FileChunkSize) {}
-  bool ok() const { return ok_; }
-  void Append(const uint8_t* bytes, std::size_t count) {
-    while (ok_ && count > 0) {
-      std::size_t take = std::min(count, buffer_.size() - fill_);
-      std::memcpy(buffer_.data() + fill_, bytes, take);
-      fill_ += take;
-      bytes += take;
-      count -= take;
-      if (fill_ == buffer_.size()) Flush();
-    }
+// Where the bytes of a rescued text go through the file services.
+struct ServicesWriter {
+  FileServices* files;
+  FileHandle file;
+  bool operator()(const uint8_t* bytes, std::size_t count, bool) const {
+    std::size_t put = files->Write(file, bytes, count);
+    return files->lastResult == IoOk && put == count;
   }
-  bool Finish() {
-    if (ok_ && fill_ > 0) Flush();
-    return ok_;
-  }
-
- private:
-  void Flush() {
-    std::size_t put = files_.Write(file_, buffer_.data(), fill_);
-    if (files_.lastResult != IoOk || put < fill_) ok_ = false;
-    fill_ = 0;
-  }
-  FileServices& files_;
-  FileHandle file_;
-  std::vector<uint8_t> buffer_;
-  std::size_t fill_ = 0;
-  bool ok_ = true;
 };
 
 bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int pid) {
@@ -206,7 +181,8 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
     if (file == NoFile && status != IoAccessDenied) return false;  // not a name taken
   }
   if (file == NoFile) return false;
-  ServicesSink sink(files, file);
+  std::vector<uint8_t> buffer(FileChunkSize);
+  BufferedBytes<ServicesWriter> sink(buffer.data(), buffer.size(), ServicesWriter{&files, file});
   bool whole =
       ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
   IoStatus(ed);
@@ -238,35 +214,13 @@ struct CrashState {
 };
 CrashState g_crash;
 
-// The bytes of a rescued text on their way to its file in a crash: write(2)
-// from a buffer of the crash state.
-class CrashSink {
- public:
-  explicit CrashSink(int fd) : fd_(fd) {}
-  bool ok() const { return ok_; }
-  void Append(const uint8_t* bytes, std::size_t count) {
-    while (ok_ && count > 0) {
-      std::size_t take = std::min(count, sizeof g_crash.buffer - fill_);
-      std::memcpy(g_crash.buffer + fill_, bytes, take);
-      fill_ += take;
-      bytes += take;
-      count -= take;
-      if (fill_ == sizeof g_crash.buffer) Flush();
-    }
+// Where the bytes of a rescued text go in a crash: write(2), from a buffer of
+// the crash state.
+struct CrashWriter {
+  int fd;
+  bool operator()(const uint8_t* bytes, std::size_t count, bool) const {
+    return signal_safe::WriteAll(fd, bytes, count);
   }
-  bool Finish() {
-    if (ok_ && fill_ > 0) Flush();
-    return ok_;
-  }
-
- private:
-  void Flush() {
-    ok_ = signal_safe::WriteAll(fd_, g_crash.buffer, fill_);
-    fill_ = 0;
-  }
-  int fd_;
-  std::size_t fill_ = 0;
-  bool ok_ = true;
 };
 
 void WriteMessage(const char* text) {
@@ -300,7 +254,7 @@ void RescueOnCrash() {
       if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) continue;
-    CrashSink sink(fd);
+    BufferedBytes<CrashWriter> sink(g_crash.buffer, sizeof g_crash.buffer, CrashWriter{fd});
     bool whole =
         ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
     whole = whole && signal_safe::Sync(fd);

@@ -4,8 +4,10 @@
 // calls nothing that could).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "files/WorkBuffer.h"
 #include "text/Primitives.h"
@@ -34,5 +36,48 @@ bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool devic
   if (!lfText && !device) sink.Append(kEndMark, 1);
   return sink.ok();
 }
+
+// A sink for ProduceTextBytes that gathers the bytes in a buffer its owner
+// gives (so that it allocates nothing itself) and hands them on a bufferful
+// at a time: put(bytes, count, final) writes them, final for the rest at
+// Finish, and answers false to stop for good.
+template <typename Put>
+class BufferedBytes {
+ public:
+  BufferedBytes(uint8_t* buffer, std::size_t size, Put put)
+      : buffer_(buffer), size_(size), put_(put) {}
+
+  bool ok() const { return ok_; }
+  void Stop() { ok_ = false; }
+
+  void Append(const uint8_t* bytes, std::size_t count) {
+    while (ok_ && count > 0) {
+      const std::size_t take = std::min(count, size_ - fill_);
+      std::memcpy(buffer_ + fill_, bytes, take);
+      fill_ += take;
+      bytes += take;
+      count -= take;
+      if (fill_ == size_) Hand(false);
+    }
+  }
+
+  // Hands on what is left; true when everything was taken.
+  bool Finish() {
+    if (ok_ && fill_ > 0) Hand(true);
+    return ok_;
+  }
+
+ private:
+  void Hand(bool final) {
+    if (!put_(buffer_, fill_, final)) ok_ = false;
+    fill_ = 0;
+  }
+
+  uint8_t* buffer_;
+  std::size_t size_;
+  Put put_;
+  std::size_t fill_ = 0;
+  bool ok_ = true;
+};
 
 }  // namespace pellomar

@@ -23,65 +23,61 @@ namespace pellomar {
 namespace {
 
 // Bytes on their way to an open file, gathered in a buffer and written a
-// chunk at a time. The first failure (an error box, a full disk, the abort
-// key) stops it for good.
+// chunk at a time, the keyboard polled after each but the last. The first
+// failure (an error box, a full disk, the abort key) stops it for good.
 class Output {
  public:
   Output(EditorState& ed, FileHandle file, bool poll)
-      : ed_(ed), file_(file), poll_(poll), buffer_(FileChunkSize) {
+      : ed_(ed),
+        file_(file),
+        poll_(poll),
+        buffer_(FileChunkSize),
+        bytes_(buffer_.data(), buffer_.size(), Writer{this}) {
     Poll();
   }
 
-  bool ok() const { return ok_; }
+  bool ok() const { return bytes_.ok(); }
   // Bytes written to the file so far.
   uint64_t written() const { return written_; }
-
-  void Append(const uint8_t* bytes, std::size_t count) {
-    while (ok_ && count > 0) {
-      std::size_t take = std::min(count, buffer_.size() - fill_);
-      std::memcpy(buffer_.data() + fill_, bytes, take);
-      fill_ += take;
-      bytes += take;
-      count -= take;
-      if (fill_ == buffer_.size()) {
-        Flush();
-        Poll();
-      }
-    }
-  }
-
+  void Append(const uint8_t* bytes, std::size_t count) { bytes_.Append(bytes, count); }
   // Writes what is left; true when everything was written.
-  bool Finish() {
-    if (ok_ && fill_ > 0) Flush();
-    return ok_;
-  }
+  bool Finish() { return bytes_.Finish(); }
 
  private:
-  void Flush() {
-    std::size_t written = ed_.files->Write(file_, buffer_.data(), fill_);
-    written_ += written;
-    if (ReportIoStatus(ed_)) {
-      ok_ = false;
-    } else if (written < fill_) {
-      ReportError(ed_.input, MessageCode::DiskWriteErrorOccurred);
-      ok_ = false;
+  struct Writer {
+    Output* out;
+    bool operator()(const uint8_t* bytes, std::size_t count, bool final) const {
+      return out->Write(bytes, count, final);
     }
-    fill_ = 0;
+  };
+
+  bool Write(const uint8_t* bytes, std::size_t count, bool final) {
+    std::size_t written = ed_.files->Write(file_, bytes, count);
+    written_ += written;
+    if (ReportIoStatus(ed_)) return false;
+    if (written < count) {
+      ReportError(ed_.input, MessageCode::DiskWriteErrorOccurred);
+      return false;
+    }
+    if (!final && poll_) {
+      PollKeyboard(ed_.input);
+      if (ed_.input.AbortRequested) return false;
+    }
+    return true;
   }
 
   void Poll() {
-    if (!poll_ || !ok_) return;
+    if (!poll_) return;
     PollKeyboard(ed_.input);
-    if (ed_.input.AbortRequested) ok_ = false;
+    if (ed_.input.AbortRequested) bytes_.Stop();
   }
 
   EditorState& ed_;
   FileHandle file_;
   bool poll_;
   std::vector<uint8_t> buffer_;
-  std::size_t fill_ = 0;
+  BufferedBytes<Writer> bytes_;
   uint64_t written_ = 0;
-  bool ok_ = true;
 };
 
 const uint8_t kCrLf[] = {CarriageReturn, LineFeed};

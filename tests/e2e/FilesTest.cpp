@@ -13,12 +13,11 @@ namespace pellomar::e2e {
 namespace {
 
 std::string Contents(const std::string& path) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
+  return ReadFileText(path);
 }
 
 void Put(const std::string& path, const std::string& text) {
-  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()), false);
+  WriteFileText(path, text);
 }
 
 // Waits until the file holds the text.

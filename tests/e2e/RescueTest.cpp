@@ -20,15 +20,6 @@
 namespace pellomar::e2e {
 namespace {
 
-std::string Contents(const std::string& path) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-void Put(const std::string& path, const std::string& text) {
-  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()), false);
-}
-
 int Mode(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
@@ -58,17 +49,6 @@ std::vector<std::string> WaitForRescues(const std::string& directory, std::size_
   return names;
 }
 
-// The editor's screen is gone and the shell's output is back where it was.
-void ExpectTerminalRestored(TmuxSession& s) {
-  ASSERT_TRUE(s.WaitForText("== after ==")) << s.Dump();
-  std::vector<std::string> screen = s.Screen();
-  EXPECT_EQ(screen[0].substr(0, 12), "== before ==") << s.Dump();
-  for (const std::string& row : screen) {
-    EXPECT_EQ(row.find("Pellomar Editor"), std::string::npos) << s.Dump();
-  }
-  EXPECT_EQ(s.SettingsAfter(), s.SettingsBefore());
-}
-
 struct SignalCase {
   int signal;
   bool stateHome;  // XDG_STATE_HOME is set (else the default under HOME)
@@ -82,8 +62,8 @@ const SignalCase kSignals[] = {
 
 struct RescueTest : ::testing::Test {
   RescueTest() {
-    Put(work.path + "/a.txt", "alpha\r\nbeta\r\n");
-    Put(work.path + "/b.txt", "one\ntwo\n");
+    WriteFileText(work.path + "/a.txt", "alpha\r\nbeta\r\n");
+    WriteFileText(work.path + "/b.txt", "one\ntwo\n");
   }
   SessionOptions In(bool stateHome) {
     SessionOptions options;
@@ -122,20 +102,20 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
     ASSERT_TRUE(pid.has_value());
     ASSERT_EQ(kill(*pid, c.signal), 0);
     EXPECT_EQ(s.WaitForExit(), 128 + c.signal) << s.Dump();
-    ExpectTerminalRestored(s);
+    EXPECT_EQ(s.TerminalLeftAsFound(), "") << s.Dump();
     EXPECT_TRUE(s.WaitForText("rescued in")) << s.Dump();
   }
   std::vector<std::string> names = WaitForRescues(rescue, 2);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0].substr(0, 6), "a.txt.");
   EXPECT_EQ(names[1].substr(0, 6), "b.txt.");
-  EXPECT_EQ(Contents(rescue + "/" + names[0]), "xalpha\r\nbeta\r\n\x1a");
-  EXPECT_EQ(Contents(rescue + "/" + names[1]), "yone\ntwo\n");
+  EXPECT_EQ(ReadFileText(rescue + "/" + names[0]), "xalpha\r\nbeta\r\n\x1a");
+  EXPECT_EQ(ReadFileText(rescue + "/" + names[1]), "yone\ntwo\n");
   EXPECT_EQ(Mode(rescue + "/" + names[0]), 0600);
   EXPECT_EQ(Mode(rescue + "/" + names[1]), 0600);
   EXPECT_EQ(Mode(rescue), 0700);
-  EXPECT_EQ(Contents(work.path + "/a.txt"), "alpha\r\nbeta\r\n");
-  EXPECT_EQ(Contents(work.path + "/b.txt"), "one\ntwo\n");
+  EXPECT_EQ(ReadFileText(work.path + "/a.txt"), "alpha\r\nbeta\r\n");
+  EXPECT_EQ(ReadFileText(work.path + "/b.txt"), "one\ntwo\n");
   EXPECT_EQ(Entries(work.path), (std::vector<std::string>{"a.txt", "b.txt"}));
 
   const std::string shown = c.stateHome ? "~/state/pellomar" : "~/.local/state/pellomar";
@@ -164,8 +144,8 @@ TEST_F(RescueTest, ClosingTheTerminalRescuesTheTexts) {
   }
   std::vector<std::string> names = WaitForRescues(RescueDir(true), 2);
   ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(Contents(RescueDir(true) + "/" + names[0]), "xalpha\r\nbeta\r\n\x1a");
-  EXPECT_EQ(Contents(RescueDir(true) + "/" + names[1]), "yone\ntwo\n");
+  EXPECT_EQ(ReadFileText(RescueDir(true) + "/" + names[0]), "xalpha\r\nbeta\r\n\x1a");
+  EXPECT_EQ(ReadFileText(RescueDir(true) + "/" + names[1]), "yone\ntwo\n");
 }
 
 // Under a file-size limit the save fails as a disk-write error; the file,
@@ -173,8 +153,8 @@ TEST_F(RescueTest, ClosingTheTerminalRescuesTheTexts) {
 TEST_F(RescueTest, ASaveBeyondTheFileSizeLimitFailsAndTheEditorGoesOn) {
   std::string big;
   for (int i = 0; i < 1022; ++i) big += std::string(62, 'm') + "\r\n";  // 65,408 bytes
-  Put(work.path + "/f.txt", big);
-  Put(work.path + "/f.BAK", "the old backup\r\n");
+  WriteFileText(work.path + "/f.txt", big);
+  WriteFileText(work.path + "/f.BAK", "the old backup\r\n");
   SessionOptions options = In(true);
   options.binary = "prlimit";
   TmuxSession s({"--fsize=65536", EditorBinary(), "f.txt"}, options);
@@ -187,14 +167,14 @@ TEST_F(RescueTest, ASaveBeyondTheFileSizeLimitFailsAndTheEditorGoesOn) {
   ASSERT_TRUE(s.WaitUntil([](const std::vector<std::string>& screen) {
     return screen[1].find("Disk write error") == std::string::npos;
   })) << s.Dump();
-  EXPECT_EQ(Contents(work.path + "/f.txt"), big);
-  EXPECT_EQ(Contents(work.path + "/f.BAK"), "the old backup\r\n");
+  EXPECT_EQ(ReadFileText(work.path + "/f.txt"), big);
+  EXPECT_EQ(ReadFileText(work.path + "/f.BAK"), "the old backup\r\n");
   EXPECT_EQ(Entries(work.path), (std::vector<std::string>{"a.txt", "b.txt", "f.BAK", "f.txt"}));
   s.SendKeys({"F10"});
   ASSERT_TRUE(s.WaitForText("File modified. Save it? (Y/N)")) << s.Dump();
   s.SendText("n");
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
-  EXPECT_EQ(Contents(work.path + "/f.txt"), big);
+  EXPECT_EQ(ReadFileText(work.path + "/f.txt"), big);
 }
 
 }  // namespace

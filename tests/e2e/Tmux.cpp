@@ -153,6 +153,14 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, 
   if (executable) chmod(path.c_str(), 0755);
 }
 
+std::string ReadFileText(const std::string& path) {
+  return ReadText(path);
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()), false);
+}
+
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker) {
   std::string prefixed(1, static_cast<char>(marker.size()));
   prefixed += marker;
@@ -378,6 +386,18 @@ std::string TmuxSession::SettingsBefore() {
 }
 std::string TmuxSession::SettingsAfter() {
   return ReadText(controlDir_ + "/stty.after");
+}
+
+std::string TmuxSession::TerminalLeftAsFound() {
+  if (!WaitForText("== after ==")) return "the shell never went on after the editor";
+  std::vector<std::string> screen = Screen();
+  if (screen[0].substr(0, 12) != "== before ==") return "the shell's output moved";
+  for (const std::string& row : screen) {
+    if (row.find("Pellomar Editor") != std::string::npos) return "the editor's screen stayed";
+  }
+  if (SettingsBefore().empty()) return "the settings before were not recorded";
+  if (SettingsAfter() != SettingsBefore()) return "the terminal settings changed";
+  return "";
 }
 
 std::string TmuxSession::Dump() {

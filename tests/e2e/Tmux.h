@@ -91,6 +91,10 @@ class TmuxSession {
   // The terminal settings (stty -g) before and after the editor ran.
   std::string SettingsBefore();
   std::string SettingsAfter();
+  // Once the editor has ended: "" when its screen is gone, the shell's
+  // output is back where it was and the settings are as before; else what
+  // is not.
+  std::string TerminalLeftAsFound();
 
   const std::string& WorkDir() const { return workDir_; }
   const std::string& ControlDir() const { return controlDir_; }
@@ -119,6 +123,9 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
 std::string EditorBinary();
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool executable);
+// The same, as text.
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
 // Offset of the length byte of a length-prefixed marker text in the bytes,
 // or -1.
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker);
