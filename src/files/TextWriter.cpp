@@ -255,7 +255,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
 
   bool exists = files.Exists(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  int mode = -1;
+  FileFacts facts;  // of the file written over
   if (exists) {
     // A file that may not be written (read-only, a directory) is not
     // replaced either.
@@ -263,16 +263,12 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     if (ReportIoStatus(ed)) return WriteResult::Failed;
     files.Close(probe);
     IoStatus(ed);
-    mode = files.PermissionBits(path);
-    if (ReportIoStatus(ed)) return WriteResult::Failed;
-  }
-  bool makeBackup = backup && exists && !HasBackupExtension(path);
-  FileFacts facts;
-  if (exists) {
     facts = files.Facts(path);
     if (ReportIoStatus(ed)) return WriteResult::Failed;
-    if (facts.links > 1) return RewriteLinkedFile(ed, path, facts, makeBackup, produce);
   }
+  const int mode = exists ? facts.mode : -1;
+  bool makeBackup = backup && exists && !HasBackupExtension(path);
+  if (exists && facts.links > 1) return RewriteLinkedFile(ed, path, facts, makeBackup, produce);
 
   RemoveStaleTemporaries(ed, path);
   std::string temp;

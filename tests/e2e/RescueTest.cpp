@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,10 @@ struct SignalCase {
   int signal;
   bool stateHome;  // XDG_STATE_HOME is set (else the default under HOME)
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << sigabbrev_np(c.signal);
+}
 
 const SignalCase kSignals[] = {
     {SIGHUP, true},  {SIGTERM, false}, {SIGINT, true},  {SIGQUIT, false},

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ struct InterruptedCase {
   FaultyFiles::Op at;   // the operation it comes at (Count: a wait for a key)
   const char* rescued;  // the bytes of a.txt's rescue file
 };
+
+void PrintTo(const InterruptedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const InterruptedCase kInterruptedCases[] = {
     {"AtTheFileNamePrompt", "x<Ctrl-O><Ctrl-A>other", FaultyFiles::Op::Count, "x"},

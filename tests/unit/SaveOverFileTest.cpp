@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ struct ReadCase {
   bool abort;              // the abort key while the file is read
   const char* afterOpen;   // keys that answer what the open shows
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const ReadCase kReadCases[] = {
     {"DataAfterTheEndMark",
