@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "editor/EditorState.h"
+#include "files/Rescue.h"
 #include "platform/FileServices.h"
 #include "platform/TerminalConsole.h"
 
@@ -37,10 +38,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pellomar: %s\n", error.c_str());
     return 1;
   }
-  int status = 0;
+  int status = 0, signal = 0, rescued = 0, unrescued = 0;
+  std::string rescueDirectory;
   try {
     pellomar::PosixFileServices files;
-    pellomar::EditorState ed(*terminal, &files);
+    pellomar::EditorOptions options;
+    options.rescueDirectory = pellomar::DefaultRescueDirectory(files);
+    rescueDirectory = options.rescueDirectory;
+    pellomar::EditorState ed(*terminal, &files, options);
+    pellomar::CrashRescue crashRescue(ed);
     if (!pellomar::StartUp(ed, args)) {
       terminal->Close();
       std::fputs("pellomar: not enough memory to start\n", stderr);
@@ -49,11 +55,25 @@ int main(int argc, char** argv) {
     pellomar::MainLoop(ed);
     pellomar::ShutDown(ed);
     status = ed.ExitStatus;
+    signal = ed.TerminationSignal;
+    rescued = ed.RescuedTexts;
+    unrescued = ed.UnrescuedTexts;
   } catch (const std::exception& e) {
     terminal->Close();
     std::fprintf(stderr, "pellomar: %s\n", e.what());
     return 1;
   }
   terminal->Close();
-  return status;
+  if (signal == 0) return status;
+  // Ended by a signal: what became of the modified texts, where the
+  // terminal (if there still is one) shows it.
+  if (rescued > 0) {
+    std::fprintf(stderr, "pellomar: %d modified text%s rescued in %s\n", rescued,
+                 rescued == 1 ? "" : "s", rescueDirectory.c_str());
+  }
+  if (unrescued > 0) {
+    std::fprintf(stderr, "pellomar: %d modified text%s could not be rescued\n", unrescued,
+                 unrescued == 1 ? "" : "s");
+  }
+  return 128 + signal;
 }

@@ -7,6 +7,7 @@
 #include "app/Dispatch.h"
 #include "app/KeyTable.h"
 #include "app/ScreenSize.h"
+#include "files/Rescue.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
@@ -83,6 +84,37 @@ void EndAbortBetweenCommands(EditorState& ed) {
   EndCommandFlags(ed);
 }
 
+// A signal asked the editor to end: between two commands, the modified
+// texts are rescued and the loop ends. True when it ended so.
+bool EndOnTermination(EditorState& ed) {
+  const int signal = ed.console.TerminationRequested();
+  if (signal == 0) return false;
+  RescueModifiedTexts(ed);
+  ed.TerminationSignal = signal;
+  ed.QuitRequested = true;
+  return true;
+}
+
+bool PromptLineFree(const Screen& screen) {
+  for (uint8_t c : screen.PromptText) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+// The notice a command left, once it is over; the notice of an earlier
+// rescue the first time the editor is idle with nothing on the prompt line.
+void ShowNotices(EditorState& ed, bool idle) {
+  if (!ed.Notice.empty()) {
+    PromptMessage(ed.screen, ed.Notice);
+    ed.Notice.clear();
+  } else if (idle && !ed.RescueNoticeTaken && PromptLineFree(ed.screen)) {
+    ed.RescueNoticeTaken = true;
+    std::string notice = TakeRescueNotice(ed);
+    if (!notice.empty()) PromptMessage(ed.screen, notice);
+  }
+}
+
 }  // namespace
 
 bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
@@ -101,6 +133,7 @@ bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
 }
 
 bool MainLoopStep(EditorState& ed) {
+  if (EndOnTermination(ed)) return false;
   if (!FollowTerminalSize(ed)) {
     // The screen is too small to work on: no key is a command until it is
     // large enough again.
@@ -112,12 +145,15 @@ bool MainLoopStep(EditorState& ed) {
   EndAbortBetweenCommands(ed);
   if (keyWaiting) {
     HandleKey(ed);
+    ShowNotices(ed, false);
     return true;
   }
   if (PasteWaiting(ed.input)) {
     DispatchPaste(ed, ed.console.TakePaste());
+    ShowNotices(ed, false);
     return true;
   }
+  ShowNotices(ed, true);
   bool finished = BackgroundStep(ed.screen);
   PresentScreen(ed.screen);
   return !finished;
@@ -126,8 +162,11 @@ bool MainLoopStep(EditorState& ed) {
 void MainLoop(EditorState& ed) {
   ed.QuitRequested = false;
   while (!ed.QuitRequested) {
-    if (!MainLoopStep(ed)) ed.console.WaitForKey();  // the screen is shown
+    if (!MainLoopStep(ed) && !ed.QuitRequested) ed.console.WaitForKey();  // the screen is shown
   }
+  // A signal that came as the user ended the editor still gives its status;
+  // the texts were dealt with as the user chose.
+  if (ed.TerminationSignal == 0) ed.TerminationSignal = ed.console.TerminationRequested();
 }
 
 void ShutDown(EditorState& ed) {

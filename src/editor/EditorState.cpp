@@ -22,7 +22,8 @@ EditorState::EditorState(Console& consoleRef, FileServices* fileServices,
       files(fileServices),
       text(options.heapBudget),
       screen(consoleRef, text),
-      input(consoleRef, screen) {
+      input(consoleRef, screen),
+      RescueDirectory(options.rescueDirectory) {
   keyboardArea = ReadKeyboardArea(AreaOrImage(options.keyboardArea, &ImageKeyboardArea));
   settings = ReadMainArea(AreaOrImage(options.mainArea, &ImageMainArea));
   screenSettings = ReadScreenArea(AreaOrImage(options.screenArea, &ImageScreenArea));

@@ -26,7 +26,10 @@ namespace pellomar {
 struct EditorOptions {
   std::size_t heapBudget = 0;  // bytes for line storage; 0 = the default budget
   // The installation areas to run with; empty = the ones in the program image.
-  std::vector<uint8_t> keyboardArea, mainArea, screenArea;
+  std::vector<uint8_t> keyboardArea = {}, mainArea = {}, screenArea = {};
+  // Where modified texts are rescued when a signal ends the editor, and where
+  // the notice of the next start looks ("" = nowhere; files/Rescue.h).
+  std::string rescueDirectory = {};
 };
 
 // A file named on the command line, and where it is to open: line (and
@@ -74,6 +77,20 @@ struct EditorState {
   // start-up stuffed takes the first.
   std::deque<StartFile> StartFiles;
   bool UnopenedFilesNotice = false;  // more files were named than can be opened
+  // A notice for the prompt line, shown once the command that left it is
+  // over (the dispatcher clears the prompt line after every command) and
+  // until the next command.
+  std::string Notice;
+
+  // Ending on a signal (files/Rescue.h): the rescue directory, the signal
+  // that ended the editor (0 = none), how many modified texts were rescued
+  // and how many could not be, and whether the next start's notice of
+  // earlier rescues was looked for yet.
+  std::string RescueDirectory;
+  int TerminationSignal = 0;
+  int RescuedTexts = 0;
+  int UnrescuedTexts = 0;
+  bool RescueNoticeTaken = false;
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;

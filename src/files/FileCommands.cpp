@@ -64,6 +64,27 @@ void ShowNewFile(EditorState& ed) {
   Pause(ed.input, NewFilePause);
 }
 
+// Before a text is written over its own file: a text that is not the whole
+// file, and a file that another program changed since the text was read or
+// saved, are saved only when the user says so. False when the answer was
+// not yes; nothing is written then.
+bool MaySaveOverItsFile(EditorState& ed, const std::string& name) {
+  EditWindow* w = ed.text.CurrentWindow;
+  if (w->partialText && !AskYesNo(ed.input, MessageText(MessageCode::SaveNotWholeQuestion))) {
+    return false;
+  }
+  if (name == NoFileName || ed.files == nullptr) return true;
+  FileFacts now = ed.files->Facts(name);
+  IoStatus(ed);
+  // A file that is gone, or a device, has nothing to lose.
+  if (!now.identity.exists || now.device || now.identity == w->fileIdentity) return true;
+  return AskYesNo(ed.input, MessageText(MessageCode::ChangedOnDiskQuestion));
+}
+
+void NoticeNotWholeFile(EditorState& ed) {
+  ed.Notice = MessageText(MessageCode::NotWholeFile);
+}
+
 }  // namespace
 
 void OpenFileInWindow(EditorState& ed, const std::string& typed) {
@@ -82,6 +103,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     for (EditWindow* other = w->next; other != nullptr && other != w; other = other->next) {
       if (other->fileName == name) {
         ShareText(ed, other);
+        if (other->partialText) NoticeNotWholeFile(ed);
         ClearPrompt(ed.screen);
         ed.screen.RedrawNeeded = true;
         ed.screen.CursorPending = true;
@@ -108,7 +130,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
   if (status == 0) {
     ed.screen.RedisplayInterruptible = false;
     RedrawAllWindows(ed.screen);
-    ReadFileIntoText(ed, name, false);
+    if (!ReadFileIntoText(ed, name, false) && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
   } else {
     // Only a name that is not there yet is a new file; one that is there but
     // cannot be read and written is refused, and never made anew.
@@ -131,6 +153,8 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->fileName = source->fileName;
   w->modified = source->modified;
   w->lfLineEnds = source->lfLineEnds;
+  w->fileIdentity = source->fileIdentity;
+  w->partialText = source->partialText;
   w->topLine = source->topLine;
   w->curLine = source->topLine;
   w->cursorRow = 1;
@@ -194,7 +218,7 @@ void OpenCommand(EditorState& ed) {
 
 void ReadFileCommand(EditorState& ed) {
   std::string name = AskName(ed, MessageCode::ReadFilePrompt, ed.LastReadName);
-  ReadFileIntoText(ed, name, true);
+  if (!ReadFileIntoText(ed, name, true)) NoticeNotWholeFile(ed);
 }
 
 void SaveCommand(EditorState& ed) {
@@ -203,7 +227,7 @@ void SaveCommand(EditorState& ed) {
   int col = w->cursorCol;
   if (w->fileName == NoFileName) {
     WriteToCommand(ed);
-  } else {
+  } else if (MaySaveOverItsFile(ed, w->fileName)) {
     WriteText(ed, w->fileName, false);
   }
   if (ed.text.CurrentWindow == w) {
@@ -218,6 +242,8 @@ void WriteToCommand(EditorState& ed) {
   if (ed.input.AbortRequested || name.empty()) return;
   if (FileExists(ed, name) && !AskYesNo(ed.input, MessageText(MessageCode::OverwriteQuestion)))
     return;
+  // Another name needs no more questions; the text's own name does.
+  if (name == ed.text.CurrentWindow->fileName && !MaySaveOverItsFile(ed, name)) return;
   WriteText(ed, name, false);
   if (ed.input.ErrorShown) return;
   // Every window of the text takes the new name, however long.
@@ -230,6 +256,7 @@ void SaveAndCloseCommand(EditorState& ed) {
     WriteToCommand(ed);
     if (ed.input.AbortRequested || w->fileName == NoFileName) return;
   } else {
+    if (!MaySaveOverItsFile(ed, w->fileName)) return;
     WriteText(ed, w->fileName, w->next == w);
   }
   if (ed.input.ErrorShown) return;
@@ -254,6 +281,9 @@ bool AskSaveModified(EditorState& ed) {
   bool yes = AskYesNo(ed.input, SaveQuestionText(ed, w->fileName));
   if (ed.input.AbortRequested) return false;
   if (yes) {
+    // Declining to write over the file keeps the window: the text is not
+    // saved.
+    if (!MaySaveOverItsFile(ed, w->fileName)) return false;
     WriteText(ed, w->fileName, false);
     if (ed.input.ErrorShown) return false;
   }

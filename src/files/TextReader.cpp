@@ -32,6 +32,7 @@ struct LineCut {
   int length = 0;            // characters of the line
   std::size_t consumed = 0;  // bytes the line takes, its line end included
   bool ended = false;        // it ended at a line end (not cut for length or by the end)
+  bool cut = false;          // it was cut for length, more characters following
 };
 
 // The line at the front of count bytes, cut at the first line end of its
@@ -50,7 +51,7 @@ LineCut CutAnyLine(const uint8_t* bytes, std::size_t count, bool atEnd) {
   }
   if (count > static_cast<std::size_t>(MaxReadLineLength) || (atEnd && count > 0)) {
     int length = static_cast<int>(std::min<std::size_t>(count, MaxReadLineLength));
-    return {true, length, static_cast<std::size_t>(length), false};
+    return {true, length, static_cast<std::size_t>(length), false, count > MaxReadLineLength};
   }
   return {};
 }
@@ -80,7 +81,7 @@ LineCut CutLine(const uint8_t* bytes, std::size_t count, LineEnds ends, bool atE
   std::size_t enough = lfText ? DecisionWindow - 1 : DecisionWindow;
   if (count >= enough || (atEnd && count > 0)) {
     int length = static_cast<int>(std::min<std::size_t>(count, MaxReadLineLength));
-    return {true, length, static_cast<std::size_t>(length), false};
+    return {true, length, static_cast<std::size_t>(length), false, count > MaxReadLineLength};
   }
   return {};
 }
@@ -108,7 +109,7 @@ class LineCutter {
           pendingLength_ = old + take;
           return;
         }
-        AddLine(pending_, cut.length, cut.ended);
+        AddLine(pending_, cut);
         if (cut.consumed >= old) {
           at += cut.consumed - old;
           pendingLength_ = 0;
@@ -126,7 +127,7 @@ class LineCutter {
         pendingLength_ = count - at;
         return;
       }
-      AddLine(bytes + at, cut.length, cut.ended);
+      AddLine(bytes + at, cut);
       at += cut.consumed;
     }
   }
@@ -134,6 +135,8 @@ class LineCutter {
   bool stopped() const { return stopped_; }
   bool anyLine() const { return anyLine_; }
   bool lastLineEnded() const { return lastLineEnded_; }
+  // A line was cut for length: the text has a line end the bytes have not.
+  bool cutLine() const { return cutLine_; }
 
  private:
   // The lines that end at a line end well before the end of the bytes and
@@ -154,15 +157,19 @@ class LineCutter {
         if (end == 0 || line[end - 1] != CarriageReturn) break;
         length = end - 1;
       }
-      AddLine(line, static_cast<int>(length), true);
+      AddLine(line, static_cast<int>(length), true, false);
       at += end + 1;
     }
     return at;
   }
 
+  void AddLine(const uint8_t* bytes, const LineCut& cut) {
+    AddLine(bytes, cut.length, cut.ended, cut.cut);
+  }
+
   // A new line of exactly the room it needs, after the cursor line, which it
   // becomes.
-  void AddLine(const uint8_t* bytes, int length, bool ended) {
+  void AddLine(const uint8_t* bytes, int length, bool ended, bool cut) {
     TextLine* line = NewLineHolding(ed_.text, length + 1, bytes, length);
     if (line == nullptr) {
       // What was read stays; the shortage is reported, the command is done.
@@ -176,6 +183,7 @@ class LineCutter {
     w_->curLine = line;
     anyLine_ = true;
     lastLineEnded_ = ended;
+    cutLine_ = cutLine_ || cut;
   }
 
   EditorState& ed_;
@@ -186,6 +194,7 @@ class LineCutter {
   bool stopped_ = false;
   bool anyLine_ = false;
   bool lastLineEnded_ = false;
+  bool cutLine_ = false;
 };
 
 // Reads the open file to its end (or its first 1Ah in a CR LF text) into a
@@ -212,6 +221,10 @@ class FileFeeder {
 
   bool LfText() const { return IsLfText(probe_.data(), std::min(probe_.size(), LineEndProbeSize)); }
 
+  // Bytes followed the end mark of a CR LF text (other than none after one
+  // final mark): the text is not the whole file.
+  bool DataAfterMark() const { return afterMark_; }
+
   // Feeds the probe, then (unless reading it failed) the rest of the file.
   // False when an error, the abort key or a shortage of memory stopped it.
   bool Run(LineCutter& cutter, bool lfText, bool probed) {
@@ -220,14 +233,25 @@ class FileFeeder {
       std::size_t n = std::min(FileChunkSize, probe_.size() - at);
       Deliver(cutter, probe_.data() + at, n);
       at += n;
+      if (endMark_ && at < probe_.size()) afterMark_ = true;
     }
     std::vector<uint8_t>().swap(probe_);
     if (!probed) return false;
     while (!atEnd_ && !endMark_ && !cutter.stopped()) {
       std::size_t got = 0;
       if (!ReadChunk(got)) return false;
-      if (got == 0) break;
+      if (got == 0) {
+        atEnd_ = true;
+        break;
+      }
       Deliver(cutter, chunk_.data(), got);
+    }
+    if (endMark_ && !afterMark_ && !atEnd_) {
+      // The mark ended what was read so far: one byte more tells whether it
+      // is the file's last.
+      uint8_t next = 0;
+      afterMark_ = ed_.files->Read(file_, &next, 1) > 0;
+      IoStatus(ed_);
     }
     if (cutter.stopped()) return false;
     cutter.Feed(nullptr, 0, true);
@@ -249,7 +273,9 @@ class FileFeeder {
     if (!lfText_) {
       const void* mark = std::memchr(bytes, EndOfFileMark, count);
       if (mark != nullptr) {
-        count = static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - bytes);
+        std::size_t at = static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - bytes);
+        afterMark_ = at + 1 < count;
+        count = at;
         endMark_ = true;
       }
     }
@@ -262,6 +288,7 @@ class FileFeeder {
   std::vector<uint8_t> probe_;
   bool atEnd_ = false;
   bool endMark_ = false;
+  bool afterMark_ = false;
   bool lfText_ = false;
 };
 
@@ -369,14 +396,21 @@ bool IsLfText(const uint8_t* bytes, std::size_t count) {
   return lineFeed;
 }
 
-void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
-  if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return;
+bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
+  if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return true;
   EditWindow* w = ed.text.CurrentWindow;
   PromptMessage(ed.screen, MessageText(MessageCode::Reading));
+  // The file as it is before it is read: a change made while it is read
+  // counts as a change since (the save then asks).
+  FileIdentity identity;
+  if (!insertAtCursor) {
+    identity = ed.files->Facts(name).identity;
+    IoStatus(ed);
+  }
   // Opened for reading and writing, as every file a text comes from: a
   // read-only file is refused.
   FileHandle file = ed.files->Open(name);
-  if (ReportIoStatus(ed)) return;
+  if (ReportIoStatus(ed)) return true;
   const bool device = ed.files->HandleIsDevice(file);
   IoStatus(ed);
 
@@ -385,23 +419,33 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   FileFeeder feeder(ed, file);
   bool fed = false;
   bool fileLf = false;
+  bool whole = true;
   const bool inserted = CutIntoText(ed, insertAtCursor, true, [&](LineCutter& cutter) {
     fed = true;
     bool probed = feeder.ReadProbe();
     fileLf = feeder.LfText();
     cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
-    feeder.Run(cutter, fileLf, probed);
+    const bool complete = feeder.Run(cutter, fileLf, probed);
+    whole = complete && !cutter.cutLine() && !feeder.DataAfterMark();
   });
   ed.files->Close(file);
   IoStatus(ed);
-  if (!fed) return;
-  if (!insertAtCursor) w->lfLineEnds = fileLf;
+  if (!fed) return true;
+  if (!insertAtCursor) {
+    w->lfLineEnds = fileLf;
+    w->fileIdentity = identity;
+    w->partialText = !whole;
+    // The abort key keeps what was read, as a shortage of memory does: the
+    // text knows it is not the whole file.
+    if (ed.input.AbortRequested) ed.input.ErrorShown = false;
+  }
   ClearPrompt(ed.screen);
   // A FIFO without a writer, or a device with nothing to give, yields no
   // byte: that is said, not passed over.
   if (insertAtCursor && device && !inserted && !ed.input.ErrorShown) {
     ReportError(ed.input, MessageCode::CannotReadDevice);
   }
+  return whole;
 }
 
 void InsertPaste(EditorState& ed, const std::string& bytes) {

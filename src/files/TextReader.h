@@ -39,10 +39,15 @@ bool IsLfText(const uint8_t* bytes, std::size_t count);
 // Nothing when AbortRequested or the name is empty. A file that does not
 // open for reading and writing (a read-only one too) changes nothing; a failed read keeps the lines
 // read so far, with ErrorShown set; running out of memory keeps them too, with ErrorShown clear and
-// `modified` set.
-// A FIFO or device that yields nothing in insert mode says
-// "  Cannot read from a device".
-void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
+// `modified` set, and so does the abort key (`modified` as it was). A FIFO or
+// device that yields nothing in insert mode says "  Cannot read from a device".
+//
+// False when the text did not take the whole file: the read stopped early
+// (an error, the abort key, a shortage of memory), a line was cut at 998
+// characters, or bytes followed the end mark of a CR LF text. In open mode
+// the text remembers this (`partialText`) and the file's identity as it was
+// before the read.
+bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
 
 // A paste into the text, inserted at the cursor as a file read into the text
 // is, but cut at every CR, LF and CR LF (every other byte, a tab or a control

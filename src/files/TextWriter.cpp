@@ -7,6 +7,8 @@
 
 #include "files/FileNames.h"
 #include "files/IoStatus.h"
+#include "files/Rescue.h"
+#include "files/TextBytes.h"
 #include "files/WorkBuffer.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
@@ -21,61 +23,61 @@ namespace pellomar {
 namespace {
 
 // Bytes on their way to an open file, gathered in a buffer and written a
-// chunk at a time. The first failure (an error box, a full disk, the abort
-// key) stops it for good.
+// chunk at a time, the keyboard polled after each but the last. The first
+// failure (an error box, a full disk, the abort key) stops it for good.
 class Output {
  public:
   Output(EditorState& ed, FileHandle file, bool poll)
-      : ed_(ed), file_(file), poll_(poll), buffer_(FileChunkSize) {
+      : ed_(ed),
+        file_(file),
+        poll_(poll),
+        buffer_(FileChunkSize),
+        bytes_(buffer_.data(), buffer_.size(), Writer{this}) {
     Poll();
   }
 
-  bool ok() const { return ok_; }
-
-  void Append(const uint8_t* bytes, std::size_t count) {
-    while (ok_ && count > 0) {
-      std::size_t take = std::min(count, buffer_.size() - fill_);
-      std::memcpy(buffer_.data() + fill_, bytes, take);
-      fill_ += take;
-      bytes += take;
-      count -= take;
-      if (fill_ == buffer_.size()) {
-        Flush();
-        Poll();
-      }
-    }
-  }
-
+  bool ok() const { return bytes_.ok(); }
+  // Bytes written to the file so far.
+  uint64_t written() const { return written_; }
+  void Append(const uint8_t* bytes, std::size_t count) { bytes_.Append(bytes, count); }
   // Writes what is left; true when everything was written.
-  bool Finish() {
-    if (ok_ && fill_ > 0) Flush();
-    return ok_;
-  }
+  bool Finish() { return bytes_.Finish(); }
 
  private:
-  void Flush() {
-    std::size_t written = ed_.files->Write(file_, buffer_.data(), fill_);
-    if (ReportIoStatus(ed_)) {
-      ok_ = false;
-    } else if (written < fill_) {
-      ReportError(ed_.input, MessageCode::DiskWriteErrorOccurred);
-      ok_ = false;
+  struct Writer {
+    Output* out;
+    bool operator()(const uint8_t* bytes, std::size_t count, bool final) const {
+      return out->Write(bytes, count, final);
     }
-    fill_ = 0;
+  };
+
+  bool Write(const uint8_t* bytes, std::size_t count, bool final) {
+    std::size_t written = ed_.files->Write(file_, bytes, count);
+    written_ += written;
+    if (ReportIoStatus(ed_)) return false;
+    if (written < count) {
+      ReportError(ed_.input, MessageCode::DiskWriteErrorOccurred);
+      return false;
+    }
+    if (!final && poll_) {
+      PollKeyboard(ed_.input);
+      if (ed_.input.AbortRequested) return false;
+    }
+    return true;
   }
 
   void Poll() {
-    if (!poll_ || !ok_) return;
+    if (!poll_) return;
     PollKeyboard(ed_.input);
-    if (ed_.input.AbortRequested) ok_ = false;
+    if (ed_.input.AbortRequested) bytes_.Stop();
   }
 
   EditorState& ed_;
   FileHandle file_;
   bool poll_;
   std::vector<uint8_t> buffer_;
-  std::size_t fill_ = 0;
-  bool ok_ = true;
+  BufferedBytes<Writer> bytes_;
+  uint64_t written_ = 0;
 };
 
 const uint8_t kCrLf[] = {CarriageReturn, LineFeed};
@@ -105,6 +107,121 @@ std::string DirectoryOf(const std::string& path) {
 void DropTemporary(EditorState& ed, const std::string& temp) {
   ed.files->Erase(temp);
   IoStatus(ed);
+  ForgetTemporary();
+}
+
+// The temporary files that saves of path left beside it in processes that
+// have ended (killed before they could remove them) go.
+void RemoveStaleTemporaries(EditorState& ed, const std::string& path) {
+  FileServices& files = *ed.files;
+  const std::string directory = DirectoryOf(path);
+  for (const std::string& entry : files.ListDirectory(directory)) {
+    int pid = TemporaryOwner(path, entry);
+    if (pid != 0 && !files.ProcessExists(pid)) {
+      files.Erase(directory + "/" + entry);
+      IoStatus(ed);
+    }
+  }
+  IoStatus(ed);
+}
+
+// The new file of a save takes the old one's owner and group where the
+// process may give them (a change it may not make is no failure), and its
+// permission bits again, which a change of owner may have cut.
+void KeepOwner(EditorState& ed, FileHandle file, const FileFacts& old) {
+  if (!old.identity.exists) return;
+  ed.files->SetOwner(file, old.owner, old.group);
+  IoStatus(ed);
+  if ((old.mode & 07000) != 0) {
+    ed.files->SetPermissionBits(file, old.mode);
+    IoStatus(ed);
+  }
+}
+
+// Copies the file at path to backupName through a temporary file, so that
+// the backup is whole or the old one stays. False after an error box.
+bool CopyToBackup(EditorState& ed, const std::string& path, const std::string& backupName,
+                  const FileFacts& facts) {
+  FileServices& files = *ed.files;
+  FileHandle from = files.OpenForReading(path);
+  if (ReportIoStatus(ed)) return false;
+  std::string temp;
+  FileHandle to = files.CreateTemporary(backupName, facts.mode, temp);
+  if (IoStatus(ed) != 0) {
+    files.Close(from);
+    IoStatus(ed);
+    ReportError(ed.input, MessageCode::CannotCreateBackup);
+    return false;
+  }
+  NoteTemporary(temp);
+  KeepOwner(ed, to, facts);
+  std::vector<uint8_t> chunk(FileChunkSize);
+  bool copied = true;
+  for (;;) {
+    std::size_t got = files.Read(from, chunk.data(), chunk.size());
+    if (ReportIoStatus(ed)) {
+      copied = false;
+      break;
+    }
+    if (got == 0) break;
+    std::size_t put = files.Write(to, chunk.data(), got);
+    if (ReportIoStatus(ed)) {
+      copied = false;
+      break;
+    }
+    if (put < got) {
+      ReportError(ed.input, MessageCode::DiskWriteErrorOccurred);
+      copied = false;
+      break;
+    }
+  }
+  files.Close(from);
+  IoStatus(ed);
+  if (copied) {
+    files.Sync(to);
+    copied = !ReportIoStatus(ed);
+  }
+  files.Close(to);
+  if (ReportIoStatus(ed)) copied = false;
+  if (copied) {
+    files.Rename(temp, backupName);
+    if (IoStatus(ed) != 0) {
+      ReportError(ed.input, MessageCode::CannotCreateBackup);
+      copied = false;
+    }
+  }
+  if (!copied) {
+    DropTemporary(ed, temp);
+    return false;
+  }
+  ForgetTemporary();
+  return true;
+}
+
+// Writes a file that has other names (hard links) where it is, so that every
+// name keeps it: the backup is made as a copy, then the new contents go over
+// the old ones, are flushed to the disk, and the file is cut to their size.
+// The keyboard is not looked at once the file is being written over: a stop
+// half-way would leave neither the old contents nor the new.
+WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const FileFacts& facts,
+                              bool backup, const Producer& produce) {
+  FileServices& files = *ed.files;
+  if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) return WriteResult::Failed;
+  FileHandle file = files.Open(path);
+  if (ReportIoStatus(ed)) return WriteResult::Failed;
+  Output out(ed, file, false);
+  bool complete = produce(out, false) && out.Finish();
+  if (complete) {
+    files.Truncate(file, out.written());
+    complete = !ReportIoStatus(ed);
+  }
+  if (complete) {
+    files.Sync(file);
+    complete = !ReportIoStatus(ed);
+  }
+  files.Close(file);
+  if (ReportIoStatus(ed) || !complete) return WriteResult::Failed;
+  return WriteResult::ToFile;
 }
 
 // Writes straight into the named file (a device, or a file in a directory
@@ -138,7 +255,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
 
   bool exists = files.Exists(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  int mode = -1;
+  FileFacts facts;  // of the file written over
   if (exists) {
     // A file that may not be written (read-only, a directory) is not
     // replaced either.
@@ -146,11 +263,14 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     if (ReportIoStatus(ed)) return WriteResult::Failed;
     files.Close(probe);
     IoStatus(ed);
-    mode = files.PermissionBits(path);
+    facts = files.Facts(path);
     if (ReportIoStatus(ed)) return WriteResult::Failed;
   }
+  const int mode = exists ? facts.mode : -1;
   bool makeBackup = backup && exists && !HasBackupExtension(path);
+  if (exists && facts.links > 1) return RewriteLinkedFile(ed, path, facts, makeBackup, produce);
 
+  RemoveStaleTemporaries(ed, path);
   std::string temp;
   FileHandle file = files.CreateTemporary(path, mode, temp);
   uint16_t status = IoStatus(ed);
@@ -168,6 +288,8 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     return WriteResult::Failed;
   }
 
+  NoteTemporary(temp);
+  KeepOwner(ed, file, facts);
   Output out(ed, file, poll);
   bool complete = produce(out, false) && out.Finish();
   if (complete) {
@@ -201,21 +323,10 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
     DropTemporary(ed, temp);
     return WriteResult::Failed;
   }
+  ForgetTemporary();
   files.SyncDirectory(DirectoryOf(path));
   IoStatus(ed);
   return WriteResult::ToFile;
-}
-
-// The lines of a text from first on, without trailing blanks.
-bool ProduceText(Output& out, TextLine* first, bool lfText, bool device) {
-  for (TextLine* line = first; line != nullptr && out.ok();) {
-    int n = LineLength(line);
-    if (n > 0) out.Append(line->text() + 1, static_cast<std::size_t>(n));
-    line = line->next();
-    if (line != nullptr) AppendLineEnd(out, lfText);
-  }
-  if (!lfText && !device) out.Append(kEndMark, 1);
-  return out.ok();
 }
 
 // The block: its first line from the column of begin, its last line up to
@@ -253,13 +364,21 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
   TextLine* first = FirstLineOf(w->curLine);
   bool lfText = w->lfLineEnds;
   WriteResult result = WriteFile(ed, name, true, !noAbortPoll, [&](Output& out, bool device) {
-    return ProduceText(out, first, lfText, device);
+    return ProduceTextBytes(out, first, lfText, device);
   });
   if (result != WriteResult::ToFile || ed.input.ErrorShown) return;
-  w->modified = false;
-  for (EditWindow* other = w->next; other != nullptr && other != w; other = other->next) {
-    if (other->textId == w->textId) other->modified = false;
-  }
+  // The file now holds the whole text: the text remembers the file as it is.
+  FileIdentity identity = ed.files->Facts(name).identity;
+  IoStatus(ed);
+  EditWindow* other = w;
+  do {
+    if (other->textId == w->textId) {
+      other->modified = false;
+      other->fileIdentity = identity;
+      other->partialText = false;
+    }
+    other = other->next;
+  } while (other != nullptr && other != w);
 }
 
 void WriteBlock(EditorState& ed, const std::string& name) {

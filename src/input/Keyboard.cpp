@@ -15,6 +15,13 @@ void KeyboardStartUp(Input& in) {
 
 bool PollKeyboard(Input& in) {
   TypeaheadBuffer& buffer = in.typeahead;
+  // A signal asked the editor to end: every command stops as after the abort
+  // key (without its box), every wait for a key gives up at once, and the
+  // main loop rescues the texts between two commands.
+  if (in.console.TerminationRequested() != 0) {
+    in.AbortRequested = true;
+    return !buffer.Empty();
+  }
   int moved = 0;
   while (moved < 6 && !buffer.Full() && in.console.KeyPressed()) {
     ++moved;

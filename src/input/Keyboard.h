@@ -11,7 +11,8 @@ namespace pellomar {
 
 void KeyboardStartUp(Input& in);
 // Moves up to 6 keys from the console into the buffer (taking the abort key
-// when it is honoured); true when the buffer holds a key.
+// when it is honoured); true when the buffer holds a key. While the console
+// has a termination pending, no key is taken and AbortRequested is set.
 bool PollKeyboard(Input& in);
 void PollOnly(Input& in);
 // The key at the read end; the caller has made sure the buffer is not empty.

@@ -64,6 +64,12 @@ enum class MessageCode : uint16_t {
   UndoLimitPrompt = 361,
   ExtensionPrompt = 377,
   WriteToPrompt = 386,
+  // The editor's own, beyond those of the table above.
+  RescuedTextIn = 400,
+  RescuedTextsIn = 401,
+  NotWholeFile = 402,
+  SaveNotWholeQuestion = 403,
+  ChangedOnDiskQuestion = 404,
   TerminalTooSmall = 420,
   FilesNotOpened = 421,
   FileNameTooLong = 422,

@@ -69,17 +69,22 @@ class Console {
   // them); otherwise each byte is a PC character, as a typed one is.
   virtual bool PasteIsUtf8() const { return false; }
 
-  // Blocks until KeyPressed or PasteWaiting would answer true, or the size
-  // changed (the editor has nothing else to do). Shows the last presented
-  // frame first.
+  // The signal that asks the editor to end (a hang-up, TERM and the like,
+  // platform/Signals.h), 0 while there is none. Cheap enough to be asked as
+  // often as KeyPressed.
+  virtual int TerminationRequested() { return 0; }
+
+  // Blocks until KeyPressed or PasteWaiting would answer true, the size
+  // changed or a termination is requested (the editor has nothing else to
+  // do). Shows the last presented frame first.
   virtual void WaitForKey() = 0;
   // Blocks until KeyPressed or PasteWaiting would answer true, the size
-  // changed or about milliseconds have passed. This one looks at the keyboard every 5
-  // milliseconds; a console that can block on its keyboard with a time limit
-  // does so instead.
+  // changed, a termination is requested or about milliseconds have passed.
+  // This one looks at the keyboard every 5 milliseconds; a console that can
+  // block on its keyboard with a time limit does so instead.
   virtual void WaitForKeyFor(int milliseconds) {
     const uint64_t until = Millis() + static_cast<uint64_t>(milliseconds > 0 ? milliseconds : 0);
-    while (!KeyPressed() && !PasteWaiting()) {
+    while (!KeyPressed() && !PasteWaiting() && TerminationRequested() == 0) {
       const uint64_t now = Millis();
       if (now >= until) return;
       Delay(static_cast<int>(until - now < 5 ? until - now : 5));

@@ -1,14 +1,17 @@
 #include "platform/FileServices.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace pellomar {
@@ -37,7 +40,112 @@ bool StatName(const std::string& name, struct stat& st) {
   return ::stat(name.c_str(), &st) == 0;
 }
 
+// The longest part of a file's name that a temporary file's name takes, so
+// that the name with its prefix and suffix fits NAME_MAX.
+constexpr std::size_t kTemporaryBaseLength = 200;
+constexpr const char kTemporaryTag[] = ".pellomar-";
+
 }  // namespace
+
+std::string TemporaryStem(const std::string& beside) {
+  std::string directory = DirectoryPart(beside);
+  std::string base = beside.substr(directory.size());
+  if (base.empty()) base = "file";
+  if (base.size() > kTemporaryBaseLength) base.resize(kTemporaryBaseLength);
+  return directory + "." + base + kTemporaryTag;
+}
+
+int TemporaryOwner(const std::string& beside, const std::string& entry) {
+  std::string stem = TemporaryStem(beside).substr(DirectoryPart(beside).size());
+  if (entry.compare(0, stem.size(), stem) != 0) return 0;
+  std::size_t at = stem.size();
+  long pid = 0;
+  std::size_t digits = 0;
+  while (at < entry.size() && entry[at] >= '0' && entry[at] <= '9' && digits < 10) {
+    pid = pid * 10 + (entry[at] - '0');
+    ++at;
+    ++digits;
+  }
+  // The digits, then "-" and the six characters of mkstemp.
+  if (digits == 0 || pid <= 0 || pid > INT_MAX) return 0;
+  if (at + 7 != entry.size() || entry[at] != '-') return 0;
+  return static_cast<int>(pid);
+}
+
+namespace signal_safe {
+
+int CreateExclusive(const char* path, int mode) {
+  int fd;
+  do {
+    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                static_cast<mode_t>(mode & 07777));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // The bits exactly, whatever the umask took away.
+  if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(path);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t n) {
+  const char* bytes = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t put = ::write(fd, bytes, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool Sync(int fd) {
+  return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+void Close(int fd) {
+  ::close(fd);
+}
+
+void Erase(const char* path) {
+  ::unlink(path);
+}
+
+bool MakePrivateDirectory(char* path) {
+  for (char* p = path + 1; *p != '\0'; ++p) {
+    if (*p != '/') continue;
+    *p = '\0';
+    ::mkdir(path, 0700);  // one that is there already is kept
+    *p = '/';
+  }
+  ::mkdir(path, 0700);
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t SecondsNow() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec);
+}
+
+int ProcessId() {
+  return static_cast<int>(::getpid());
+}
+
+}  // namespace signal_safe
+
+int64_t LocalTimeOffset() {
+  time_t now = ::time(nullptr);
+  struct tm local {};
+  if (::localtime_r(&now, &local) == nullptr) return 0;
+  return static_cast<int64_t>(local.tm_gmtoff);
+}
 
 IoFailure ClassifyErrno(int err, IoKind kind, bool parentMissing) {
   IoFailure f;
@@ -79,6 +187,10 @@ IoFailure ClassifyErrno(int err, IoKind kind, bool parentMissing) {
       break;
     case EXDEV:
       f.code = IoNotSameDevice;
+      break;
+    case EFBIG:
+      // Beyond the file-size limit of the process (whose signal is ignored).
+      f.code = IoWriteError;
       break;
     case ENOSPC:
     case EDQUOT:
@@ -142,6 +254,7 @@ PosixFileServices::PosixFileServices() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 // Every open is non-blocking, so that neither a FIFO without its other end nor
@@ -193,10 +306,8 @@ FileHandle PosixFileServices::Create(const std::string& name) {
 
 FileHandle PosixFileServices::CreateTemporary(const std::string& beside, int mode,
                                               std::string& tempName) {
-  std::string base = beside.substr(DirectoryPart(beside).size());
-  if (base.empty()) base = "file";
-  if (base.size() > 200) base.resize(200);  // room for the prefix and suffix in NAME_MAX
-  std::string pattern = DirectoryPart(beside) + "." + base + "-XXXXXX";
+  std::string pattern =
+      TemporaryStem(beside) + std::to_string(signal_safe::ProcessId()) + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -215,6 +326,13 @@ FileHandle PosixFileServices::CreateTemporary(const std::string& beside, int mod
   tempName = buffer.data();
   lastResult = IoOk;
   return fd;
+}
+
+FileHandle PosixFileServices::CreateExclusive(const std::string& name, int mode) {
+  lastResult = IoOk;
+  int fd = signal_safe::CreateExclusive(name.c_str(), mode);
+  if (fd < 0) RecordErrno(errno, IoKind::Write, name);
+  return fd < 0 ? NoFile : fd;
 }
 
 std::size_t PosixFileServices::Read(FileHandle file, void* buffer, std::size_t n) {
@@ -264,6 +382,15 @@ void PosixFileServices::Sync(FileHandle file) {
   // A FIFO or a character device has nothing to flush.
   if (errno == EINVAL || errno == EROFS) return;
   RecordErrno(errno, IoKind::Write);
+}
+
+void PosixFileServices::Truncate(FileHandle file, uint64_t size) {
+  lastResult = IoOk;
+  int result;
+  do {
+    result = ::ftruncate(file, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) RecordErrno(errno, IoKind::Write);
 }
 
 void PosixFileServices::SyncDirectory(const std::string& directory) {
@@ -345,6 +472,37 @@ void PosixFileServices::SetPermissionBits(FileHandle file, int mode) {
   if (::fchmod(file, static_cast<mode_t>(mode & 07777)) != 0) RecordErrno(errno, IoKind::Change);
 }
 
+void PosixFileServices::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
+  lastResult = IoOk;
+  if (::fchown(file, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return;
+  // Only a privileged process may give a file away; another group than one
+  // of the user's own is refused the same way.
+  if (errno == EPERM) return;
+  RecordErrno(errno, IoKind::Change);
+}
+
+FileFacts PosixFileServices::Facts(const std::string& name) {
+  lastResult = IoOk;
+  FileFacts facts;
+  struct stat st;
+  if (!StatName(name, st)) {
+    if (!NothingThere(errno)) RecordErrno(errno, IoKind::Query, name);
+    return facts;
+  }
+  facts.identity.exists = true;
+  facts.identity.device = static_cast<uint64_t>(st.st_dev);
+  facts.identity.inode = static_cast<uint64_t>(st.st_ino);
+  facts.identity.size = static_cast<uint64_t>(st.st_size);
+  facts.identity.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                              static_cast<int64_t>(st.st_mtim.tv_nsec);
+  facts.device = S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+  facts.links = static_cast<uint32_t>(st.st_nlink);
+  facts.owner = static_cast<uint32_t>(st.st_uid);
+  facts.group = static_cast<uint32_t>(st.st_gid);
+  facts.mode = static_cast<int>(st.st_mode & 07777);
+  return facts;
+}
+
 std::string PosixFileServices::ResolveLinks(const std::string& name) {
   lastResult = IoOk;
   std::string current = name;
@@ -365,6 +523,39 @@ std::string PosixFileServices::ResolveLinks(const std::string& name) {
   }
   RecordErrno(ELOOP, IoKind::Query, name);
   return current;
+}
+
+void PosixFileServices::MakePrivateDirectory(const std::string& name) {
+  lastResult = IoOk;
+  std::vector<char> path(name.begin(), name.end());
+  path.push_back('\0');
+  if (!signal_safe::MakePrivateDirectory(path.data())) {
+    int err = errno;
+    struct stat st;
+    // Something that is no directory stands in the way.
+    RecordErrno(StatName(name, st) ? ENOTDIR : err, IoKind::Change, name);
+  }
+}
+
+std::vector<std::string> PosixFileServices::ListDirectory(const std::string& name) {
+  lastResult = IoOk;
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(name.c_str());
+  if (dir == nullptr) {
+    RecordErrno(errno, IoKind::Query, name);
+    return names;
+  }
+  while (const struct dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool PosixFileServices::ProcessExists(int pid) {
+  // A process of another user answers EPERM: it is there all the same.
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 std::string PosixFileServices::CurrentDirectory() {

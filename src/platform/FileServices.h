@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pellomar {
 
@@ -67,6 +68,60 @@ IoFailure ClassifyErrno(int err, IoKind kind, bool parentMissing);
 // Whether the directory a name lies in is missing or is no directory.
 bool ParentMissing(const std::string& name);
 
+// What a text remembers of the file it was read from or saved to, so that a
+// change made by another program since can be told: the file's device and
+// inode, its size and its modification time.
+struct FileIdentity {
+  bool exists = false;  // false: there was no such file
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;  // nanoseconds since the epoch
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// What the file system says of a file, following symbolic links.
+struct FileFacts {
+  FileIdentity identity;  // identity.exists false: there is no such file
+  bool device = false;    // a character device or a FIFO
+  uint32_t links = 0;     // names (hard links) the file has
+  uint32_t owner = 0;     // user and group ids
+  uint32_t group = 0;
+  int mode = -1;  // permission bits (07777)
+};
+
+// The temporary file of a save lies beside the file saved and is named
+// .NAME.pellomar-PID-XXXXXX, NAME the file's own name (its first 200
+// characters), PID the process that saves and XXXXXX six characters that
+// make it unique. The name's part up to the process id, directory included:
+std::string TemporaryStem(const std::string& beside);
+// The process id in entry, a name in the directory of beside, when it is
+// the name of a temporary file of a save of beside; 0 when it is not.
+int TemporaryOwner(const std::string& beside, const std::string& entry);
+
+// Calls that a handler of a fatal signal may make (they neither allocate nor
+// take a lock). Failures answer -1 or false and leave errno.
+namespace signal_safe {
+// A new file for writing with exactly the permission bits mode; fails when
+// anything is there by that name, a symbolic link too.
+int CreateExclusive(const char* path, int mode);
+bool WriteAll(int fd, const void* data, std::size_t n);
+bool Sync(int fd);
+void Close(int fd);
+void Erase(const char* path);
+// Makes the directory path and every missing one above it, each 0700 (less
+// the umask); true when path is then a directory. The bytes of path are
+// changed while it works and are as before when it returns.
+bool MakePrivateDirectory(char* path);
+// Seconds since the epoch, and the id of this process.
+int64_t SecondsNow();
+int ProcessId();
+}  // namespace signal_safe
+
+// The seconds local time is ahead of universal time now (not for a signal
+// handler).
+int64_t LocalTimeOffset();
+
 class FileServices {
  public:
   virtual ~FileServices() = default;
@@ -100,9 +155,14 @@ class FileServices {
   virtual FileHandle Create(const std::string& name) = 0;
   // Creates a new file of a unique name in the directory of beside, for
   // writing, with the permission bits mode exactly (mode < 0: the bits a
-  // new file would get from Create). Its name goes to tempName.
+  // new file would get from Create). Its name (see TemporaryStem) goes to
+  // tempName.
   virtual FileHandle CreateTemporary(const std::string& beside, int mode,
                                      std::string& tempName) = 0;
+  // Creates a new file for writing with the permission bits mode exactly;
+  // fails with access denied when anything is there by that name, a
+  // symbolic link too.
+  virtual FileHandle CreateExclusive(const std::string& name, int mode) = 0;
   // Reads up to n bytes; the count read, 0 at the end of the file (and when a
   // device has nothing to give right now).
   virtual std::size_t Read(FileHandle file, void* buffer, std::size_t n) = 0;
@@ -113,6 +173,8 @@ class FileServices {
   virtual void Close(FileHandle file) = 0;
   // Flushes the file's data to the disk. Succeeds at once for a device.
   virtual void Sync(FileHandle file) = 0;
+  // Cuts the file (open for writing) to size bytes.
+  virtual void Truncate(FileHandle file, uint64_t size) = 0;
   // Flushes the directory entry changes of a directory (after a rename).
   virtual void SyncDirectory(const std::string& directory) = 0;
   // Removes a file (not a directory).
@@ -131,10 +193,23 @@ class FileServices {
   // The permission bits (07777) of a file, -1 when there is no such file.
   virtual int PermissionBits(const std::string& name) = 0;
   virtual void SetPermissionBits(FileHandle file, int mode) = 0;
+  // Gives the file that owner and group, as far as the process may: a change
+  // it may not make is left undone without a failure.
+  virtual void SetOwner(FileHandle file, uint32_t owner, uint32_t group) = 0;
+  // What the file system says of name (a missing file is an answer).
+  virtual FileFacts Facts(const std::string& name) = 0;
   // The name a write to name ends up in: while name is a symbolic link, the
   // name it points to (relative to the link's directory). A link to nothing
   // gives the name it points to, so that writing creates that file.
   virtual std::string ResolveLinks(const std::string& name) = 0;
+
+  // Makes the directory and every missing one above it, each readable by
+  // its owner only (0700); a directory already there is kept as it is.
+  virtual void MakePrivateDirectory(const std::string& name) = 0;
+  // The names in a directory (without "." and ".."), in no order.
+  virtual std::vector<std::string> ListDirectory(const std::string& name) = 0;
+  // Whether a process of that id is running (records nothing).
+  virtual bool ProcessExists(int pid) = 0;
 
   // The current directory as an absolute path, "" when it cannot be found.
   virtual std::string CurrentDirectory() = 0;
@@ -145,18 +220,21 @@ class FileServices {
 
 class PosixFileServices : public FileServices {
  public:
-  // Makes a write to a FIFO without a reader a failure instead of a signal
-  // that would end the program.
+  // Makes a write to a FIFO without a reader, and one beyond the file-size
+  // limit of the process, a failure instead of a signal that would end the
+  // program.
   PosixFileServices();
 
   FileHandle Open(const std::string& name) override;
   FileHandle OpenForReading(const std::string& name) override;
   FileHandle Create(const std::string& name) override;
   FileHandle CreateTemporary(const std::string& beside, int mode, std::string& tempName) override;
+  FileHandle CreateExclusive(const std::string& name, int mode) override;
   std::size_t Read(FileHandle file, void* buffer, std::size_t n) override;
   std::size_t Write(FileHandle file, const void* data, std::size_t n) override;
   void Close(FileHandle file) override;
   void Sync(FileHandle file) override;
+  void Truncate(FileHandle file, uint64_t size) override;
   void SyncDirectory(const std::string& directory) override;
   void Erase(const std::string& name) override;
   void Rename(const std::string& oldName, const std::string& newName) override;
@@ -166,7 +244,12 @@ class PosixFileServices : public FileServices {
   bool IsDirectory(const std::string& name) override;
   int PermissionBits(const std::string& name) override;
   void SetPermissionBits(FileHandle file, int mode) override;
+  void SetOwner(FileHandle file, uint32_t owner, uint32_t group) override;
+  FileFacts Facts(const std::string& name) override;
   std::string ResolveLinks(const std::string& name) override;
+  void MakePrivateDirectory(const std::string& name) override;
+  std::vector<std::string> ListDirectory(const std::string& name) override;
+  bool ProcessExists(int pid) override;
   std::string CurrentDirectory() override;
   void SetCurrentDirectory(const std::string& name) override;
   std::string HomeDirectory() override;

@@ -37,16 +37,23 @@ class MemoryConsole : public Console {
   bool PasteWaiting() override { return input_.PasteWaiting(); }
   std::string TakePaste() override { return input_.TakePaste(); }
   bool PasteIsUtf8() const override { return pasteUtf8_; }
-  // Blocks until a key or a paste comes or the size changed: the next group
-  // fed for a wait arrives now; with none left the test has run out of input.
+  int TerminationRequested() override { return termination_; }
+  // Blocks until a key or a paste comes, the size changed or a termination
+  // is requested: the next group fed for a wait arrives now; with none left
+  // the test has run out of input.
   void WaitForKey() override {
     ++waits_;
+    if (termination_ != 0) return;
     if (resized_) {
       resized_ = false;
       return;
     }
     if (input_.Keys() == 0 && !lateKeys_.empty()) ArriveLate();
     if (input_.Keys() != 0 || input_.Pastes() != 0) return;
+    if (later_.empty() && terminationAtWait_ != 0) {
+      termination_ = terminationAtWait_;
+      return;
+    }
     if (later_.empty()) throw InputExhausted();
     Group group = std::move(later_.front());
     later_.pop_front();
@@ -103,6 +110,12 @@ class MemoryConsole : public Console {
     lateKeys_ = bytes;
     looksLeft_ = looks;
   }
+  // A termination signal arrives now (as a hang-up or TERM would): from now
+  // on TerminationRequested answers it and no wait blocks.
+  void RaiseTermination(int signal) { termination_ = signal; }
+  // The termination arrives when the editor waits for a key and none is left
+  // (instead of running out of input).
+  void RaiseTerminationWhenWaiting(int signal) { terminationAtWait_ = signal; }
   // The keys fed and not yet read, those pressed later included.
   std::size_t PendingKeys() const { return input_.Keys() + lateKeys_.size(); }
   std::size_t PendingPastes() const { return input_.Pastes(); }
@@ -139,6 +152,8 @@ class MemoryConsole : public Console {
   uint64_t now_ = 0;
   int waits_ = 0;
   int presents_ = 0;
+  int termination_ = 0;
+  int terminationAtWait_ = 0;
   std::vector<Cell> shown_;
   Frame frame_;
 };

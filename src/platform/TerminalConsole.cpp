@@ -21,12 +21,14 @@
 #undef columns
 #undef lines
 
+#include "platform/Signals.h"
+
 namespace pellomar {
 
 namespace {
 
-// What a fatal signal needs to give the terminal back. Written once at
-// start-up, read by the handler, which may only write and set modes.
+// What a crash needs to give the terminal back. Written once at start-up,
+// read by the crash handler, which may only write and set modes.
 struct FatalRestore {
   volatile sig_atomic_t active = 0;
   char reset[512] = {};
@@ -34,12 +36,6 @@ struct FatalRestore {
   struct termios modes {};
 };
 FatalRestore g_restore;
-
-// No key raises SIGINT or SIGQUIT in raw mode, but another process may send
-// them.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGINT,
-                                 SIGQUIT, SIGBUS,  SIGFPE,  SIGILL};
-struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
 
 // Set when the terminal changed its size; the console then takes the new
 // size. The signal is blocked but while the console waits for input, so that
@@ -51,16 +47,13 @@ void OnResize(int) {
   g_resized = 1;
 }
 
-void OnFatalSignal(int signal) {
+void RestoreTerminalOnCrash() {
   if (g_restore.active) {
     g_restore.active = 0;
     ssize_t ignored = write(STDOUT_FILENO, g_restore.reset, g_restore.resetLength);
     (void)ignored;
     tcsetattr(STDIN_FILENO, TCSANOW, &g_restore.modes);
   }
-  // The handler was installed to run once: the signal, raised again, now
-  // takes its default course.
-  raise(signal);
 }
 
 void WriteAll(const std::string& bytes) {
@@ -250,8 +243,8 @@ bool TerminalConsole::Start(const std::string& term, int rows, int columns, std:
   pasteOff_ = Capability("BD");
   if (pasteOff_.empty()) pasteOff_ = "\x1b[?2004l";
 
-  // What a fatal signal writes: plain attributes, the cursor back, the
-  // keypad, cursor style and paste mode as they were, the normal screen.
+  // What a crash writes: plain attributes, the cursor back, the keypad,
+  // cursor style and paste mode as they were, the normal screen.
   std::string reset = Capability("sgr0") + Capability("cnorm") + cursorReset_ + keypadOff +
                       pasteOff_ + Capability("rmcup");
   if (reset.size() <= sizeof(g_restore.reset)) {
@@ -260,13 +253,9 @@ bool TerminalConsole::Start(const std::string& term, int rows, int columns, std:
   }
   g_restore.modes = saved_;
   g_restore.active = 1;
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigaction(kFatalSignals[i], &action, &g_previous[i]);
-  }
+  // No key raises a signal in raw mode, but another process may send one,
+  // and the terminal going away sends a hang-up.
+  InstallSignalHandlers(RestoreTerminalOnCrash);
 
   // Enter the editor's screen, cleared.
   erase();
@@ -324,9 +313,7 @@ void TerminalConsole::Close() {
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   g_restore.active = 0;
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    sigaction(kFatalSignals[i], &g_previous[i], nullptr);
-  }
+  RemoveSignalHandlers();
   sigaction(SIGWINCH, &g_previousWinch, nullptr);
   sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
   delscreen(screen_);
@@ -334,16 +321,22 @@ void TerminalConsole::Close() {
 }
 
 void TerminalConsole::ReadInput(int timeoutMs) {
-  struct pollfd input {};
-  input.fd = STDIN_FILENO;
-  input.events = POLLIN;
-  // A resize that came before the wait ends it at once.
+  // The keyboard, and the pipe through which a termination signal wakes an
+  // idle editor. A resize that came before the wait ends it at once.
+  struct pollfd watched[2] = {};
+  watched[0].fd = STDIN_FILENO;
+  watched[0].events = POLLIN;
+  watched[1].fd = TerminationWakeFd();
+  watched[1].events = POLLIN;
   struct timespec limit {};
   limit.tv_sec = timeoutMs / 1000;
   limit.tv_nsec = static_cast<long>(timeoutMs % 1000) * 1000000L;
-  int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &limit, &waitMask_);
+  int ready =
+      ppoll(watched, watched[1].fd >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit, &waitMask_);
   if (g_resized) FollowResize();
-  if (ready > 0) {
+  if (ready > 0 && (watched[1].revents & POLLIN) != 0) DrainTerminationWake();
+  const struct pollfd& input = watched[0];
+  if (ready > 0 && input.revents != 0) {
     if ((input.revents & POLLIN) == 0) {
       raise(SIGHUP);  // the terminal has gone
       return;
@@ -377,6 +370,10 @@ bool TerminalConsole::KeyPressed() {
   return decoder_.HasKey();
 }
 
+int TerminalConsole::TerminationRequested() {
+  return PendingTermination();
+}
+
 uint8_t TerminalConsole::ReadKey() {
   return decoder_.HasKey() ? decoder_.ReadKey() : 0;
 }
@@ -404,7 +401,7 @@ void TerminalConsole::WaitUntil(bool limited, uint64_t untilMs) {
   // Blocks in poll: no key and no time limit means no wake-up at all. The
   // bytes of an Esc sequence or a paste begun wake it when their quiet gap
   // is over.
-  while (!decoder_.HasKey() && !decoder_.PasteWaiting()) {
+  while (!decoder_.HasKey() && !decoder_.PasteWaiting() && PendingTermination() == 0) {
     if (resizeWake_) {
       resizeWake_ = false;
       return;

@@ -34,7 +34,7 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;
 
   // Gives the terminal back exactly as it was found. Also done by the
-  // destructor, and on a fatal signal.
+  // destructor, and on a crash (platform/Signals.h).
   void Close();
 
   int Rows() const override { return rows_; }
@@ -47,6 +47,7 @@ class TerminalConsole : public Console {
   bool PasteWaiting() override;
   std::string TakePaste() override;
   bool PasteIsUtf8() const override { return unicode_; }
+  int TerminationRequested() override;
   void WaitForKey() override;
   void WaitForKeyFor(int milliseconds) override;
   void Present(const Frame& frame) override;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/FileServices.h"
+
 namespace pellomar {
 
 inline constexpr uint8_t BlankChar = 0x20;
@@ -98,6 +100,11 @@ struct EditWindow {
   int textId = 0;               // windows with equal textId show the same text
   int firstCol = 1;             // leftmost text column shown
   bool lfLineEnds = false;      // the text is written with LF line ends (kept equal per text)
+  // The text's file as it was when the text was read from it or saved to it,
+  // and whether the read left part of the file out (both kept equal per
+  // text, like lfLineEnds).
+  FileIdentity fileIdentity;
+  bool partialText = false;
 
   // Number of text rows of the window.
   int TextRows() const { return bottomRow - topRow; }

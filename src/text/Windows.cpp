@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <tuple>
 
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -24,6 +25,22 @@ int RingSize(const TextStore& store) {
   return n;
 }
 
+// Whether a window other than window shows a text of that id.
+bool TextIdInUse(const TextStore& store, const EditWindow* window, int id) {
+  const EditWindow* w = store.FirstWindow;
+  for (int n = 0; w != nullptr && n <= kMaxWindows; ++n) {
+    if (w != window && w->textId == id) return true;
+    w = w->next;
+    if (w == store.FirstWindow) break;
+  }
+  return false;
+}
+
+// The ring holds at most seven windows, far fewer than there are ids: a free
+// one is always found.
+static_assert(std::tuple_size_v<decltype(TextStore::windowRecords)> <
+              static_cast<std::size_t>(kTextIdCycle));
+
 }  // namespace
 
 bool TextHolds(TextLine* start, const TextLine* line) {
@@ -45,8 +62,12 @@ bool NewText(TextStore& store, EditWindow* window) {
   window->curLine = line;
   window->cursorRow = 1;
   window->cursorCol = 1;
-  window->textId = store.NextTextId;
-  store.NextTextId = (store.NextTextId + 1) % kTextIdCycle;
+  // Ids are handed out in turn, skipping those still in use, so that two
+  // texts never share one however many were opened before.
+  int id = store.NextTextId;
+  while (TextIdInUse(store, window, id)) id = (id + 1) % kTextIdCycle;
+  window->textId = id;
+  store.NextTextId = (id + 1) % kTextIdCycle;
   return true;
 }
 
@@ -66,6 +87,8 @@ EditWindow* OpenWindow(TextStore& store, int top, int height, int row, int col,
   w->charOffset = 0;
   w->firstCol = 1;
   w->lfLineEnds = false;
+  w->fileIdentity = FileIdentity{};
+  w->partialText = false;
   w->next = nullptr;
   w->prev = nullptr;
   w->fileName = name;

@@ -8,16 +8,8 @@
 namespace pellomar::e2e {
 namespace {
 
-// The editor's screen is gone and the shell's output is back where it was.
 void ExpectTerminalRestored(TmuxSession& s) {
-  ASSERT_TRUE(s.WaitForText("== after ==")) << s.Dump();
-  std::vector<std::string> screen = s.Screen();
-  EXPECT_EQ(screen[0].substr(0, 12), "== before ==") << s.Dump();
-  for (const std::string& row : screen) {
-    EXPECT_EQ(row.find("Pellomar Editor"), std::string::npos) << s.Dump();
-  }
-  EXPECT_FALSE(s.SettingsBefore().empty());
-  EXPECT_EQ(s.SettingsAfter(), s.SettingsBefore());
+  EXPECT_EQ(s.TerminalLeftAsFound(), "") << s.Dump();
 }
 
 TEST(Exit, F10EndsWithStatusZeroAndTheTerminalAsItWas) {

@@ -193,15 +193,26 @@ TmuxSession::TmuxSession(const std::vector<std::string>& args, SessionOptions op
   for (const std::string& a : args) command += " " + ShellQuote(a);
 
   const std::string control = ShellQuote(controlDir_);
+  std::string unset, set;
+  bool stateNamed = false;
+  for (const std::string& entry : options.env) {
+    if (entry.starts_with('-')) {
+      unset += " -u " + ShellQuote(entry.substr(1));
+    } else {
+      set += " " + ShellQuote(entry);
+    }
+    stateNamed = stateNamed || entry.find("XDG_STATE_HOME") != std::string::npos;
+  }
+  if (!stateNamed) set += " XDG_STATE_HOME=" + ShellQuote(controlDir_ + "/state");
   // The inner shell records its process id and becomes the editor.
   const std::string run =
       "sh -c " + ShellQuote("echo $$ > " + control + "/pid; exec \"$@\"") + " sh " + command;
-  std::string script =
-      "ulimit -c 0; stty -g > " + control + "/stty.before; " +
-      "printf '== before ==\\n'; env -u LC_ALL -u LC_CTYPE TERM=" + ShellQuote(options.term) +
-      " LANG=" + ShellQuote(options.lang) + " " + run + "; " + "echo $? > " + control +
-      "/status.tmp; " + "stty -g > " + control + "/stty.after; " + "mv " + control +
-      "/status.tmp " + control + "/status; " + "printf '== after ==\\n'; exec sleep 100000";
+  std::string script = "ulimit -c 0; stty -g > " + control + "/stty.before; " +
+                       "printf '== before ==\\n'; env -u LC_ALL -u LC_CTYPE" + unset +
+                       " TERM=" + ShellQuote(options.term) + " LANG=" + ShellQuote(options.lang) +
+                       set + " " + run + "; " + "echo $? > " + control + "/status.tmp; " +
+                       "stty -g > " + control + "/stty.after; " + "mv " + control + "/status.tmp " +
+                       control + "/status; " + "printf '== after ==\\n'; exec sleep 100000";
   Tmux({"start-server", ";", "set-option", "-g", "status", "off", ";", "new-session", "-d", "-s",
         "e2e", "-x", std::to_string(columns_), "-y", std::to_string(rows_), "-c", workDir_,
         "sh -c " + ShellQuote(script)});
@@ -228,6 +239,10 @@ void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
   columns_ = columns;
   rows_ = rows;
+}
+
+void TmuxSession::CloseTerminal() {
+  Tmux({"kill-server"});
 }
 
 void TmuxSession::RecordOutput() {
@@ -389,6 +404,18 @@ std::string TmuxSession::SettingsBefore() {
 }
 std::string TmuxSession::SettingsAfter() {
   return ReadText(controlDir_ + "/stty.after");
+}
+
+std::string TmuxSession::TerminalLeftAsFound() {
+  if (!WaitForText("== after ==")) return "the shell never went on after the editor";
+  std::vector<std::string> screen = Screen();
+  if (screen[0].substr(0, 12) != "== before ==") return "the shell's output moved";
+  for (const std::string& row : screen) {
+    if (row.find("Pellomar Editor") != std::string::npos) return "the editor's screen stayed";
+  }
+  if (SettingsBefore().empty()) return "the settings before were not recorded";
+  if (SettingsAfter() != SettingsBefore()) return "the terminal settings changed";
+  return "";
 }
 
 std::string TmuxSession::Dump() {

@@ -17,6 +17,10 @@ struct SessionOptions {
   std::string workDir;  // empty: a fresh empty folder
   std::string term = "xterm-256color";
   std::string lang = "C.UTF-8";
+  // More of the editor's environment: "NAME=value" sets a variable, "-NAME"
+  // removes it. Unless named here, XDG_STATE_HOME is a folder of the
+  // session's own, so that no test sees the rescues of another.
+  std::vector<std::string> env;
 
   SessionOptions& Size(int c, int r) {
     columns = c;
@@ -61,6 +65,8 @@ class TmuxSession {
   void Paste(const std::string& bytes);
   // The terminal takes a new size, as when its window is resized.
   void Resize(int columns, int rows);
+  // The terminal goes away (tmux ends), as when its window is closed.
+  void CloseTerminal();
   // From now on, every byte the editor writes to the terminal is kept;
   // Output() is what came so far.
   void RecordOutput();
@@ -88,6 +94,10 @@ class TmuxSession {
   // The terminal settings (stty -g) before and after the editor ran.
   std::string SettingsBefore();
   std::string SettingsAfter();
+  // Once the editor has ended: "" when its screen is gone, the shell's
+  // output is back where it was and the settings are as before; else what
+  // is not.
+  std::string TerminalLeftAsFound();
 
   const std::string& WorkDir() const { return workDir_; }
   const std::string& ControlDir() const { return controlDir_; }

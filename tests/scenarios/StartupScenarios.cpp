@@ -282,9 +282,9 @@ TEST(StartupScenario, AbortKeyInsideAReplayedSequenceDropsIt) {
   EXPECT_EQ(b.Prompt(), "");
 }
 
-// The abort key while the first file is read: the open fails, and with no
-// file open yet the editor ends.
-TEST(StartupScenario, AbortKeyWhileTheFirstFileIsReadEnds) {
+// The abort key while the first file is read: what was read stays, as a text
+// that is not the whole file, and the names still to come are dropped.
+TEST(StartupScenario, AbortKeyWhileTheFirstFileIsReadKeepsWhatWasRead) {
   ScratchDirectory dir;
   dir.Put("a.txt", std::string(10000, 'a'));
   Booting b;
@@ -293,8 +293,12 @@ TEST(StartupScenario, AbortKeyWhileTheFirstFileIsReadEnds) {
   b.console.FeedWhenWaiting(KeyBytes("<Esc>"));
   b.Run();
   EXPECT_FALSE(b.waiting);
-  EXPECT_TRUE(b.ed.QuitRequested);
-  EXPECT_EQ(b.ed.text.WindowCount, 0);
+  EXPECT_FALSE(b.ed.QuitRequested);
+  EXPECT_EQ(b.ed.text.WindowCount, 1);
+  EXPECT_EQ(b.ed.text.CurrentWindow->fileName, dir / "a.txt");
+  EXPECT_TRUE(b.ed.text.CurrentWindow->partialText);
+  EXPECT_FALSE(b.ed.text.CurrentWindow->modified);
+  EXPECT_EQ(b.Prompt(), " Text is not the whole file");
 }
 
 }  // namespace

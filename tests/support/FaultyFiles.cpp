@@ -175,4 +175,43 @@ void FaultyFiles::SetCurrentDirectory(const std::string& name) {
   AdoptStatus(real_);
 }
 
+FileHandle FaultyFiles::CreateExclusive(const std::string& name, int mode) {
+  if (Fails(Op::CreateExclusive, IoKind::Write, name)) return NoFile;
+  FileHandle file = real_.CreateExclusive(name, mode);
+  AdoptStatus(real_);
+  return file;
+}
+
+void FaultyFiles::Truncate(FileHandle file, uint64_t size) {
+  if (Fails(Op::Truncate, IoKind::Write)) return;
+  real_.Truncate(file, size);
+  AdoptStatus(real_);
+}
+
+void FaultyFiles::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
+  if (Fails(Op::SetOwner, IoKind::Change)) return;
+  real_.SetOwner(file, owner, group);
+  AdoptStatus(real_);
+}
+
+FileFacts FaultyFiles::Facts(const std::string& name) {
+  if (Fails(Op::Facts, IoKind::Query, name)) return FileFacts{};
+  FileFacts facts = real_.Facts(name);
+  AdoptStatus(real_);
+  return facts;
+}
+
+void FaultyFiles::MakePrivateDirectory(const std::string& name) {
+  if (Fails(Op::MakePrivateDirectory, IoKind::Change, name)) return;
+  real_.MakePrivateDirectory(name);
+  AdoptStatus(real_);
+}
+
+std::vector<std::string> FaultyFiles::ListDirectory(const std::string& name) {
+  if (Fails(Op::ListDirectory, IoKind::Query, name)) return {};
+  std::vector<std::string> names = real_.ListDirectory(name);
+  AdoptStatus(real_);
+  return names;
+}
+
 }  // namespace pellomar

@@ -39,6 +39,12 @@ class FaultyFiles : public FileServices {
     ResolveLinks,
     CurrentDirectory,
     SetCurrentDirectory,
+    CreateExclusive,
+    Truncate,
+    SetOwner,
+    Facts,
+    MakePrivateDirectory,
+    ListDirectory,
     Count
   };
 
@@ -84,6 +90,13 @@ class FaultyFiles : public FileServices {
   std::string CurrentDirectory() override;
   void SetCurrentDirectory(const std::string& name) override;
   std::string HomeDirectory() override { return real_.HomeDirectory(); }
+  FileHandle CreateExclusive(const std::string& name, int mode) override;
+  void Truncate(FileHandle file, uint64_t size) override;
+  void SetOwner(FileHandle file, uint32_t owner, uint32_t group) override;
+  FileFacts Facts(const std::string& name) override;
+  void MakePrivateDirectory(const std::string& name) override;
+  std::vector<std::string> ListDirectory(const std::string& name) override;
+  bool ProcessExists(int pid) override { return real_.ProcessExists(pid); }
 
  private:
   struct Plan {

@@ -401,7 +401,7 @@ class AbortWhileReading : public FaultyFiles {
   MemoryConsole& console_;
 };
 
-TEST_F(ReadTest, TheAbortKeyWhileTheFirstFileIsReadEndsTheEditor) {
+TEST_F(ReadTest, TheAbortKeyWhileTheFirstFileIsReadKeepsWhatWasRead) {
   dir.Put("in.txt", "one\r\ntwo\r\n");
   StagedConsole keys;
   AbortWhileReading aborting(keys);
@@ -420,7 +420,8 @@ TEST_F(ReadTest, TheAbortKeyWhileTheFirstFileIsReadEndsTheEditor) {
     shown = shown || row.find("  Command aborted -") != std::string::npos;
   }
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(editor.QuitRequested);
+  EXPECT_FALSE(editor.QuitRequested);
+  EXPECT_TRUE(editor.text.CurrentWindow->partialText);
   EXPECT_EQ(dir.Get("in.txt"), "one\r\ntwo\r\n");
 }
 

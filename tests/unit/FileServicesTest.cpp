@@ -261,6 +261,77 @@ TEST_F(FileServicesTest, TemporaryFileLiesBesideItsTargetWithTheBitsAsked) {
   EXPECT_EQ(files.lastResult, IoPathNotFound);
 }
 
+TEST_F(FileServicesTest, TemporaryFilesAreNamedForTheirFileAndProcess) {
+  std::string name;
+  FileHandle file = files.CreateTemporary(dir / "notes.txt", -1, name);
+  ASSERT_NE(file, NoFile);
+  files.Close(file);
+  std::string entry = name.substr(dir.path().size() + 1);
+  EXPECT_EQ(entry.rfind(".notes.txt.pellomar-" + std::to_string(::getpid()) + "-", 0), 0u)
+      << entry;
+  EXPECT_EQ(TemporaryOwner(dir / "notes.txt", entry), ::getpid());
+  EXPECT_EQ(TemporaryOwner(dir / "notes.txt", ".notes.txt.pellomar-77-abcdef"), 77);
+  for (const char* other : {".notes.txt.pellomar--abcdef", ".notes.txt.pellomar-77-abc",
+                            ".other.txt.pellomar-77-abcdef", "notes.txt", ".notes.txt-abcdef"}) {
+    EXPECT_EQ(TemporaryOwner(dir / "notes.txt", other), 0) << other;
+  }
+}
+
+TEST_F(FileServicesTest, AnExclusiveFileIsNewAndNeverALink) {
+  mode_t old = ::umask(077);
+  FileHandle file = files.CreateExclusive(dir / "new.txt", 0640);
+  ::umask(old);
+  ASSERT_NE(file, NoFile);
+  files.Close(file);
+  EXPECT_EQ(files.PermissionBits(dir / "new.txt"), 0640);
+  EXPECT_EQ(files.CreateExclusive(dir / "new.txt", 0600), NoFile);
+  EXPECT_EQ(files.lastResult, IoAccessDenied);
+  ASSERT_EQ(::symlink((dir / "elsewhere.txt").c_str(), (dir / "link.txt").c_str()), 0);
+  EXPECT_EQ(files.CreateExclusive(dir / "link.txt", 0600), NoFile);
+  EXPECT_FALSE(files.Exists(dir / "elsewhere.txt"));
+}
+
+TEST_F(FileServicesTest, FactsTellIdentityLinksAndOwner) {
+  FileFacts facts = files.Facts(dir / "file.txt");
+  EXPECT_TRUE(facts.identity.exists);
+  EXPECT_EQ(facts.identity.size, 5u);
+  EXPECT_EQ(facts.links, 1u);
+  EXPECT_EQ(facts.owner, ::getuid());
+  EXPECT_FALSE(facts.device);
+  ASSERT_EQ(::link((dir / "file.txt").c_str(), (dir / "second.txt").c_str()), 0);
+  FileFacts linked = files.Facts(dir / "second.txt");
+  EXPECT_EQ(linked.links, 2u);
+  EXPECT_EQ(linked.identity.inode, facts.identity.inode);
+  dir.Put("file.txt", "hello!");
+  EXPECT_NE(files.Facts(dir / "file.txt").identity, facts.identity);
+  FileFacts missing = files.Facts(dir / "none.txt");
+  EXPECT_FALSE(missing.identity.exists);
+  EXPECT_EQ(files.lastResult, IoOk);
+}
+
+TEST_F(FileServicesTest, PrivateDirectoriesAreMadeWithTheirParents) {
+  files.MakePrivateDirectory(dir / "state/pellomar");
+  EXPECT_EQ(files.lastResult, IoOk);
+  EXPECT_TRUE(files.IsDirectory(dir / "state/pellomar"));
+  EXPECT_EQ(files.PermissionBits(dir / "state/pellomar"), 0700);
+  files.MakePrivateDirectory(dir / "state/pellomar");  // there already
+  EXPECT_EQ(files.lastResult, IoOk);
+  files.MakePrivateDirectory(dir / "file.txt/below");
+  EXPECT_NE(files.lastResult, IoOk);
+  dir.Put("state/pellomar/a", "1");
+  std::vector<std::string> names = files.ListDirectory(dir / "state/pellomar");
+  EXPECT_EQ(names, std::vector<std::string>{"a"});
+}
+
+TEST_F(FileServicesTest, TruncateCutsAFile) {
+  FileHandle file = files.Open(dir / "file.txt");
+  ASSERT_NE(file, NoFile);
+  files.Truncate(file, 2);
+  EXPECT_EQ(files.lastResult, IoOk);
+  files.Close(file);
+  EXPECT_EQ(dir.Get("file.txt"), "he");
+}
+
 TEST_F(FileServicesTest, PermissionBitsAreReadAndSet) {
   ASSERT_EQ(::chmod((dir / "file.txt").c_str(), 0751), 0);
   EXPECT_EQ(files.PermissionBits(dir / "file.txt"), 0751);
@@ -360,6 +431,7 @@ TEST(ClassifyErrno, DeviceFailuresAreCriticalAndTheRestHaveTheirCodes) {
       {EPERM, IoKind::Change, false, IoAccessDenied, false, 0},
       {EISDIR, IoKind::Write, false, IoAccessDenied, false, 0},
       {ENOSPC, IoKind::Write, false, IoDiskFull, false, 0},
+      {EFBIG, IoKind::Write, false, IoWriteError, false, 0},
       {EDQUOT, IoKind::Write, false, IoDiskFull, false, 0},
       {EPIPE, IoKind::Write, false, IoWriteError, false, 0},
       {EINVAL, IoKind::Read, false, IoReadError, false, 0},

@@ -1,0 +1,83 @@
+// The bytes a text is saved as, made in one place for every writer of a
+// text: the save, and the rescue of a modified text when the editor is ended
+// by a signal (whose writer may not allocate, so this takes no buffer and
+// calls nothing that could).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "files/WorkBuffer.h"
+#include "text/Primitives.h"
+#include "text/TextTypes.h"
+
+namespace pellomar {
+
+// Hands the text from its first line on to sink, piece by piece: each line
+// without its trailing blanks, the text's line ends between the lines (LF for
+// an LF text, else CR LF) and, for a CR LF text not written to a device, the
+// end mark 1Ah after the last. The sink has `bool ok() const` (false stops
+// the walk) and `void Append(const uint8_t*, std::size_t)`. True when all of
+// it was taken.
+template <typename Sink>
+bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device) {
+  static constexpr uint8_t kCrLf[] = {CarriageReturn, LineFeed};
+  static constexpr uint8_t kEndMark[] = {EndOfFileMark};
+  const uint8_t* lineEnd = lfText ? kCrLf + 1 : kCrLf;
+  const std::size_t lineEndLength = lfText ? 1 : 2;
+  for (const TextLine* line = first; line != nullptr && sink.ok();) {
+    const int n = LineLength(line);
+    if (n > 0) sink.Append(line->text() + 1, static_cast<std::size_t>(n));
+    line = line->next();
+    if (line != nullptr) sink.Append(lineEnd, lineEndLength);
+  }
+  if (!lfText && !device) sink.Append(kEndMark, 1);
+  return sink.ok();
+}
+
+// A sink for ProduceTextBytes that gathers the bytes in a buffer its owner
+// gives (so that it allocates nothing itself) and hands them on a bufferful
+// at a time: put(bytes, count, final) writes them, final for the rest at
+// Finish, and answers false to stop for good.
+template <typename Put>
+class BufferedBytes {
+ public:
+  BufferedBytes(uint8_t* buffer, std::size_t size, Put put)
+      : buffer_(buffer), size_(size), put_(put) {}
+
+  bool ok() const { return ok_; }
+  void Stop() { ok_ = false; }
+
+  void Append(const uint8_t* bytes, std::size_t count) {
+    while (ok_ && count > 0) {
+      const std::size_t take = std::min(count, size_ - fill_);
+      std::memcpy(buffer_ + fill_, bytes, take);
+      fill_ += take;
+      bytes += take;
+      count -= take;
+      if (fill_ == size_) Hand(false);
+    }
+  }
+
+  // Hands on what is left; true when everything was taken.
+  bool Finish() {
+    if (ok_ && fill_ > 0) Hand(true);
+    return ok_;
+  }
+
+ private:
+  void Hand(bool final) {
+    if (!put_(buffer_, fill_, final)) ok_ = false;
+    fill_ = 0;
+  }
+
+  uint8_t* buffer_;
+  std::size_t size_;
+  Put put_;
+  std::size_t fill_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace pellomar
