@@ -40,6 +40,15 @@ void TestConsole::WaitForKey() {
   MemoryConsole::WaitForKey();
 }
 
+void TestConsole::Present(const Frame& frame) {
+  MemoryConsole::Present(frame);
+  if (!recordPrompts_ || frame.rows < 2) return;
+  const Cell* row = frame.cells + frame.columns;
+  std::string shown;
+  for (int c = 0; c < frame.columns; ++c) shown.push_back(static_cast<char>(row[c].ch));
+  if (promptsShown_.empty() || promptsShown_.back() != shown) promptsShown_.push_back(shown);
+}
+
 void TestEditor::Otherwise(const std::string& notation) {
   console.Otherwise(KeyBytes(notation));
 }
@@ -65,8 +74,19 @@ TestEditor::TestEditor(const TestEditorSetup& setup)
     if (!broken.empty()) violation_ = broken + " (after command " + std::to_string(commands_) + ")";
   };
   console.SetUtf8Locale(setup.utf8Locale);
+  if (setup.recordPrompts) console.RecordPrompts();
   Otherwise(setup.otherwise);
-  started_ = StartUp(ed, setup.args);
+  if (!setup.startLater) Start(setup.args);
+}
+
+void TestEditor::Start(const std::vector<std::string>& args, const std::string& keys) {
+  if (startTried_) {
+    ADD_FAILURE() << "the editor was started twice";
+    return;
+  }
+  startTried_ = true;
+  Feed(keys);
+  started_ = StartUp(ed, args);
   if (!started_) {
     ADD_FAILURE() << "the editor did not start";
     return;
@@ -82,6 +102,11 @@ TestEditor::~TestEditor() {
 }
 
 void TestEditor::Type(const std::string& notation) {
+  Feed(notation);
+  RunUntilIdle("the keys \"" + notation + "\"");
+}
+
+void TestEditor::Feed(const std::string& notation) {
   // "<Wait>" parts the keys into groups: each group after the first is typed
   // once the editor has taken the keys before it and waits for more.
   std::vector<std::string> groups{""};
@@ -95,7 +120,6 @@ void TestEditor::Type(const std::string& notation) {
   }
   console.Feed(KeyBytes(groups[0]));
   for (std::size_t i = 1; i < groups.size(); ++i) console.FeedWhenWaiting(KeyBytes(groups[i]));
-  RunUntilIdle("the keys \"" + notation + "\"");
 }
 
 void TestEditor::TypeBytes(const std::string& bytes) {
@@ -114,6 +138,7 @@ void TestEditor::RunUntilIdle(const std::string& what) {
                   << what << ")";
     return;
   }
+  if (!startTried_) ADD_FAILURE() << "the editor was never started (before " << what << ")";
   if (!started_) return;
   // Far more steps than any case needs: a loop that never settles is a fault.
   const long limit = 200000 + 2000 * static_cast<long>(console.PendingKeys());
@@ -198,6 +223,13 @@ uint8_t TestEditor::Attr(int row, int col) const {
 
 std::string TestEditor::PromptRow() const {
   return Row(ed.screen.video.PromptRow);
+}
+
+bool TestEditor::Showed(const std::string& text) const {
+  for (const std::string& row : console.PromptsShown()) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 std::string TestEditor::Status(int window) const {

@@ -38,6 +38,12 @@ struct TestEditorSetup {
   // Keys in key notation for every wait that finds none, from the start
   // (TestEditor::Otherwise).
   std::string otherwise = {};
+  // Built but not started: the test calls Start() (say, once the files it
+  // opens are in place).
+  bool startLater = false;
+  // The console keeps the prompt row of every frame it is shown
+  // (TestConsole::PromptsShown, TestEditor::Showed).
+  bool recordPrompts = false;
 };
 
 // The in-memory console that can answer every wait: keys given whenever the
@@ -53,9 +59,18 @@ class TestConsole : public MemoryConsole {
   int Answered() const { return answered_; }
   void WaitForKey() override;
 
+  // From now on the prompt row (row 2) of each frame shown is kept whenever
+  // it differs from the one kept before.
+  void RecordPrompts() { recordPrompts_ = true; }
+  const std::vector<std::string>& PromptsShown() const { return promptsShown_; }
+  void ForgetPromptsShown() { promptsShown_.clear(); }
+  void Present(const Frame& frame) override;
+
  private:
   std::string otherwise_;
   int answered_ = 0;
+  bool recordPrompts_ = false;
+  std::vector<std::string> promptsShown_;
 };
 
 class TestEditor {
@@ -68,6 +83,12 @@ class TestEditor {
   TestEditor(const TestEditor&) = delete;
   TestEditor& operator=(const TestEditor&) = delete;
 
+  // With .startLater: runs the start-up with these command-line words and
+  // the main loop until idle, as the constructor does otherwise. The keys
+  // (as for Type) are given from the start-up on: "<Wait><Esc>" closes an
+  // error box the start-up shows.
+  void Start(const std::vector<std::string>& args, const std::string& keys = "");
+
   // Feeds the keys of a notation (support/KeyNotation.h) and runs the main
   // loop until they are all taken and the redisplay has caught up, or the
   // editor waits for a key inside a command (see Waiting()). The keys of an
@@ -79,6 +100,9 @@ class TestEditor {
   void TypeBytes(const std::string& bytes);
   // Runs the main loop until idle without feeding keys.
   void Settle();
+  // Feeds the keys as Type does but runs nothing: for a test that calls a
+  // command itself.
+  void Feed(const std::string& notation);
 
   // The text of a window in the text notation (support/TextNotation.h);
   // window 0 is the current one, 1 the top one, 2 the next and so on.
@@ -91,6 +115,8 @@ class TestEditor {
   std::string Row(int row) const;
   uint8_t Attr(int row, int col) const;
   std::string PromptRow() const;
+  // With .recordPrompts: the prompt row showed the text at some time.
+  bool Showed(const std::string& text) const;
   // The status line of a window (numbered as for Text).
   std::string Status(int window = 0) const;
 
@@ -111,6 +137,7 @@ class TestEditor {
   void CheckStore(const std::string& when);
 
   std::string oldDir_;
+  bool startTried_ = false;
   bool started_ = false;
   bool waiting_ = false;
   long commands_ = 0;

@@ -17,7 +17,7 @@ TEST_F(BufferSizeTest, BigFilesAreReadInChunks) {
   std::string bytes;
   for (int i = 0; i < 2000; ++i) bytes += std::string(40, 'c') + "\r\n";  // 84000 bytes
   dir.Put("f.txt", bytes);
-  Start({"f.txt"});
+  t.Start({"f.txt"});
   EXPECT_EQ(Text().size(), 2001u);
   EXPECT_GE(static_cast<std::size_t>(files.Calls(FaultyFiles::Op::Read)),
             (bytes.size() + FileChunkSize - 1) / FileChunkSize);

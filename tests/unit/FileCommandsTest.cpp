@@ -36,7 +36,7 @@ class CommandTest : public FileEditorTest {
 TEST_F(CommandTest, TwoNamesOpenTwoWindows) {
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("b.txt", "beta\n");
-  Start({"a.txt", "b.txt"});
+  t.Start({"a.txt", "b.txt"});
   EXPECT_EQ(ed.text.WindowCount, 2);
   EXPECT_EQ(Windows(), 2);
   EditWindow* first = ed.text.FirstWindow;
@@ -51,7 +51,7 @@ TEST_F(CommandTest, TwoNamesOpenTwoWindows) {
 
 TEST_F(CommandTest, ANameWithAWildcardGivesOneEmptyText) {
   dir.Put("a.txt", "alpha\r\n");
-  Start({"a.txt", "*.c"});
+  t.Start({"a.txt", "*.c"});
   EXPECT_EQ(ed.text.WindowCount, 1);
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
@@ -60,37 +60,37 @@ TEST_F(CommandTest, ANameWithAWildcardGivesOneEmptyText) {
 
 TEST_F(CommandTest, AFourthNameIsIgnored) {
   for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"}) dir.Put(name, name);
-  Start({"1.txt", "2.txt", "3.txt", "4.txt"});
+  t.Start({"1.txt", "2.txt", "3.txt", "4.txt"});
   EXPECT_EQ(ed.text.WindowCount, 3);
   EXPECT_EQ(ed.text.FirstWindow->prev->fileName, dir / "3.txt");
 }
 
 TEST_F(CommandTest, NoNameGivesTheEmptyText) {
-  Start({});
+  t.Start({});
   EXPECT_EQ(ed.text.WindowCount, 1);
   EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
   EXPECT_FALSE(ed.text.CurrentWindow->lfLineEnds);
 }
 
 TEST_F(CommandTest, ANewFileIsNamedButNotMade) {
-  Start({"new.txt"});
+  t.Start({"new.txt"});
   EXPECT_EQ(ed.text.WindowCount, 1);
   EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "new.txt");
   EXPECT_EQ(Text(), (Lines{""}));
   EXPECT_FALSE(OnDisk("new.txt"));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   // Shown when the user opens one.
-  Keys(kOpenKeys + "other.txt\r");
-  EXPECT_TRUE(Showed(" New File "));
+  t.Type("<Ctrl-O><Ctrl-A>other.txt<Enter>");
+  EXPECT_TRUE(t.Showed(" New File "));
   EXPECT_EQ(ed.text.WindowCount, 2);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST_F(CommandTest, AnEmptyAnswerOpensAnEmptyNonameWindow) {
   dir.Put("a.txt", "alpha\r\n");
-  Start({"a.txt"});
-  Keys(kOpenKeys + "\x18\r");  // Ctrl-X empties the field, which held a.txt
-  EXPECT_TRUE(Showed(" New File "));
+  t.Start({"a.txt"});
+  t.Type("<Ctrl-O><Ctrl-A><Ctrl-X><Enter>");  // Ctrl-X empties the field, which held a.txt
+  EXPECT_TRUE(t.Showed(" New File "));
   EXPECT_EQ(ed.text.WindowCount, 2);
   EXPECT_EQ(Windows(), 2);
   EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
@@ -116,31 +116,19 @@ TEST_F(CommandTest, AFirstFileThatCannotBeOpenedEndsTheEditor) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StagedConsole keys;
-    EditorState editor(keys, &files, Options(1 << 20));
-    ASSERT_TRUE(StartUp(editor, {c.typed}));
-    keys.Stage(kEsc);
-    try {
-      while (!editor.QuitRequested) {
-        if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
-      }
-    } catch (const InputExhausted&) {
-    }
-    EXPECT_TRUE(editor.QuitRequested);
-    bool shown = false;
-    for (const std::string& row : keys.shownPrompts) {
-      shown = shown || row.find(c.message) != std::string::npos;
-    }
-    EXPECT_TRUE(shown);
+    TestEditor editor(Setup(1 << 20));
+    editor.Start({c.typed}, "<Wait><Esc>");
+    EXPECT_TRUE(editor.ed.QuitRequested);
+    EXPECT_TRUE(editor.Showed(c.message));
   }
 }
 
 TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
   dir.Put("a.txt", "alpha\r\n");
   ::mkdir((dir / "sub").c_str(), 0755);
-  Start({"a.txt"});
-  Keys(kOpenKeys + "sub\r", {kEsc});
-  EXPECT_TRUE(Showed(" File access denied -"));
+  t.Start({"a.txt"});
+  t.Type("<Ctrl-O><Ctrl-A>sub<Enter><Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" File access denied -"));
   EXPECT_EQ(ed.text.WindowCount, 1);
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(Text(), (Lines{"alpha", ""}));
@@ -148,7 +136,7 @@ TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
   EXPECT_EQ(ed.text.CurrentWindow, ed.text.FirstWindow);
   EXPECT_EQ(ed.text.CurrentWindow->topRow, 2);
   EXPECT_EQ(ed.text.CurrentWindow->bottomRow, 22);
-  Keys(kOpenKeys + kEsc);
+  t.Type("<Ctrl-O><Ctrl-A><Esc>");
   EXPECT_EQ(Windows(), 1);
   EXPECT_FALSE(ed.QuitRequested);
 }
@@ -156,10 +144,10 @@ TEST_F(CommandTest, AFailedOpenClosesTheNewWindowAgain) {
 TEST_F(CommandTest, AFileThatCannotBeReadIsRefusedAndNeverMadeAnew) {
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("locked.txt", "keep me\r\n");
-  Start({"a.txt"});
+  t.Start({"a.txt"});
   files.Fail(FaultyFiles::Op::Open, EACCES);
-  Keys(kOpenKeys + "locked.txt\r", {kEsc});
-  EXPECT_TRUE(Showed(" File access denied -"));
+  t.Type("<Ctrl-O><Ctrl-A>locked.txt<Enter><Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" File access denied -"));
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(dir.Get("locked.txt"), "keep me\r\n");
   EXPECT_EQ(files.Calls(FaultyFiles::Op::Create), 0);
@@ -173,13 +161,13 @@ TEST_F(CommandTest, AReadOnlyFileIsRefused) {
   dir.Put("ro.txt", "keep\r\n");
   ::chmod((dir / "ro.txt").c_str(), 0444);
   bool root = ::geteuid() == 0;  // root may write it: the refusal is made as a user meets it
-  Start({"a.txt"});
-  for (const std::string& keys : {kOpenKeys + "ro.txt\r", kF7 + "ro.txt\r"}) {
+  t.Start({"a.txt"});
+  for (const char* keys : {"<Ctrl-O><Ctrl-A>ro.txt<Enter>", "<F7>ro.txt<Enter>"}) {
     SCOPED_TRACE(keys);
-    console.shownPrompts.clear();
+    console.ForgetPromptsShown();
     if (root) files.Fail(FaultyFiles::Op::Open, EACCES);
-    Keys(keys, {kEsc});
-    EXPECT_TRUE(Showed(" File access denied -"));
+    t.Type(std::string(keys) + "<Wait><Esc>");
+    EXPECT_TRUE(t.Showed(" File access denied -"));
     EXPECT_EQ(Windows(), 1);
     EXPECT_EQ(ed.text.WindowCount, 1);
     EXPECT_EQ(Text(), (Lines{"alpha", ""}));
@@ -194,17 +182,17 @@ TEST_F(CommandTest, AReadOnlyFirstFileEndsTheEditor) {
   dir.Put("ro.txt", "keep\r\n");
   ::chmod((dir / "ro.txt").c_str(), 0444);
   if (::geteuid() == 0) files.Fail(FaultyFiles::Op::Open, EACCES);
-  Start({"ro.txt"}, {kEsc});
-  EXPECT_TRUE(Showed(" File access denied -"));
+  t.Start({"ro.txt"}, "<Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" File access denied -"));
   EXPECT_TRUE(ed.QuitRequested);
   EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
 }
 
 TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
   dir.Put("a.txt", "alpha\r\n");
-  Start({"a.txt"});
-  Keys("x");
-  Keys(kOpenKeys + "\r");  // the field starts with the last name opened
+  t.Start({"a.txt"});
+  t.Type("x");
+  t.Type("<Ctrl-O><Ctrl-A><Enter>");  // the field starts with the last name opened
   EXPECT_EQ(ed.text.WindowCount, 2);
   EditWindow* w = ed.text.CurrentWindow;
   EXPECT_EQ(w->textId, w->prev->textId);
@@ -214,10 +202,10 @@ TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {
 }
 
 TEST_F(CommandTest, ASeventhWindowIsRefused) {
-  Start({});
+  t.Start({});
   ed.text.WindowCount = 6;  // as many as the open command makes
-  Keys(kOpenKeys, {kEsc});
-  EXPECT_TRUE(Showed("  Cannot create another window now -"));
+  t.Type("<Ctrl-O><Ctrl-A><Wait><Esc>");
+  EXPECT_TRUE(t.Showed("  Cannot create another window now -"));
   EXPECT_EQ(ed.text.WindowCount, 6);
 }
 
@@ -227,45 +215,45 @@ TEST_F(CommandTest, PromptsComeInTheirOrderWithTheirTexts) {
   struct Case {
     const char* name;
     uint8_t code;
-    std::vector<std::string> answers;  // one group of keys per prompt
+    std::string answers;               // keys, "<Wait>" before each prompt's
     std::vector<std::string> prompts;  // how each prompt row begins
   };
   dir.Put("a.txt", "abcdef\r\n");
   dir.Put("b.txt", "b\r\n");
   const std::string here = dir.path();
   const Case cases[] = {
-      {"open", 46, {kEsc}, {" Pathname of file:  " + here + "/a.txt"}},
-      {"read file", 42, {kEsc}, {" Read file:  "}},
+      {"open", 46, "<Wait><Esc>", {" Pathname of file:  " + here + "/a.txt"}},
+      {"read file", 42, "<Wait><Esc>", {" Read file:  "}},
       {"write to",
        151,
-       {"b.txt\r", kEsc},
+       "<Wait>b.txt<Enter><Wait><Esc>",
        {" File Name to Write to:  ", " Overwrite file? (Y/N) "}},
       {"write block",
        44,
-       {"b.txt\r", "n"},
+       "<Wait>b.txt<Enter><Wait>n",
        {" Filename to Write to:  ", " Overwrite file? (Y/N) "}},
-      {"change directory", 127, {kEsc}, {" New Drive or Pathname:  " + here}},
-      {"default extension", 135, {kEsc}, {" 3 Character Extension:  "}},
+      {"change directory", 127, "<Wait><Esc>", {" New Drive or Pathname:  " + here}},
+      {"default extension", 135, "<Wait><Esc>", {" 3 Character Extension:  "}},
   };
-  Start({"a.txt"});
+  t.Start({"a.txt"});
   ed.text.Block.begin = TextPosition{ed.text.CurrentWindow->curLine, 2};
   ed.text.Block.end = TextPosition{ed.text.CurrentWindow->curLine, 4};
   ed.text.BlockHidden = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    console.shownPrompts.clear();
-    for (const std::string& group : c.answers) console.Stage(group);
+    console.ForgetPromptsShown();
+    t.Feed(c.answers);
     try {
       DispatchCommand(ed, c.code);
     } catch (const InputExhausted&) {
       ADD_FAILURE() << "the command asked more than the answers";
     }
-    Run();
+    t.Settle();
+    const std::vector<std::string>& shown = console.PromptsShown();
     std::size_t at = 0;
     for (const std::string& prompt : c.prompts) {
-      while (at < console.shownPrompts.size() && !console.shownPrompts[at].starts_with(prompt))
-        ++at;
-      EXPECT_LT(at, console.shownPrompts.size()) << prompt;
+      while (at < shown.size() && !shown[at].starts_with(prompt)) ++at;
+      EXPECT_LT(at, shown.size()) << prompt;
     }
     EXPECT_EQ(Windows(), 1);
     EXPECT_EQ(dir.Get("b.txt"), "b\r\n");
@@ -273,23 +261,23 @@ TEST_F(CommandTest, PromptsComeInTheirOrderWithTheirTexts) {
 }
 
 TEST_F(CommandTest, SaveWritesTheBackupOnTheSecondSave) {
-  Start({"notes.txt"});
-  Keys("one" + kF6);
+  t.Start({"notes.txt"});
+  t.Type("one<F6>");
   EXPECT_EQ(dir.Get("notes.txt"), "one\x1a");
   EXPECT_FALSE(OnDisk("notes.BAK"));
   EXPECT_FALSE(ed.text.CurrentWindow->modified);
-  Keys("two" + kF6);
+  t.Type("two<F6>");
   EXPECT_EQ(dir.Get("notes.txt"), "onetwo\x1a");
   EXPECT_EQ(dir.Get("notes.BAK"), "one\x1a");
 }
 
 TEST_F(CommandTest, SavingANonameTextAsksForAName) {
-  Start({});
-  Keys("abc" + kF6 + kEsc);
+  t.Start({});
+  t.Type("abc<F6><Esc>");
   EXPECT_TRUE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(ed.text.CurrentWindow->fileName, "NONAME");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-  Keys(kF6 + "named.txt\r");
+  t.Type("<F6>named.txt<Enter>");
   EXPECT_EQ(dir.Get("named.txt"), "abc\x1a");
   EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "named.txt");
   EXPECT_FALSE(ed.text.CurrentWindow->modified);
@@ -298,11 +286,11 @@ TEST_F(CommandTest, SavingANonameTextAsksForAName) {
 TEST_F(CommandTest, WriteToAnExistingFileAsksFirst) {
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("b.txt", "beta\r\n");
-  Start({"a.txt", "a.txt"});
-  Keys(kCtrlF6 + "b.txt\r" + "n");
+  t.Start({"a.txt", "a.txt"});
+  t.Type("<Ctrl-F6>b.txt<Enter>n");
   EXPECT_EQ(dir.Get("b.txt"), "beta\r\n");
   EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "a.txt");
-  Keys(kCtrlF6 + "b.txt\r" + "y");
+  t.Type("<Ctrl-F6>b.txt<Enter>y");
   EXPECT_EQ(dir.Get("b.txt"), "alpha\r\n\x1a");
   EXPECT_EQ(dir.Get("b.BAK"), "beta\r\n");
   EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "b.txt");
@@ -310,9 +298,9 @@ TEST_F(CommandTest, WriteToAnExistingFileAsksFirst) {
 }
 
 TEST_F(CommandTest, WriteToTakesALongName) {
-  Start({});
+  t.Start({});
   std::string name(200, 'n');
-  Keys("abc" + kCtrlF6 + name + "\r");
+  t.Type("abc<Ctrl-F6>" + name + "<Enter>");
   EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / name);
   EXPECT_EQ(dir.Get(name), "abc\x1a");
 }
@@ -326,7 +314,7 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {
-    {"Escape", kEsc, false, false, "old\r\n"},
+    {"Escape", "<Esc>", false, false, "old\r\n"},
     {"No", "n", false, true, "old\r\n"},
     {"Yes", "y", false, true, "xold\r\n\x1a"},
     {"YesButTheWriteFails", "y", true, false, "old\r\n"},
@@ -338,11 +326,11 @@ TEST_P(CloseCases, AskAboutAModifiedText) {
   const CloseCase& c = GetParam();
   dir.Put("a.txt", "old\r\n");
   dir.Put("b.txt", "other\r\n");
-  Start({"b.txt", "a.txt"});
-  Keys("x");
+  t.Start({"b.txt", "a.txt"});
+  t.Type("x");
   if (c.writeFails) files.DiskFullAfter(0);
-  Keys(kF10, {c.answer, kEsc});
-  EXPECT_TRUE(Showed(" a.txt File modified. Save it? (Y/N) "));
+  t.Type(std::string("<F10><Wait>") + c.answer + "<Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" a.txt File modified. Save it? (Y/N) "));
   EXPECT_EQ(Windows(), c.closed ? 1 : 2);
   EXPECT_EQ(ed.text.WindowCount, c.closed ? 1 : 2);
   EXPECT_EQ(dir.Get("a.txt"), c.onDisk);
@@ -368,44 +356,35 @@ TEST_F(CommandTest, TheSaveQuestionIsAlwaysSeenWhole) {
     SCOPED_TRACE(c.name);
     dir.Put(c.name, "old\r\n");
     dir.Put("b.txt", "other\r\n");
-    console.shownPrompts.clear();
-    FaultyFiles own;
-    StagedConsole keys;
-    EditorState editor(keys, &own, Options(1 << 20));
-    ASSERT_TRUE(StartUp(editor, {"b.txt", c.name}));
-    keys.Feed("x" + kF10);
-    keys.Stage(kEsc);
-    try {
-      while (!editor.QuitRequested) {
-        if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
-      }
-    } catch (const InputExhausted&) {
-    }
+    TestEditor editor(Setup(1 << 20));
+    editor.Start({"b.txt", c.name});
+    editor.Type("x<F10><Wait><Esc>");
     std::string question = " " + c.shown + " File modified. Save it? (Y/N) ";
     ASSERT_LE(question.size(), 80u);
     bool shown = false;
-    for (const std::string& row : keys.shownPrompts) shown = shown || row.starts_with(question);
+    for (const std::string& row : editor.console.PromptsShown())
+      shown = shown || row.starts_with(question);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(editor.text.CurrentWindow->modified);  // Esc kept the window
-    EXPECT_EQ(editor.text.WindowCount, 2);
+    EXPECT_TRUE(editor.ed.text.CurrentWindow->modified);  // Esc kept the window
+    EXPECT_EQ(editor.ed.text.WindowCount, 2);
   }
 }
 
 TEST_F(CommandTest, ClosingOneOfTwoWindowsOfATextAsksNothing) {
   dir.Put("a.txt", "old\r\n");
-  Start({"a.txt", "a.txt"});
-  Keys("x" + kF10);
+  t.Start({"a.txt", "a.txt"});
+  t.Type("x<F10>");
   EXPECT_EQ(Windows(), 1);
   EXPECT_TRUE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(dir.Get("a.txt"), "old\r\n");
-  Keys(kF10 + "n");
+  t.Type("<F10>n");
   EXPECT_TRUE(ed.QuitRequested);
 }
 
 TEST_F(CommandTest, SaveAndCloseOnTheOnlyWindowEnds) {
   dir.Put("a.txt", "old\r\n");
-  Start({"a.txt"});
-  Keys("x" + kAltF6);
+  t.Start({"a.txt"});
+  t.Type("x<Alt-F6>");
   EXPECT_TRUE(ed.QuitRequested);
   EXPECT_EQ(dir.Get("a.txt"), "xold\r\n\x1a");
 }
@@ -413,19 +392,19 @@ TEST_F(CommandTest, SaveAndCloseOnTheOnlyWindowEnds) {
 // A text without a file answered Y at the save question is written under
 // its own name in the current directory.
 TEST_F(CommandTest, ANonameTextSavedAtTheQuestionIsWrittenAsNoname) {
-  Start({});
-  Keys("abc" + kF10, {"y"});
-  EXPECT_TRUE(Showed(" NONAME File modified. Save it? (Y/N) "));
+  t.Start({});
+  t.Type("abc<F10><Wait>y");
+  EXPECT_TRUE(t.Showed(" NONAME File modified. Save it? (Y/N) "));
   EXPECT_TRUE(ed.QuitRequested);
   EXPECT_EQ(dir.Get("NONAME"), "abc\x1a");
 }
 
 TEST_F(CommandTest, SaveAndCloseOnANonameTextAsksForAName) {
-  Start({});
-  Keys("abc" + kAltF6 + kEsc);
+  t.Start({});
+  t.Type("abc<Alt-F6><Esc>");
   EXPECT_FALSE(ed.QuitRequested);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-  Keys(kAltF6 + "named.txt\r");
+  t.Type("<Alt-F6>named.txt<Enter>");
   EXPECT_TRUE(ed.QuitRequested);
   EXPECT_EQ(dir.Get("named.txt"), "abc\x1a");
 }
@@ -433,10 +412,10 @@ TEST_F(CommandTest, SaveAndCloseOnANonameTextAsksForAName) {
 TEST_F(CommandTest, SaveAndCloseKeepsTheWindowWhenTheSaveFails) {
   dir.Put("a.txt", "old\r\n");
   dir.Put("b.txt", "b\r\n");
-  Start({"b.txt", "a.txt"});
-  Keys("x");
+  t.Start({"b.txt", "a.txt"});
+  t.Type("x");
   files.DiskFullAfter(0);
-  Keys(kAltF6, {kEsc});
+  t.Type("<Alt-F6><Wait><Esc>");
   EXPECT_EQ(Windows(), 2);
   EXPECT_TRUE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(dir.Get("a.txt"), "old\r\n");
@@ -445,15 +424,15 @@ TEST_F(CommandTest, SaveAndCloseKeepsTheWindowWhenTheSaveFails) {
 TEST_F(CommandTest, WriteBlockNeedsABlockAndAsksBeforeOverwriting) {
   dir.Put("a.txt", "abcdef\r\n");
   dir.Put("out.txt", "old");
-  Start({"a.txt"});
-  Keys(kWriteBlockKeys, {kEsc});
-  EXPECT_TRUE(Showed("  No block is defined -"));
+  t.Start({"a.txt"});
+  t.Type("<Ctrl-K><Ctrl-W><Wait><Esc>");
+  EXPECT_TRUE(t.Showed("  No block is defined -"));
   ed.text.Block.begin = TextPosition{ed.text.CurrentWindow->curLine, 2};
   ed.text.Block.end = TextPosition{ed.text.CurrentWindow->curLine, 4};
   ed.text.BlockHidden = false;
-  Keys(kWriteBlockKeys + "out.txt\r" + "n");
+  t.Type("<Ctrl-K><Ctrl-W>out.txt<Enter>n");
   EXPECT_EQ(dir.Get("out.txt"), "old");
-  Keys(kWriteBlockKeys + "\r" + "y");  // the field starts with the last block name
+  t.Type("<Ctrl-K><Ctrl-W><Enter>y");  // the field starts with the last block name
   EXPECT_EQ(dir.Get("out.txt"), "bc\x1a");
   EXPECT_FALSE(OnDisk("out.BAK"));
   EXPECT_FALSE(ed.text.CurrentWindow->modified);
@@ -462,17 +441,16 @@ TEST_F(CommandTest, WriteBlockNeedsABlockAndAsksBeforeOverwriting) {
 TEST_F(CommandTest, ChangeDirectoryStartsFromTheCurrentOne) {
   ::mkdir((dir / "sub").c_str(), 0755);
   dir.Put("sub/in.txt", "inside\r\n");
-  Start({});
-  console.Feed("\x05/sub/\r");  // Ctrl-E: to the end of the field, which holds the directory
+  t.Start({});
+  t.Feed("<Ctrl-E>/sub/<Enter>");  // to the end of the field, which holds the directory
   ChangeDirectoryCommand(ed);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir / "sub"));
-  console.Feed("/\r");
+  t.Feed("/<Enter>");
   ChangeDirectoryCommand(ed);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
-  console.Feed(dir.path() + "/nothere\r");
-  console.Stage(kEsc);
+  t.Feed(dir.path() + "/nothere<Enter><Wait><Esc>");
   ChangeDirectoryCommand(ed);
-  EXPECT_TRUE(Showed("  Invalid directory path -"));
+  EXPECT_TRUE(t.Showed("  Invalid directory path -"));
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
 }
 
@@ -482,25 +460,21 @@ TEST_F(CommandTest, TheDefaultExtensionIsAddedToNamesWithoutOne) {
     std::string stored;
   };
   const Case cases[] = {{".txt", "txt"}, {"abcd", "abc"}, {"C", "C"}, {"", ""}};
-  Start({});
+  t.Start({});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    console.Feed("\x18" + c.typed + "\r");  // Ctrl-X clears the field
+    t.Feed("<Ctrl-X>" + c.typed + "<Enter>");  // Ctrl-X clears the field
     DefaultExtensionCommand(ed);
     EXPECT_EQ(ed.settings.defaultExtension, c.stored);
   }
-  console.Feed("a*\r");
-  console.Stage(kEsc);
-  console.Stage(
-      "\x18"
-      "md\r");
+  t.Feed("a*<Enter><Wait><Esc><Wait><Ctrl-X>md<Enter>");
   DefaultExtensionCommand(ed);
-  EXPECT_TRUE(Showed("  Default extension may not contain wildcards -"));
+  EXPECT_TRUE(t.Showed("  Default extension may not contain wildcards -"));
   EXPECT_EQ(ed.settings.defaultExtension, "md");
   ed.input.ErrorShown = false;  // as the dispatcher leaves it after a command
-  Keys("x" + kCtrlF6 + "notes\r");
+  t.Type("x<Ctrl-F6>notes<Enter>");
   EXPECT_EQ(dir.Get("notes.md"), "x\x1a");
-  Keys(kCtrlF6 + "plain.\r");
+  t.Type("<Ctrl-F6>plain.<Enter>");
   EXPECT_EQ(dir.Get("plain."), "x\x1a");
 }
 

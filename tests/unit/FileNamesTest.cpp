@@ -15,10 +15,10 @@ namespace {
 
 class FileNamesTest : public FileEditorTest {
  protected:
-  FileNamesTest() { Start({}); }
+  FileNamesTest() { t.Start({}); }
   std::string Typed(const std::string& typed, const std::string& extension = "",
                     bool keepAsTyped = false) {
-    console.Feed(typed + "\r");
+    t.Feed(typed + "<Enter>");
     std::string remembered;
     return AskFileName(ed, MessageText(MessageCode::OpenPrompt), extension, keepAsTyped,
                        remembered);
@@ -59,11 +59,11 @@ TEST_F(FileNamesTest, TypedNamesBecomeAbsolute) {
 
 TEST_F(FileNamesTest, TheAnswerIsRememberedUnlessEscaped) {
   std::string remembered = "old.txt";
-  console.Feed("new.txt\r");
+  t.Feed("new.txt<Enter>");
   EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered),
             dir / "new.txt");
   EXPECT_EQ(remembered, dir / "new.txt");
-  console.Feed("other" + kEsc);
+  t.Feed("other<Esc>");
   EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered), "");
   EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_EQ(remembered, dir / "new.txt");
@@ -75,25 +75,23 @@ TEST_F(FileNamesTest, APromptTakes255CharactersAndScrolls) {
     typed[i] = static_cast<char>('0' + i / 10 % 10);
   EXPECT_EQ(Typed(typed.substr(0, 255)), dir / typed.substr(0, 255));
   // One character more is never cut off: the name is refused.
-  console.Stage(kEsc);
   std::string remembered = "old";
-  console.Feed(typed + "\r");
+  t.Feed(typed + "<Enter><Wait><Esc>");
   EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered), "");
   EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_EQ(remembered, "old");
-  EXPECT_TRUE(console.shownPrompts.back().starts_with("  File name too long -"))
-      << console.shownPrompts.back();
+  EXPECT_TRUE(console.PromptsShown().back().starts_with("  File name too long -"))
+      << console.PromptsShown().back();
   ed.input.AbortRequested = false;
   // The field shows the end of a long answer, the cursor after it.
   std::string answer = std::string(100, 'x') + "END";
-  console.Feed(answer);
-  console.Stage("\r");
+  t.Feed(answer + "<Wait><Enter>");
   std::string field;
   InputLongLine(ed.input, MessageText(MessageCode::OpenPrompt), FileNameFieldWidth,
                 MaxTypedFileName, field);
   EXPECT_EQ(field, answer);
   bool sawEnd = false;
-  for (const std::string& row : console.shownPrompts) {
+  for (const std::string& row : console.PromptsShown()) {
     if (row.starts_with(" Pathname of file:  ")) {
       sawEnd = sawEnd || row.find("xxxEND") != std::string::npos;
       EXPECT_LE(row.find_last_not_of(' '), 79u - 1);
@@ -107,11 +105,11 @@ TEST_F(FileNamesTest, APromptTakes255CharactersAndScrolls) {
 TEST_F(FileNamesTest, ALongRememberedNameIsOfferedWhole) {
   const std::string name = "/" + std::string(200, 'd') + "/" + std::string(150, 'f');
   std::string remembered = name;
-  console.Feed("\r");
+  t.Feed("<Enter>");
   EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered), name);
   EXPECT_EQ(remembered, name);
   // Edited, it stays whole too.
-  console.Feed("\x05\bg\r");  // Ctrl-E: to its end
+  t.Feed("<Ctrl-E><Backspace>g<Enter>");  // to its end, and the last character
   EXPECT_EQ(AskFileName(ed, MessageText(MessageCode::OpenPrompt), "", false, remembered),
             name.substr(0, name.size() - 1) + "g");
 }
@@ -156,10 +154,10 @@ TEST_F(FileNamesTest, ChangeDirectoryDropsAFinalSlash) {
   EXPECT_EQ(ed.files->CurrentDirectory(), dir / "sub");
   ChangeDirectory(ed, "/");
   EXPECT_EQ(ed.files->CurrentDirectory(), "/");
-  console.Stage(kEsc);
+  t.Feed("<Wait><Esc>");
   ChangeDirectory(ed, dir / "missing");
   EXPECT_TRUE(ed.input.ErrorShown);
-  EXPECT_TRUE(Showed("  Invalid directory path -"));
+  EXPECT_TRUE(t.Showed("  Invalid directory path -"));
   EXPECT_EQ(ed.files->CurrentDirectory(), "/");
 }
 

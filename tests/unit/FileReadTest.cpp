@@ -108,7 +108,7 @@ class ReadCases : public FileEditorTest, public ::testing::WithParamInterface<Re
 TEST_P(ReadCases, OpenedFromTheCommandLine) {
   const ReadCase& c = GetParam();
   dir.Put("f.txt", c.bytes);
-  Start({"f.txt"});
+  t.Start({"f.txt"});
   ASSERT_FALSE(ed.QuitRequested);
   EXPECT_EQ(ed.text.WindowCount, 1);
   EditWindow* w = ed.text.CurrentWindow;
@@ -132,7 +132,7 @@ TEST_P(ReadCases, AmidManyLines) {
   bool amid = endsLine && c.bytes.find('\x1a') == std::string::npos;
   std::string filler = Repeat("ordinary line" + end, 150);
   dir.Put("f.txt", filler + c.bytes + (amid ? filler : ""));
-  Start({"f.txt"});
+  t.Start({"f.txt"});
   Lines expected(150, "ordinary line");
   expected.insert(expected.end(), c.lines.begin(), c.lines.end() - 1);
   if (amid) expected.insert(expected.end(), 150, "ordinary line");
@@ -148,7 +148,7 @@ class ReadTest : public FileEditorTest {};
 
 TEST_F(ReadTest, LinesReadGetBuffersOfExactlyTheirSize) {
   dir.Put("f.txt", "first\r\nsecond  \r\nx\r\n");
-  Start({"f.txt"});
+  t.Start({"f.txt"});
   TextLine* second = ed.text.CurrentWindow->curLine->next();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->capacity, 9);  // eight characters and one blank cell
@@ -230,14 +230,14 @@ TEST_P(InsertCases, BecomeTheBlock) {
   for (std::size_t i = 0; i < c.before.size(); ++i) content += (i ? "\r\n" : "") + c.before[i];
   dir.Put("text.txt", content);
   dir.Put("in.txt", c.bytes);
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   EditWindow* w = ed.text.CurrentWindow;
   w->lfLineEnds = c.lfText;
   w->autoIndent = c.autoIndent;
   for (int i = 1; i < c.line; ++i) w->curLine = w->curLine->next();
   w->cursorCol = c.col;
   TextLine* cursorLine = w->curLine;
-  Keys(kF7 + "in.txt\r");
+  t.Type("<F7>in.txt<Enter>");
   Lines expected = c.after;
   expected.push_back("");  // the empty line the opened file ended with
   EXPECT_EQ(Text(), expected);
@@ -265,10 +265,10 @@ INSTANTIATE_TEST_SUITE_P(AtTheCursor, InsertCases, ::testing::ValuesIn(kInsertCa
 TEST_F(ReadTest, AJoinThatWouldBeTooLongLeavesTheLinesApart) {
   dir.Put("text.txt", Chars('a', 600) + "\r\n");
   dir.Put("in.txt", Chars('b', 500));
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   ed.text.CurrentWindow->cursorCol = 601;
-  Keys(kF7 + "in.txt\r", {kEsc});
-  EXPECT_TRUE(Showed("  Line too long -"));
+  t.Type("<F7>in.txt<Enter><Wait><Esc>");
+  EXPECT_TRUE(t.Showed("  Line too long -"));
   EXPECT_EQ(Text(), (Lines{Chars('a', 600), Chars('b', 500), ""}));
   EXPECT_TRUE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(ed.text.CurrentWindow->cursorCol, 601);
@@ -279,9 +279,9 @@ TEST_F(ReadTest, AJoinThatWouldBeTooLongLeavesTheLinesApart) {
 TEST_F(ReadTest, ReadingAnEmptyFileChangesNothingAndDefinesNoBlock) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("empty.txt", "");
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   ed.text.CurrentWindow->cursorCol = 2;
-  Keys(kF7 + "empty.txt\r");
+  t.Type("<F7>empty.txt<Enter>");
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
   EXPECT_EQ(ed.text.CurrentWindow->cursorCol, 2);
   EXPECT_EQ(ed.text.Block.begin.line, ed.text.Block.end.line);
@@ -302,11 +302,11 @@ TEST_F(ReadTest, AFileThatDoesNotOpenLeavesTheTextAlone) {
       {"missing directory", "nodir/x.txt", " Path not found"},
       {"directory", "sub", " File access denied"},
   };
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Keys(kF7 + c.typed + "\r", {kEsc});
-    EXPECT_TRUE(Showed(c.message));
+    t.Type("<F7>" + c.typed + "<Enter><Wait><Esc>");
+    EXPECT_TRUE(t.Showed(c.message));
     EXPECT_EQ(Text(), (Lines{"abc", ""}));
     EXPECT_FALSE(ed.text.CurrentWindow->modified);
   }
@@ -317,10 +317,10 @@ TEST_F(ReadTest, AFileThatDoesNotOpenLeavesTheTextAlone) {
 TEST_F(ReadTest, AnUnreadableFileIsRefused) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("secret.txt", "hidden\r\n");
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   files.Fail(FaultyFiles::Op::Open, EACCES);
-  Keys(kF7 + "secret.txt\r", {kEsc});
-  EXPECT_TRUE(Showed(" File access denied"));
+  t.Type("<F7>secret.txt<Enter><Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" File access denied"));
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
   EXPECT_FALSE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(dir.Get("secret.txt"), "hidden\r\n");
@@ -332,7 +332,7 @@ TEST_F(ReadTest, ASplitWithoutRoomForItsIndentationLeavesTheText) {
   const std::string indented = Chars(' ', 900) + "abc";
   dir.Put("text.txt", indented + "\r\n");
   dir.Put("in.txt", "12\r\n");
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   EditWindow* w = ed.text.CurrentWindow;
   w->autoIndent = true;
   w->cursorCol = 902;  // on the b
@@ -347,8 +347,8 @@ TEST_F(ReadTest, ASplitWithoutRoomForItsIndentationLeavesTheText) {
   while (ed.text.heap.FreeBytes() > 6400) filler.push_back(NewLine(ed.text, 8));
   ASSERT_TRUE(MemoryCheck(ed.text, 64, 5998));
   ASSERT_FALSE(MemoryCheck(ed.text, 910, 5998));
-  Keys(kF7 + "in.txt\r", {kEsc});
-  EXPECT_TRUE(Showed("  Insufficient memory -"));
+  t.Type("<F7>in.txt<Enter><Wait><Esc>");
+  EXPECT_TRUE(t.Showed("  Insufficient memory -"));
   EXPECT_EQ(Text(), (Lines{indented, ""}));
   EXPECT_EQ(w->curLine, cursorLine);
   EXPECT_EQ(w->cursorCol, 902);
@@ -361,10 +361,10 @@ TEST_F(ReadTest, ASplitWithoutRoomForItsIndentationLeavesTheText) {
 TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("in.txt", "one\r\ntwo\r\n");
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   files.Fail(FaultyFiles::Op::Read, EIO);
-  Keys(kF7 + "in.txt\r", {kEsc});
-  EXPECT_TRUE(Showed("  DOS critical error - Device not ready -"));
+  t.Type("<F7>in.txt<Enter><Wait><Esc>");
+  EXPECT_TRUE(t.Showed("  DOS critical error - Device not ready -"));
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
   EXPECT_EQ(ed.text.MemoryReserve, 4000);
   EXPECT_FALSE(ed.text.ExactLineBuffers);
@@ -373,62 +373,50 @@ TEST_F(ReadTest, AFailedReadKeepsTheTextAndReportsTheError) {
 TEST_F(ReadTest, TheAbortKeyStopsReadingAndTheTextStaysAsItWas) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("in.txt", "one\r\ntwo\r\n");
-  Start({"text.txt"});
+  t.Start({"text.txt"});
   ed.input.AbortArmed = true;  // as the name prompt leaves it
   console.Feed(std::string(1, static_cast<char>(ed.input.AbortKey)));
-  console.Stage(kEsc);
+  t.Feed("<Wait><Esc>");
   ReadFileIntoText(ed, dir / "in.txt", true);
-  EXPECT_TRUE(Showed("  Command aborted -"));
+  EXPECT_TRUE(t.Showed("  Command aborted -"));
   EXPECT_EQ(Text(), (Lines{"abc", ""}));
   EXPECT_EQ(ed.text.MemoryReserve, 4000);
   EXPECT_FALSE(ed.text.ExactLineBuffers);
   EXPECT_FALSE(BlockDisplayable(ed.text));
 }
 
-// File services on which the abort key is pressed while the first piece of
-// a file is read.
+// File services on which the editor's abort key is pressed while the first
+// piece of a file is read.
 class AbortWhileReading : public FaultyFiles {
  public:
-  explicit AbortWhileReading(MemoryConsole& console) : console_(console) {}
-  uint8_t abortKey = 0;
+  TestEditor* editor = nullptr;
   std::size_t Read(FileHandle file, void* buffer, std::size_t n) override {
-    if (abortKey != 0) console_.Feed(std::string(1, static_cast<char>(abortKey)));
-    abortKey = 0;
+    if (editor != nullptr) {
+      editor->console.Feed(std::string(1, static_cast<char>(editor->ed.input.AbortKey)));
+    }
+    editor = nullptr;
     return FaultyFiles::Read(file, buffer, n);
   }
-
- private:
-  MemoryConsole& console_;
 };
 
 TEST_F(ReadTest, TheAbortKeyWhileTheFirstFileIsReadKeepsWhatWasRead) {
   dir.Put("in.txt", "one\r\ntwo\r\n");
-  StagedConsole keys;
-  AbortWhileReading aborting(keys);
-  EditorState editor(keys, &aborting, Options(1 << 20));
-  ASSERT_TRUE(StartUp(editor, {"in.txt"}));
-  aborting.abortKey = editor.input.AbortKey;
-  keys.Stage(kEsc);
-  try {
-    while (!editor.QuitRequested) {
-      if (!MainLoopStep(editor) && !keys.ReleaseGroup()) break;
-    }
-  } catch (const InputExhausted&) {
-  }
-  bool shown = false;
-  for (const std::string& row : keys.shownPrompts) {
-    shown = shown || row.find("  Command aborted -") != std::string::npos;
-  }
-  EXPECT_TRUE(shown);
-  EXPECT_FALSE(editor.QuitRequested);
-  EXPECT_TRUE(editor.text.CurrentWindow->partialText);
+  AbortWhileReading aborting;
+  TestEditorSetup setup = Setup(1 << 20);
+  setup.files = &aborting;
+  TestEditor editor(setup);
+  aborting.editor = &editor;
+  editor.Start({"in.txt"}, "<Wait><Esc>");
+  EXPECT_TRUE(editor.Showed("  Command aborted -"));
+  EXPECT_FALSE(editor.ed.QuitRequested);
+  EXPECT_TRUE(editor.ed.text.CurrentWindow->partialText);
   EXPECT_EQ(dir.Get("in.txt"), "one\r\ntwo\r\n");
 }
 
 TEST_F(ReadTest, AFailedReadOfTheFirstFileEndsTheEditor) {
   dir.Put("in.txt", "one\r\ntwo\r\n");
   files.Fail(FaultyFiles::Op::Read, EIO);
-  Start({"in.txt"}, {kEsc});
+  t.Start({"in.txt"}, "<Wait><Esc>");
   EXPECT_TRUE(ed.QuitRequested);
 }
 
@@ -440,7 +428,7 @@ class ShortOfMemoryTest : public FileEditorTest {
 TEST_F(ShortOfMemoryTest, TheLinesReadSoFarStayAndTheTextIsModified) {
   std::string big = Repeat(Chars('m', 70) + "\r\n", 6000);  // far more than the heap holds
   dir.Put("big.txt", big);
-  Start({"big.txt"}, {kEsc});
+  t.Start({"big.txt"}, "<Wait><Esc>");
   EXPECT_FALSE(ed.QuitRequested);
   EXPECT_EQ(ed.text.WindowCount, 1);
   Lines text = Text();

@@ -84,14 +84,9 @@ class RoundTrip : public FileEditorTest {
   std::string OpenAndSave(const std::string& bytes, bool& lfText) {
     dir.Put("in.txt", bytes);
     std::remove((dir / "out.txt").c_str());
-    StagedConsole keys;
-    EditorState editor(keys, &files, Options(64u << 20));
-    EXPECT_TRUE(StartUp(editor, {"in.txt"}));
-    try {
-      while (!editor.QuitRequested && MainLoopStep(editor)) {
-      }
-    } catch (const InputExhausted&) {
-    }
+    TestEditor t(Setup());
+    t.Start({"in.txt"});
+    EditorState& editor = t.ed;
     EXPECT_EQ(editor.text.WindowCount, 1);
     EXPECT_FALSE(editor.text.CurrentWindow->modified);
     lfText = editor.text.CurrentWindow->lfLineEnds;

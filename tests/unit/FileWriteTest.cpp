@@ -12,7 +12,6 @@
 
 #include "FileFixture.h"
 #include "files/TextWriter.h"
-#include "support/TextFixture.h"
 
 namespace pellomar::test {
 namespace {
@@ -23,9 +22,11 @@ class WriteTest : public FileEditorTest {
  protected:
   // The start-up window on the lines, named NONAME, modified.
   EditWindow* Text(const Lines& lines, bool lfText = false) {
-    Start({});
+    t.Start({});
     EditWindow* w = ed.text.CurrentWindow;
-    ShowText(ed, w, lines);
+    TextPicture picture;
+    picture.lines = lines;
+    PutText(ed, w, picture);
     w->lfLineEnds = lfText;
     w->modified = true;
     return w;
@@ -39,7 +40,7 @@ class WriteTest : public FileEditorTest {
     return names;
   }
   void Write(const std::string& name) {
-    console.Stage(kEsc);  // for an error box
+    t.Feed("<Wait><Esc>");  // for an error box
     ed.input.ErrorShown = false;
     WriteText(ed, name, false);
   }
@@ -101,9 +102,13 @@ class BlockCases : public WriteTest, public ::testing::WithParamInterface<BlockC
 TEST_P(BlockCases, AreWrittenByteForByte) {
   const BlockCase& c = GetParam();
   EditWindow* w = Text({"abcdef", "ghij", "klmn"}, c.lfText);
-  TextLine* first = w->curLine;
-  ed.text.Block.begin = TextPosition{LineAt(first, c.beginLine), c.beginCol};
-  ed.text.Block.end = TextPosition{LineAt(first, c.endLine), c.endCol};
+  auto lineAt = [first = w->curLine](int n) {
+    TextLine* line = first;
+    for (int i = 1; i < n; ++i) line = line->next();
+    return line;
+  };
+  ed.text.Block.begin = TextPosition{lineAt(c.beginLine), c.beginCol};
+  ed.text.Block.end = TextPosition{lineAt(c.endLine), c.endCol};
   ed.text.BlockHidden = false;
   dir.Put("out.txt", "old");
   WriteBlock(ed, dir / "out.txt");
@@ -186,7 +191,7 @@ TEST_F(WriteTest, ADeviceGetsNoEndMarkAndTheTextStaysModified) {
 
 TEST_F(WriteTest, SavingClearsModifiedInEveryWindowOfTheText) {
   dir.Put("a.txt", "abc\r\n");
-  Start({"a.txt", "a.txt"});
+  t.Start({"a.txt", "a.txt"});
   ASSERT_EQ(ed.text.WindowCount, 2);
   EditWindow* w = ed.text.CurrentWindow;
   ASSERT_EQ(w->next->textId, w->textId);
@@ -239,13 +244,13 @@ TEST_P(FailureCases, KeepTheOldContentsAndTheModifiedText) {
   for (int i = 0; i < 3000; ++i) big += "line " + std::to_string(i) + "\r\n";
   dir.Put("f.txt", big);
   dir.Put("f.BAK", "older");
-  Start({"f.txt"});
+  t.Start({"f.txt"});
   EditWindow* w = ed.text.CurrentWindow;
-  Keys("x");
+  t.Type("x");
   ASSERT_TRUE(w->modified);
   c.plan(files);
-  Keys(kF6, {kEsc});
-  EXPECT_TRUE(Showed(c.message + " -")) << c.name;
+  t.Type("<F6><Wait><Esc>");
+  EXPECT_TRUE(t.Showed(c.message + " -")) << c.name;
   EXPECT_TRUE(w->modified);
   EXPECT_EQ(dir.Get("f.txt"), big);
   if (c.oldBackupKept) {
@@ -267,7 +272,7 @@ TEST_F(WriteTest, TheAbortKeyStopsASaveAndKeepsTheOldFile) {
   dir.Put("f.txt", "old\r\n");
   console.Feed(std::string(1, static_cast<char>(ed.input.AbortKey)));
   Write(dir / "f.txt");
-  EXPECT_TRUE(Showed("  Command aborted -"));
+  EXPECT_TRUE(t.Showed("  Command aborted -"));
   EXPECT_TRUE(ed.input.AbortRequested);
   EXPECT_TRUE(w->modified);
   EXPECT_EQ(dir.Get("f.txt"), "old\r\n");
@@ -299,10 +304,10 @@ TEST_F(WriteTest, NamesThatCannotBeWrittenAreReported) {
   EditWindow* w = Text({"abc"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    console.shownPrompts.clear();
+    console.ForgetPromptsShown();
     Write(c.path);
     EXPECT_TRUE(ed.input.ErrorShown);
-    EXPECT_TRUE(Showed(c.message + " -"));
+    EXPECT_TRUE(t.Showed(c.message + " -"));
     EXPECT_TRUE(w->modified);
   }
   EXPECT_EQ(Listing(), (std::set<std::string>{"plain", "sub"}));
@@ -318,12 +323,12 @@ TEST_F(WriteTest, AFileInADirectoryThatTakesNoNewFilesIsWrittenInPlaceWhenNoBack
   EXPECT_EQ(dir.Get("locked.BAK"), "new\x1a");
   // A file that is due a backup cannot get one there: it stays as it was.
   Write(dir / "locked.txt");
-  EXPECT_TRUE(Showed("  Unable to create .BAK file -"));
+  EXPECT_TRUE(t.Showed("  Unable to create .BAK file -"));
   EXPECT_EQ(dir.Get("locked.txt"), "old");
 }
 
 TEST_F(WriteTest, FileExistsOnlyForFilesThatCanBeWritten) {
-  Start({});
+  t.Start({});
   dir.Put("plain.txt", "x");
   ::mkdir((dir / "sub").c_str(), 0755);
   EXPECT_TRUE(FileExists(ed, dir / "plain.txt"));

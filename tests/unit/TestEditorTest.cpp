@@ -77,5 +77,19 @@ TEST(TestEditor, RunsInItsWorkingDirectory) {
   EXPECT_EQ(WorkingDirectory(), before);
 }
 
+// A later start runs when the test says so, with the keys given for it; the
+// prompt rows shown on the way are kept.
+TEST(TestEditor, StartsLaterWhenAsked) {
+  TestEditor t({.startLater = true, .recordPrompts = true});
+  EXPECT_FALSE(t.Started());
+  EXPECT_NONFATAL_FAILURE(t.Settle(), "never started");
+  t.Start({}, "<Ctrl-O><Ctrl-A><Wait><Esc>");
+  EXPECT_TRUE(t.Started());
+  EXPECT_FALSE(t.Waiting());
+  EXPECT_TRUE(t.Showed(" Pathname of file:  "));
+  EXPECT_FALSE(t.Showed(" Pathname of file:  x"));
+  EXPECT_NONFATAL_FAILURE(t.Start({}), "started twice");
+}
+
 }  // namespace
 }  // namespace pellomar
