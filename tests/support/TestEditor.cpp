@@ -96,6 +96,8 @@ void TestEditor::Start(const std::vector<std::string>& args, const std::string& 
 
 TestEditor::~TestEditor() {
   ed.afterCommand = nullptr;
+  // A command the test dispatched itself broke the store after the last run.
+  if (!violation_.empty()) ADD_FAILURE() << "the text store was broken: " << violation_;
   if (!oldDir_.empty() && chdir(oldDir_.c_str()) != 0) {
     ADD_FAILURE() << "cannot return to " << oldDir_;
   }

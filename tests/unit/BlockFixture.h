@@ -1,20 +1,16 @@
-// An editor for the tests of the block commands: up to six windows, each on
-// a text written in the text notation (support/TextNotation.h), with the
-// commands run as the dispatcher runs them and the text store checked after
-// each one. Every error box is answered with Esc and counted
-// (console.Answered()).
+// The test editor for the tests of the block commands: up to six windows,
+// each on a text written in the text notation (support/TextNotation.h), with
+// the commands run by the dispatcher and the text store checked after each
+// one. Every error box is answered with Esc and counted (console.Answered()).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/CommandTable.h"
 #include "app/Dispatch.h"
-#include "blocks/BlockCommands.h"
 #include "editor/EditorState.h"
-#include "input/Keyboard.h"
-#include "platform/MemoryConsole.h"
-#include "screen/Video.h"
 #include "support/TestEditor.h"
 #include "support/TextFixture.h"
 #include "support/TextNotation.h"
@@ -26,16 +22,12 @@
 namespace pellomar {
 
 struct BlockFixture : ::testing::Test {
-  TestConsole console;  // answers every wait for a key with Esc
-  EditorState ed;
-
   explicit BlockFixture(std::size_t heapBudget = 1 << 22)
-      : ed(console, nullptr, test::HeapOptions(heapBudget)) {
-    console.Otherwise("\x1b");
-    test::StartParts(ed);
-    test::OpenOnlyWindow(ed);
-    ed.text.WindowCount = 1;
-  }
+      : t({.options = test::HeapOptions(heapBudget), .otherwise = "<Esc>"}) {}
+
+  TestEditor t;
+  TestConsole& console = t.console;  // answers every wait for a key with Esc
+  EditorState& ed = t.ed;
 
   EditWindow* W() { return ed.text.CurrentWindow; }
 
@@ -75,12 +67,10 @@ struct BlockFixture : ::testing::Test {
   std::string Text(EditWindow* window) { return FormatText(TakeText(ed, window)); }
   std::string Text() { return Text(W()); }
 
-  // Runs a command with the dispatcher's bookkeeping and checks the store
-  // and the memory reserve afterwards.
-  void Run(void (*command)(EditorState&)) {
-    command(ed);
-    EndCommandFlags(ed);
-    TakeSnapshot(ed.text);
+  // Runs a command through the dispatcher and checks the store and the
+  // memory reserve afterwards.
+  void Run(CommandCode command) {
+    DispatchCommand(ed, CodeByte(command));
     EXPECT_EQ(ed.text.MemoryReserve, 4000);
     std::string problem = CheckTextStore(ed.text);
     EXPECT_EQ(problem, "");

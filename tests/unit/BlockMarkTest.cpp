@@ -9,32 +9,32 @@ using BlockMarkTest = BlockFixture;
 
 TEST_F(BlockMarkTest, EndBeforeTheBeginDropsTheBegin) {
   Put("abcdefghi     {|}");
-  Run(MarkBlockBegin);
+  Run(CommandCode::MarkBlockBegin);
   EXPECT_EQ(ed.text.Block.begin.col, 10);
   W()->cursorCol = 5;
-  Run(MarkBlockEnd);
+  Run(CommandCode::MarkBlockEnd);
   EXPECT_EQ(ed.text.Block.end.line, W()->curLine);
   EXPECT_EQ(ed.text.Block.end.col, 5);
   EXPECT_EQ(ed.text.Block.begin.line, nullptr);
   EXPECT_TRUE(ed.text.BlockHidden);
   // Copy, move and delete find no block.
-  Run(CopyBlock);
-  Run(MoveBlock);
-  Run(DeleteBlock);
+  Run(CommandCode::CopyBlock);
+  Run(CommandCode::MoveBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(), "abcd{|}efghi");
 }
 
 TEST_F(BlockMarkTest, BeginAfterTheEndDropsTheEnd) {
   Put("ab{|}cdef");
-  Run(MarkBlockEnd);
+  Run(CommandCode::MarkBlockEnd);
   EXPECT_TRUE(ed.text.BlockHidden);  // no begin yet
   W()->cursorCol = 5;
-  Run(MarkBlockBegin);
+  Run(CommandCode::MarkBlockBegin);
   EXPECT_EQ(ed.text.Block.end.line, nullptr);
   EXPECT_EQ(ed.text.Block.end.col, 0);
   EXPECT_TRUE(ed.text.BlockHidden);
   W()->cursorCol = 6;
-  Run(MarkBlockEnd);
+  Run(CommandCode::MarkBlockEnd);
   EXPECT_FALSE(ed.text.BlockHidden);
   EXPECT_EQ(Text(), "abcd{[}e{]}{|}f");
 }
@@ -44,21 +44,21 @@ TEST_F(BlockMarkTest, MarksInTwoTextsMakeNoBlock) {
   EditWindow* second = AddWindow();
   Put(first, "one {|}two");
   Put(second, "three {|}four");
-  Run(MarkBlockBegin);
+  Run(CommandCode::MarkBlockBegin);
   ed.text.CurrentWindow = second;
-  Run(MarkBlockEnd);
+  Run(CommandCode::MarkBlockEnd);
   EXPECT_TRUE(ed.text.BlockHidden);
   EXPECT_EQ(ed.text.Block.begin.line, nullptr);
   EXPECT_EQ(ed.text.Block.end.line, second->curLine);
   // And the other way round: a begin in the first text drops that end.
   ed.text.CurrentWindow = first;
-  Run(MarkBlockBegin);
+  Run(CommandCode::MarkBlockBegin);
   EXPECT_TRUE(ed.text.BlockHidden);
   EXPECT_EQ(ed.text.Block.end.line, nullptr);
   EXPECT_EQ(ed.text.Block.begin.line, first->curLine);
-  Run(CopyBlock);
-  Run(MoveBlock);
-  Run(DeleteBlock);
+  Run(CommandCode::CopyBlock);
+  Run(CommandCode::MoveBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(first), "one {|}two");
   EXPECT_EQ(Text(second), "three {|}four");
 }
@@ -66,15 +66,15 @@ TEST_F(BlockMarkTest, MarksInTwoTextsMakeNoBlock) {
 TEST_F(BlockMarkTest, ShowingAgainNeedsTheMarksInOrder) {
   Put("a{[}bc{]}d");
   W()->curLine->SetFlags(BlockFlag);
-  Run(HideShowBlock);
+  Run(CommandCode::HideShowBlock);
   EXPECT_TRUE(ed.text.BlockHidden);
   EXPECT_FALSE(W()->curLine->HasFlags(BlockFlag));
-  Run(HideShowBlock);
+  Run(CommandCode::HideShowBlock);
   EXPECT_FALSE(ed.text.BlockHidden);
   // Marks that met (as after deleting characters) stay hidden.
-  Run(HideShowBlock);
+  Run(CommandCode::HideShowBlock);
   ed.text.Block.end.col = ed.text.Block.begin.col;
-  Run(HideShowBlock);
+  Run(CommandCode::HideShowBlock);
   EXPECT_TRUE(ed.text.BlockHidden);
 }
 
@@ -83,7 +83,7 @@ TEST_F(BlockMarkTest, MarkingClearsTheOldBlockFlags) {
   for (TextLine* p = FirstLineOf(W()->topLine); p != nullptr; p = p->next()) {
     if (p != W()->curLine) p->SetFlags(BlockFlag);
   }
-  Run(MarkBlockBegin);
+  Run(CommandCode::MarkBlockBegin);
   for (TextLine* p = FirstLineOf(W()->topLine); p != nullptr; p = p->next()) {
     EXPECT_FALSE(p->HasFlags(BlockFlag));
   }
@@ -99,7 +99,7 @@ class MarkWordTest : public BlockFixture, public ::testing::WithParamInterface<W
 
 TEST_P(MarkWordTest, MarksTheWord) {
   Put(GetParam().before);
-  Run(MarkWord);
+  Run(CommandCode::MarkWord);
   EXPECT_EQ(ed.text.Block.begin.line, W()->curLine);
   EXPECT_EQ(ed.text.Block.begin.col, GetParam().begin);
   EXPECT_EQ(ed.text.Block.end.col, GetParam().end);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Words, MarkWordTest, ::testing::ValuesIn(kWords),
 
 TEST_F(BlockMarkTest, MarkWordOnAnEmptyLineChangesNothing) {
   Put("a{[}b{]}c\n{|}");
-  Run(MarkWord);
+  Run(CommandCode::MarkWord);
   EXPECT_EQ(Text(), "a{[}b{]}c\n{|}");
 }
 

@@ -36,7 +36,7 @@ class CopyRunningShort : public BlockFixture,
 TEST_P(CopyRunningShort, LeavesWhatWasCopied) {
   Put(kFiveLines);
   LeaveFree(GetParam().freeBytes);
-  Run(CopyBlock);
+  Run(CommandCode::CopyBlock);
   EXPECT_EQ(Text(), NormalText(GetParam().after));
   EXPECT_EQ(console.Answered(), GetParam().boxes);
 }
@@ -61,7 +61,7 @@ TEST_F(BlockMemoryTest, NothingCopiedLeavesTheCursorLineWhole) {
   int lines = 0;
   for (TextLine* p = FirstLineOf(W()->topLine); p != nullptr; p = p->next()) ++lines;
   LeaveFree(6100);
-  Run(CopyBlock);
+  Run(CommandCode::CopyBlock);
   int after = 0;
   for (TextLine* p = FirstLineOf(W()->topLine); p != nullptr; p = p->next()) ++after;
   EXPECT_EQ(after, lines);
@@ -78,7 +78,7 @@ TEST_F(BlockMemoryTest, DeleteWhoseSecondSplitFailsChangesNothing) {
   // Held back for 2002: 2016. The first split fits; the second does not, and
   // neither would growing the begin line to take its text back.
   LeaveFree(2070);
-  Run(DeleteBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(), NormalText(kExactBlock));
   EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(ed.text.undo.count, 0);
@@ -93,7 +93,7 @@ TEST_F(BlockMemoryTest, MoveWhoseSecondSplitFailsChangesNothing) {
   other->cursorCol = 9;
   // Held back for 4: 16. The end line splits; the begin line does not.
   LeaveFree(100);
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(Text(), NormalText(kExactBlock));
   EXPECT_EQ(console.Answered(), 1);
   EXPECT_FALSE(W()->modified);
@@ -104,10 +104,10 @@ TEST_F(BlockMemoryTest, MoveWhoseSecondSplitFailsChangesNothing) {
 TEST_F(BlockMemoryTest, MoveWorksWhereACopyHasNoRoom) {
   Put(kExactBlock, true);
   LeaveFree(1000);
-  Run(CopyBlock);
+  Run(CommandCode::CopyBlock);
   EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText(kExactBlock));
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText("01" + Repeat('B', 49) + "\nxy{[}{|}23456789abcdefghij\nA{]}z"));
 }
@@ -115,14 +115,14 @@ TEST_F(BlockMemoryTest, MoveWorksWhereACopyHasNoRoom) {
 TEST_F(BlockMemoryTest, DeleteOverLinesWorksBelowTheNormalReserve) {
   Put("ab{[}cd\nef{]}gh");
   LeaveFree(2100);
-  Run(DeleteBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(console.Answered(), 0);
   EXPECT_EQ(Text(), "{|}abgh");
 }
 
 struct InLineCase {
   const char* name;
-  void (*command)(EditorState&);
+  CommandCode command;
   std::string before;
   std::size_t freeBytes;
   std::string after;
@@ -141,11 +141,11 @@ TEST_P(InLineGrowth, GrowsOrChangesNothing) {
 
 const InLineCase kInLine[] = {
     // Growing the 4-cell line to 8 takes 16 bytes; 4016 are held for 4000.
-    {"CopyWithoutRoom", CopyBlock, "a{[}bc{]}d{|}", 4020, "a{[}bc{]}d{|}", 1},
-    {"CopyWithRoom", CopyBlock, "a{[}bc{]}d{|}", 4040, "abcd{[}{|}bc{]}", 0},
+    {"CopyWithoutRoom", CommandCode::CopyBlock, "a{[}bc{]}d{|}", 4020, "a{[}bc{]}d{|}", 1},
+    {"CopyWithRoom", CommandCode::CopyBlock, "a{[}bc{]}d{|}", 4040, "abcd{[}{|}bc{]}", 0},
     // Moving to column 8 grows the line to 9 (16 bytes); 16 are held for 4.
-    {"MoveWithoutRoom", MoveBlock, "a{[}bc{]}d   {|}", 24, "a{[}bc{]}d   {|}", 1},
-    {"MoveWithRoom", MoveBlock, "a{[}bc{]}d   {|}", 40, "ad   {[}{|}bc{]}", 0},
+    {"MoveWithoutRoom", CommandCode::MoveBlock, "a{[}bc{]}d   {|}", 24, "a{[}bc{]}d   {|}", 1},
+    {"MoveWithRoom", CommandCode::MoveBlock, "a{[}bc{]}d   {|}", 40, "ad   {[}{|}bc{]}", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reserve, InLineGrowth, ::testing::ValuesIn(kInLine),
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Reserve, InLineGrowth, ::testing::ValuesIn(kInLine),
 TEST_F(BlockMemoryTest, InLineCopyPastTheLongestLineIsRefused) {
   const std::string before = "{[}" + Repeat('x', 20) + "{]}" + Repeat('y', 970) + "{|}";
   Put(before);
-  Run(CopyBlock);
+  Run(CommandCode::CopyBlock);
   EXPECT_EQ(Text(), NormalText(before));
   EXPECT_EQ(console.Answered(), 1);
 }
@@ -163,14 +163,14 @@ TEST_F(BlockMemoryTest, ShortLineInAWideBufferTakesAnInLineCopy) {
   Put("a{[}bc{]}d{|}");
   ASSERT_TRUE(GrowLine(ed.text, W()->curLine, MaxLineCells));
   ASSERT_EQ(W()->curLine->capacity, MaxLineCells);
-  Run(CopyBlock);
+  Run(CommandCode::CopyBlock);
   EXPECT_EQ(Text(), "abcd{[}{|}bc{]}");
   EXPECT_EQ(console.Answered(), 0);
 }
 
 TEST_F(BlockMemoryTest, CopyWhoseJoinIsTooLongKeepsTheLinesApart) {
   Put("{[}" + Repeat('p', 600) + "\n{]}tail\n" + Repeat('q', 500) + "{|}");
-  Run(CopyBlock);
+  Run(CommandCode::CopyBlock);
   EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText(Repeat('p', 600) + "\ntail\n" + Repeat('q', 500) + "\n{[}{|}" +
                                Repeat('p', 600) + "\n{]}"));
@@ -178,7 +178,7 @@ TEST_F(BlockMemoryTest, CopyWhoseJoinIsTooLongKeepsTheLinesApart) {
 
 TEST_F(BlockMemoryTest, MoveWhoseJoinIsTooLongKeepsTheLinesApart) {
   Put("{[}" + Repeat('p', 600) + "\n{]}tail\n" + Repeat('q', 500) + "{|}");
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(),
             NormalText("tail\n" + Repeat('q', 500) + "\n{[}{|}" + Repeat('p', 600) + "\n{]}"));
@@ -188,7 +188,7 @@ TEST_F(BlockMemoryTest, MoveToItsEndLineWhoseJoinsAreTooLong) {
   // The text between block and cursor, followed by the block's first piece,
   // cannot follow the line before the block.
   Put(Repeat('a', 500) + "{[}b\n{]}" + Repeat('c', 600) + "{|}d");
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(console.Answered(), 1);
   EXPECT_EQ(Text(), NormalText(Repeat('a', 500) + "\n" + Repeat('c', 600) + "{[}{|}b\n{]}d"));
 }

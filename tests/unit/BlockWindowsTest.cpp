@@ -19,7 +19,7 @@ TEST_F(BlockWindowsTest, MoveFromAnotherTextMarksThatTextModified) {
   Put(top, "one\na{[}b{|}c\nde{]}f\nlast");
   Put(bottom, "x{|}y");
   ed.text.CurrentWindow = bottom;
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}bc\nde{]}y");
   // The top window's cursor stood in the block: it waits at the block's old
   // place.
@@ -34,7 +34,7 @@ TEST_F(BlockWindowsTest, MoveOfOneLineFromAnotherText) {
   Put(top, "a{[}bc{]}d{|}");
   Put(bottom, "x{|}y");
   ed.text.CurrentWindow = bottom;
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}bc{]}y");
   EXPECT_EQ(Text(top), "a{|}d");
   EXPECT_TRUE(top->modified);
@@ -44,7 +44,7 @@ TEST_F(BlockWindowsTest, CopyFromAnotherTextLeavesItAlone) {
   Put(top, "a{[}bc\nde{]}f{|}");
   Put(bottom, "x{|}y");
   ed.text.CurrentWindow = bottom;
-  Run(CopyBlock);
+  Run(CommandCode::CopyBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}bc\nde{]}y");
   EXPECT_EQ(Text(top), "abc\ndef{|}");
   EXPECT_FALSE(top->modified);
@@ -55,7 +55,7 @@ TEST_F(BlockWindowsTest, DeleteInAnotherTextLeavesTheCursorHere) {
   Put(top, "a{[}bc\nde{]}f");
   Put(bottom, "x\nx{|}y");
   ed.text.CurrentWindow = bottom;
-  Run(DeleteBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(top), "{|}af");
   EXPECT_EQ(Text(bottom), "x\nx{|}y");
   EXPECT_TRUE(top->modified);
@@ -72,7 +72,7 @@ TEST_F(BlockWindowsTest, ViewsOfTheTextInsideAMovedBlockGoToItsBegin) {
   bottom->curLine = third->next();
   bottom->cursorRow = 2;
   bottom->cursorCol = 1;
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(Text(top), "{[}{|}1\n2\n3\n4{]}head\nb5\ntail");
   EXPECT_EQ(bottom->curLine, ed.text.Block.begin.line->next()->next()->next()->next());
   EXPECT_EQ(bottom->cursorCol, 2);  // the block's old begin column
@@ -88,7 +88,7 @@ TEST_F(BlockWindowsTest, ViewsOfTheTextInsideADeletedBlockGoToItsBegin) {
   bottom->cursorRow = 2;
   bottom->cursorCol = 7;
   ed.text.CurrentWindow = bottom;
-  Run(DeleteBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(top), "{|}head\nb5\ntail");
   EXPECT_EQ(Text(bottom), "head\nb{|}5\ntail");
   EXPECT_EQ(ed.text.undo.count, 4);
@@ -100,7 +100,7 @@ TEST_F(BlockWindowsTest, MoveIntoASharedTextFitsTheOtherViews) {
   TextLine* last = FirstLineOf(top->topLine)->next()->next()->next()->next();
   bottom->curLine = last;
   bottom->cursorRow = 5;
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(Text(top), "xy\nz\nw{[}{|}1\n2\n3{]}");
   EXPECT_EQ(bottom->curLine, FirstLineOf(top->topLine)->next()->next());
   EXPECT_EQ(bottom->cursorRow, 3);
@@ -108,7 +108,7 @@ TEST_F(BlockWindowsTest, MoveIntoASharedTextFitsTheOtherViews) {
 
 TEST_F(BlockWindowsTest, DeletedLinesComeBackInTheirOrder) {
   Put(top, "{|}ab{[}cdef\nline2\nline3\nw{]}xyz");
-  Run(DeleteBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(top), "{|}abxyz");
   EXPECT_EQ(ed.text.undo.count, 4);
   std::vector<std::string> popped;
@@ -128,12 +128,12 @@ TEST_F(BlockWindowsTest, DeletedLinesComeBackInTheirOrder) {
 TEST_F(BlockWindowsTest, DeleteBeyondTheUndoLimitFreesTheOldestPieces) {
   ed.text.undo.limit = 2;
   Put(top, "a{[}1\n2\n3\n4\n5{]}b");
-  Run(DeleteBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(top), "{|}ab");
   EXPECT_EQ(ed.text.undo.count, 2);
   ed.text.undo.limit = 0;
   Put(top, "a{[}1\n2\n3{]}b");
-  Run(DeleteBlock);
+  Run(CommandCode::DeleteBlock);
   EXPECT_EQ(Text(top), "{|}ab");
 }
 
@@ -141,7 +141,7 @@ TEST_F(BlockWindowsTest, MarkersOnMovedLinesGoWithThem) {
   Put(top, "a{[}b{0}\n{1}c{]}d{2}");
   Put(bottom, "x{|}y");
   ed.text.CurrentWindow = bottom;
-  Run(MoveBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(Text(bottom), "x{[}{|}b{0}\n{1}c{]}y");
   EXPECT_EQ(Text(top), "{|}ad{2}");
 }
@@ -151,8 +151,8 @@ TEST_F(BlockWindowsTest, FreeingTheTextOfTheBlockLeavesNothingToCopy) {
   Put(bottom, "x{|}y");
   Put(top, "new");
   ed.text.CurrentWindow = bottom;
-  Run(CopyBlock);
-  Run(MoveBlock);
+  Run(CommandCode::CopyBlock);
+  Run(CommandCode::MoveBlock);
   EXPECT_EQ(Text(bottom), "x{|}y");
 }
 

@@ -1,6 +1,7 @@
-// A small editor for the tests of the editing commands: one window on a text
-// given as lines in the text notation (support/TextNotation.h), and the same
-// notation to read the text back.
+// The test editor for the tests of the editing commands, which call the
+// commands themselves: one window on a text given as lines in the text
+// notation (support/TextNotation.h), and the same notation to read the text
+// back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +12,10 @@
 #include "commands/GotoMarkers.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
-#include "platform/MemoryConsole.h"
 #include "screen/Background.h"
 #include "screen/Video.h"
+#include "support/Lines.h"
+#include "support/TestEditor.h"
 #include "support/TextFixture.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
@@ -29,14 +31,9 @@ struct EditingFixture : ::testing::Test {
   // Keys that arrive only once the editor waits for a key with none left
   // (say, the Esc for an error box that drops the keys typed ahead) are given
   // with console.FeedWhenWaiting.
-  MemoryConsole console;
-  EditorState ed{console, nullptr, test::HeapOptions(1 << 22)};
-
-  EditingFixture() {
-    test::StartParts(ed);
-    EditWindow* w = test::OpenOnlyWindow(ed);
-    ed.text.PreviousPosition = TextPosition{w->topLine, 1};
-  }
+  TestEditor t{{.options = test::HeapOptions(1 << 22)}};
+  TestConsole& console = t.console;
+  EditorState& ed = t.ed;
 
   EditWindow* W() { return ed.text.CurrentWindow; }
 

@@ -7,6 +7,7 @@
 #include "commands/Movement.h"
 #include "commands/Typing.h"
 #include "commands/WindowCommands.h"
+#include "support/TestWindows.h"
 
 namespace pellomar {
 namespace {
@@ -21,14 +22,9 @@ struct RandomEditing : EditingFixture {
   void TwoWindowsOnOneText() {
     Load({"    first line", "second {[}line{]} here", "", "  fourth, with; words", "last{|}"});
     EditWindow* first = W();
-    SplitWindow(ed.text, 1);
-    EditWindow* second = first->next;
-    FreeText(ed.text, second);
-    second->topLine = FirstLineOf(first->topLine);
-    second->curLine = second->topLine;
-    second->cursorRow = 1;
-    second->textId = first->textId;
-    ed.text.WindowCount = 2;
+    ASSERT_NE(OpenWindowBelow(ed, 1), nullptr);
+    ShowTextOf(ed, first);  // from its top line, the first line
+    ed.text.CurrentWindow = first;
     FitCursorRows(ed.text);
   }
 

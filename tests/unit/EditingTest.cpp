@@ -5,10 +5,22 @@
 #include "EditingFixture.h"
 #include "commands/Typing.h"
 #include "screen/Background.h"
+#include "support/TestWindows.h"
 #include "text/Undo.h"
 
 namespace pellomar {
 namespace {
+
+// A second window below the first on the same text, as a second open of its
+// file makes (from the first window's top line); the first stays current.
+EditWindow* ShareBelow(EditorState& ed) {
+  EditWindow* first = ed.text.CurrentWindow;
+  if (OpenWindowBelow(ed, 1) == nullptr) return nullptr;
+  ShowTextOf(ed, first);
+  EditWindow* second = ed.text.CurrentWindow;
+  ed.text.CurrentWindow = first;
+  return second;
+}
 
 using Step = void (*)(EditorState&);
 
@@ -346,16 +358,11 @@ TEST_F(EditingFixture, UndoLimit0KeepsNothing) {
 TEST_F(EditingFixture, DeleteLineMovesAnotherWindowOffTheLine) {
   Load({"a", "{|}b", "c"});
   EditWindow* first = W();
-  ed.text.WindowCount = 1;
-  SplitWindow(ed.text, 1);
-  EditWindow* second = first->next;
-  ASSERT_NE(second, first);
-  // Show the same text in the second window, cursor on the same line.
-  FreeText(ed.text, second);
-  second->topLine = first->topLine;
+  EditWindow* second = ShareBelow(ed);
+  ASSERT_NE(second, nullptr);
+  // The cursor on the same line in the second window.
   second->curLine = first->curLine;
   second->cursorRow = 2;
-  second->textId = first->textId;
   DeleteLine(ed);
   EXPECT_EQ(Cells(second->curLine), "c");
   EXPECT_EQ(second->cursorRow, 2);
@@ -410,12 +417,9 @@ TEST_F(EditingFixture, TabUnderALineOfFullWidthStopsAtColumn999) {
 TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
   Load({"a{|}", std::string(20, 'b'), "c", "d"});
   EditWindow* first = W();
-  SplitWindow(ed.text, 1);
-  EditWindow* second = first->next;
-  FreeText(ed.text, second);
-  second->topLine = first->topLine;
+  EditWindow* second = ShareBelow(ed);
+  ASSERT_NE(second, nullptr);
   second->curLine = LineAt(3);
-  second->textId = first->textId;
   FitCursorRows(ed.text);
   ASSERT_EQ(second->cursorRow, 4);
   first->cursorCol = 990;  // 989 + 20 characters would pass the limit
