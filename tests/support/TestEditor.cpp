@@ -32,7 +32,28 @@ FileServices* FilesFor(const TestEditorSetup& setup, std::shared_ptr<FileService
 
 }  // namespace
 
+void TestConsole::FeedWhen(std::function<bool()> condition, const std::string& bytes) {
+  arrivesWhen_ = std::move(condition);
+  arriving_ = bytes;
+}
+
+bool TestConsole::KeyPressed() {
+  if (arrivesWhen_ && arrivesWhen_()) {
+    arrivesWhen_ = nullptr;
+    Feed(arriving_);
+  }
+  KeepPromptRow();
+  return MemoryConsole::KeyPressed();
+}
+
 void TestConsole::WaitForKey() {
+  if (screen_ != nullptr) {
+    const auto columns = static_cast<std::size_t>(ShownFrame().columns);
+    std::string row;
+    for (std::size_t c = columns; c < 2 * columns && c < ShownCells().size(); ++c)
+      row.push_back(static_cast<char>(ShownCells()[c].ch));
+    promptsAtWaits_.push_back(row);
+  }
   if (PendingKeys() == 0 && !KeysForAWait() && !otherwise_.empty()) {
     Feed(otherwise_);
     ++answered_;
@@ -42,11 +63,17 @@ void TestConsole::WaitForKey() {
 
 void TestConsole::Present(const Frame& frame) {
   MemoryConsole::Present(frame);
-  if (!recordPrompts_ || frame.rows < 2) return;
-  const Cell* row = frame.cells + frame.columns;
-  std::string shown;
-  for (int c = 0; c < frame.columns; ++c) shown.push_back(static_cast<char>(row[c].ch));
-  if (promptsShown_.empty() || promptsShown_.back() != shown) promptsShown_.push_back(shown);
+  KeepPromptRow();
+}
+
+void TestConsole::KeepPromptRow() {
+  if (screen_ == nullptr) return;
+  const auto columns = static_cast<std::size_t>(screen_->ScreenColumns);
+  const auto first = static_cast<std::size_t>(screen_->PromptRow - 1) * columns;
+  std::string row;
+  for (std::size_t c = first; c < first + columns && c < screen_->cells.size(); ++c)
+    row.push_back(static_cast<char>(screen_->cells[c].ch));
+  if (promptsShown_.empty() || promptsShown_.back() != row) promptsShown_.push_back(row);
 }
 
 void TestEditor::Otherwise(const std::string& notation) {
@@ -74,7 +101,7 @@ TestEditor::TestEditor(const TestEditorSetup& setup)
     if (!broken.empty()) violation_ = broken + " (after command " + std::to_string(commands_) + ")";
   };
   console.SetUtf8Locale(setup.utf8Locale);
-  if (setup.recordPrompts) console.RecordPrompts();
+  if (setup.recordPrompts) console.RecordPrompts(ed.screen.video);
   Otherwise(setup.otherwise);
   if (!setup.startLater) Start(setup.args);
 }

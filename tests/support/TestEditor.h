@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,15 +42,16 @@ struct TestEditorSetup {
   // Built but not started: the test calls Start() (say, once the files it
   // opens are in place).
   bool startLater = false;
-  // The console keeps the prompt row of every frame it is shown
-  // (TestConsole::PromptsShown, TestEditor::Showed).
+  // The console keeps the prompt rows the editor shows (TestConsole::
+  // RecordPrompts, TestEditor::Showed).
   bool recordPrompts = false;
 };
 
-// The in-memory console that can answer every wait: keys given whenever the
-// editor waits for a key with none left and none held back for a wait, as a
-// user who answers every error box and prompt the same way would (an error
-// box throws away the keys typed ahead of it).
+// The in-memory console of the test editor. It can answer every wait: keys
+// given whenever the editor waits for a key with none left and none held back
+// for a wait, as a user who answers every error box and prompt the same way
+// would (an error box throws away the keys typed ahead of it). It can have a
+// key arrive at a chosen moment, and keep the prompt rows the editor shows.
 class TestConsole : public MemoryConsole {
  public:
   using MemoryConsole::MemoryConsole;
@@ -57,20 +59,34 @@ class TestConsole : public MemoryConsole {
   void Otherwise(const std::string& bytes) { otherwise_ = bytes; }
   // How many waits were answered with those keys (the error boxes closed).
   int Answered() const { return answered_; }
-  void WaitForKey() override;
 
-  // From now on the prompt row (row 2) of each frame shown is kept whenever
-  // it differs from the one kept before.
-  void RecordPrompts() { recordPrompts_ = true; }
+  // The keys arrive at the first look at the keyboard at which the condition
+  // holds (say, once some rows have been drawn).
+  void FeedWhen(std::function<bool()> condition, const std::string& bytes);
+
+  // From now on the prompt row (row 2) is kept: as the editor has drawn it,
+  // at each look at the keyboard and each frame shown, whenever it differs
+  // from the one kept before (PromptsShown); and as shown at each wait for a
+  // key (PromptsAtWaits). The screen is the editor's video memory.
+  void RecordPrompts(const VideoState& screen) { screen_ = &screen; }
   const std::vector<std::string>& PromptsShown() const { return promptsShown_; }
+  const std::vector<std::string>& PromptsAtWaits() const { return promptsAtWaits_; }
   void ForgetPromptsShown() { promptsShown_.clear(); }
+
+  bool KeyPressed() override;
+  void WaitForKey() override;
   void Present(const Frame& frame) override;
 
  private:
+  void KeepPromptRow();
+
   std::string otherwise_;
   int answered_ = 0;
-  bool recordPrompts_ = false;
+  std::function<bool()> arrivesWhen_;
+  std::string arriving_;
+  const VideoState* screen_ = nullptr;  // set while prompts are recorded
   std::vector<std::string> promptsShown_;
+  std::vector<std::string> promptsAtWaits_;
 };
 
 class TestEditor {

@@ -261,7 +261,7 @@ TEST_P(YieldingRedraw, StopsWithinFourRowsOfAKey) {
   editor.SetNumberedText(window, 40);
   ASSERT_EQ(window->TextRows(), 20);
   editor.Smudge(3, 23);
-  editor.console.keyArrivesWhen = [&] { return editor.RowsDrawn(3, 22) >= after; };
+  editor.console.FeedWhen([&] { return editor.RowsDrawn(3, 22) >= after; }, "x");
   RedrawAllWindows(ed.screen);
   int drawn = editor.RowsDrawn(3, 22);
   EXPECT_GE(drawn, after);
@@ -286,7 +286,7 @@ struct TwoWindowRedraw : ScreenTest {
   }
   // The key arrives at the n-th poll made once `when` holds.
   void KeyAtPoll(int n, std::function<bool()> when) {
-    editor.console.keyArrivesWhen = [this, n, when] { return when() && ++polls == n; };
+    editor.console.FeedWhen([this, n, when] { return when() && ++polls == n; }, "x");
   }
 };
 
@@ -488,7 +488,7 @@ TEST(PauseWait, BlocksInTheConsoleForTheWholeStepsInsteadOfWakingEveryStep) {
 
 TEST_F(ScreenTest, PauseEndsWhenAKeyArrives) {
   const uint64_t start = editor.console.Millis();
-  editor.console.keyArrivesWhen = [&] { return editor.console.Millis() - start >= 40; };
+  editor.console.FeedWhen([&] { return editor.console.Millis() - start >= 40; }, "x");
   Pause(ed.input, 1000);
   EXPECT_EQ(editor.console.Millis() - start, 40u);
   EXPECT_EQ(ed.input.typeahead.Count(), 1);

@@ -1,56 +1,41 @@
-// An editor on the in-memory console with its start-up window, for the tests
-// of the window display and the background redisplay.
+// The test editor for the tests of the window display and the background
+// redisplay, which call the drawing functions themselves: the start-up window
+// on a cleared screen.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "input/Keyboard.h"
-#include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TestEditor.h"
+#include "support/TestWindows.h"
 #include "support/TextFixture.h"
+#include "support/TextNotation.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
 
 namespace pellomar {
 
-// The in-memory console, with a key that arrives when a condition first holds
-// at a poll of the keyboard (say, once some rows have been drawn).
-class ArrivingKeyConsole : public MemoryConsole {
- public:
-  using MemoryConsole::MemoryConsole;
-  std::function<bool()> keyArrivesWhen;
-  bool KeyPressed() override {
-    if (keyArrivesWhen && keyArrivesWhen()) {
-      keyArrivesWhen = nullptr;
-      Feed("x");
-    }
-    return MemoryConsole::KeyPressed();
-  }
-};
-
 struct ScreenEditor {
-  ArrivingKeyConsole console;
-  EditorState ed;
-  EditWindow* window = nullptr;  // the start-up window
+  TestEditor t;
+  TestConsole& console = t.console;
+  EditorState& ed = t.ed;
+  EditWindow* window = ed.text.CurrentWindow;  // the start-up window
 
-  explicit ScreenEditor(int rows = 25)
-      : console(rows), ed(console, nullptr, test::HeapOptions(4 << 20)) {
-    VideoStartUp(ed.screen, ed.screenSettings);
-    KeyboardStartUp(ed.input);
-    window = test::OpenOnlyWindow(ed);
+  explicit ScreenEditor(int rows = 25) : t({.rows = rows, .options = test::HeapOptions(4 << 20)}) {
+    // Video memory cleared, so that a test sees what its own drawing did.
+    ResizeVideo(ed.screen, ed.screen.video.ScreenRows, ed.screen.video.ScreenColumns);
   }
 
   uint8_t Attr(int index) const {
     return ed.screen.video.Attributes[static_cast<std::size_t>(index)];
   }
 
-  std::string Row(int row) { return test::ScreenRow(ed, row); }
+  std::string Row(int row) { return t.Row(row); }
   // The attribute of every cell of the row is attr.
   bool RowAllIn(int row, uint8_t attr) {
     for (int c = 1; c <= 80; ++c) {
@@ -65,12 +50,16 @@ struct ScreenEditor {
     return s.substr(0, 80);
   }
 
-  // The window shows a new text of these lines from its top, cursor on line 1.
+  // The window shows a new text of these lines from its top, cursor on line 1;
+  // its line number and offset stay as they were, for the background to count.
   void SetText(EditWindow* w, const std::vector<std::string>& lines) {
-    TextLine* first = test::BuildText(ed, lines, 1);
-    w->topLine = w->curLine = first;
-    w->cursorRow = 1;
-    w->cursorCol = 1;
+    TextPicture text;
+    text.lines = lines;
+    const int32_t lineNumber = w->lineNumber;
+    const int64_t charOffset = w->charOffset;
+    PutText(ed, w, text);
+    w->lineNumber = lineNumber;
+    w->charOffset = charOffset;
   }
   // Lines "line 1" to "line n".
   void SetNumberedText(EditWindow* w, int n) {
@@ -89,21 +78,18 @@ struct ScreenEditor {
     w->cursorRow = row;
   }
 
-  // Splits the window area in two: the start-up window keeps rows 2 to 12, a
-  // second window below it takes 13 to 22 (status line on 23). With share,
-  // the second shows the same text.
+  // Splits the window area in two as a file open does: the start-up window
+  // keeps rows 2 to 12, a second window below it takes 13 to 22 (status line
+  // on 23), named SECOND, or with share showing the same text. The start-up
+  // window stays current.
   EditWindow* OpenSecondWindow(bool share) {
-    window->bottomRow = 12;
-    EditWindow* w = OpenWindow(ed.text, 13, 10, 1, 1, "SECOND");
+    EditWindow* w = OpenWindowBelow(ed, 1);
     if (share) {
-      w->textId = window->textId;
-      w->topLine = w->curLine = window->topLine;
-      w->fileName = window->fileName;
+      ShowTextOf(ed, window);
+    } else {
+      w->fileName = "SECOND";
     }
-    w->prev = window;
-    w->next = window->next;
-    window->next->prev = w;
-    window->next = w;
+    ed.text.CurrentWindow = window;
     return w;
   }
 
