@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -70,10 +71,20 @@ void TestConsole::KeepPromptRow() {
   if (screen_ == nullptr) return;
   const auto columns = static_cast<std::size_t>(screen_->ScreenColumns);
   const auto first = static_cast<std::size_t>(screen_->PromptRow - 1) * columns;
+  const std::size_t end = std::min(first + columns, screen_->cells.size());
+  if (!promptsShown_.empty()) {
+    // Mostly the row is as kept last: compared where it stands, not copied.
+    const std::string& last = promptsShown_.back();
+    std::size_t c = first;
+    while (c < end && c - first < last.size() &&
+           static_cast<char>(screen_->cells[c].ch) == last[c - first]) {
+      ++c;
+    }
+    if (c == end && last.size() == end - first) return;
+  }
   std::string row;
-  for (std::size_t c = first; c < first + columns && c < screen_->cells.size(); ++c)
-    row.push_back(static_cast<char>(screen_->cells[c].ch));
-  if (promptsShown_.empty() || promptsShown_.back() != row) promptsShown_.push_back(row);
+  for (std::size_t c = first; c < end; ++c) row.push_back(static_cast<char>(screen_->cells[c].ch));
+  promptsShown_.push_back(row);
 }
 
 void TestEditor::Otherwise(const std::string& notation) {

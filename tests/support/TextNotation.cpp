@@ -155,7 +155,8 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
   FreeText(ed.text, window);
   std::vector<TextLine*> lines;
   for (const std::string& text : picture.lines) {
-    TextLine* line = NewLine(ed.text, static_cast<int>(text.size()));
+    // At least one cell: with exact buffers an empty line would get none.
+    TextLine* line = NewLine(ed.text, std::max(1, static_cast<int>(text.size())));
     if (line == nullptr) throw NotationError("the editor has no room for the text");
     line->setNext(nullptr);
     line->setPrev(nullptr);

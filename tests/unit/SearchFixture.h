@@ -1,20 +1,20 @@
-// An editor on the in-memory console with one window on a text given as
-// lines, for the search and replace tests: texts in and out as strings, the
-// commands run with typed keys, the text store checked after every command.
+// The test editor for the search and replace tests, which run the commands
+// themselves: one window on a text given as lines, texts in and out as
+// strings, the text store checked after every command.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
-#include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/Lines.h"
+#include "support/TestEditor.h"
 #include "support/TextFixture.h"
+#include "support/TextNotation.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -25,67 +25,41 @@ namespace pellomar {
 inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
 
-// A console whose user presses keys at a chosen moment: once every key fed
-// before has been read, the keys given to PressLater arrive at the given
-// count of further looks at the keyboard, and each group given to
-// PressWhenWaiting when the editor next waits for a key. The prompt row shown
-// at each wait is kept.
-class LateKeyConsole : public MemoryConsole {
- public:
-  void PressLater(const std::string& keys, int looks) { FeedLater(keys, looks); }
+// The test editor's console under the names of these tests: keys the user
+// presses at a chosen moment (once every key fed before has been read, at the
+// given count of further looks at the keyboard; or each group when the
+// editor next waits for a key), and the prompt row shown at each wait.
+struct LateKeyConsole {
+  void PressLater(const std::string& keys, int looks) { console.FeedLater(keys, looks); }
   void PressWhenWaiting(const std::string& keys) {
-    if (!keys.empty()) FeedWhenWaiting(keys);
+    if (!keys.empty()) console.FeedWhenWaiting(keys);
   }
-  void WaitForKey() override {
-    promptsAtWaits.push_back(test::CellsRow(ShownCells().data(), ShownCells().size(), 2));
-    MemoryConsole::WaitForKey();
-  }
-  std::vector<std::string> promptsAtWaits;  // row 2 as shown at each wait
-  // With a screen to watch, the prompt row at each look at the keyboard is
-  // kept whenever it differs from the one kept before, without its trailing
-  // blanks.
-  const VideoState* watch = nullptr;
-  std::vector<std::string> promptsSeen;
-  bool KeyPressed() override {
-    if (watch != nullptr) {
-      std::string row = test::CellsRow(watch->cells.data(), watch->cells.size(), watch->PromptRow);
-      row.erase(row.find_last_not_of(' ') + 1);
-      if (promptsSeen.empty() || promptsSeen.back() != row) promptsSeen.push_back(row);
-    }
-    return MemoryConsole::KeyPressed();
-  }
+  void Feed(const std::string& keys) { console.Feed(keys); }
+
+  TestConsole& console;
+  const std::vector<std::string>& promptsAtWaits = console.PromptsAtWaits();
 };
 
 class SearchFixture : public ::testing::Test {
  protected:
-  LateKeyConsole console;
-  EditorState ed{console, nullptr, test::HeapOptions(std::size_t{64} << 20)};
-  EditWindow* w = nullptr;
+  TestEditor t{{.options = test::HeapOptions(std::size_t{64} << 20), .recordPrompts = true}};
+  LateKeyConsole console{t.console};
+  EditorState& ed = t.ed;
+  EditWindow* w = ed.text.CurrentWindow;
   bool exhausted = false;  // the command waited for a key the test did not give
-
-  SearchFixture() {
-    test::StartParts(ed);
-    w = test::OpenOnlyWindow(ed);
-    ed.text.WindowCount = 1;
-  }
 
   // The text, lines separated by '\n', each line in a buffer of its exact
   // size as a file read gives it; the cursor on line 1, column 1.
   void SetText(const std::string& text) {
-    TextLine* old = w->topLine;
+    TextPicture picture;
+    picture.lines = test::SplitLines(text);
     ed.text.ExactLineBuffers = true;
-    TextLine* first = test::BuildText(ed, test::SplitLines(text), 1);
+    PutText(ed, w, picture);
     ed.text.ExactLineBuffers = false;
-    w->topLine = first;
-    w->curLine = first;
-    w->cursorRow = 1;
-    w->cursorCol = 1;
-    w->lineNumber = 1;
-    FreeLine(ed.text, old);
   }
 
   // The text as lines separated by '\n', each up to its last non-blank.
-  std::string Text() const { return test::JoinLines(test::ReadText(w->topLine)); }
+  std::string Text() const { return test::JoinLines(TakeText(ed, w).lines); }
 
   TextLine* Line(int n) const { return test::LineAt(w->topLine, n); }
 
@@ -141,7 +115,19 @@ class SearchFixture : public ::testing::Test {
   // Forgets the keys left in the typeahead buffer.
   void DropKeys() { ed.input.typeahead.readIndex = ed.input.typeahead.writeIndex; }
 
-  std::string PromptRow() { return test::ScreenRow(ed, ed.screen.video.PromptRow); }
+  std::string PromptRow() { return t.PromptRow(); }
+
+  // The prompt row as drawn at each look at the keyboard and each frame
+  // shown since WatchPrompts, whenever it changed, without trailing blanks.
+  void WatchPrompts() { t.console.ForgetPromptsShown(); }
+  std::vector<std::string> PromptsSeen() const {
+    std::vector<std::string> seen;
+    for (std::string row : t.console.PromptsShown()) {
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (seen.empty() || seen.back() != row) seen.push_back(row);
+    }
+    return seen;
+  }
 
   // The keys that answer the search text and options prompts.
   static std::string Answers(const std::string& text, const std::string& options) {

@@ -258,9 +258,9 @@ TEST_F(SearchFixture, AbortDuringALongReplaceKeepsTheReplacementsMade) {
 // of a replace that asks nothing.
 TEST_F(SearchFixture, SearchingThenWorkingOnThePromptLine) {
   SetText("a\na\na\na");
-  console.watch = &ed.screen.video;
+  WatchPrompts();
   Run(ReplaceCommand, "a" + kEnter + "b" + kEnter + "gn" + kEnter);
-  const std::vector<std::string> seen = console.promptsSeen;
+  const std::vector<std::string> seen = PromptsSeen();
   auto at = [&](const std::string& prompt) {
     return std::find(seen.begin(), seen.end(), prompt) - seen.begin();
   };
@@ -274,22 +274,21 @@ TEST_F(SearchFixture, SearchingThenWorkingOnThePromptLine) {
 
 TEST_F(SearchFixture, ASearchShowsSearching) {
   SetText("x\nx\ncat");
-  console.watch = &ed.screen.video;
+  WatchPrompts();
   Run(SearchCommand, Answers("cat", ""), "z");
-  EXPECT_NE(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Searching"),
-            console.promptsSeen.end());
-  EXPECT_EQ(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Working"),
-            console.promptsSeen.end());
+  const std::vector<std::string> seen = PromptsSeen();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), " Searching"), seen.end());
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), " Working"), seen.end());
 }
 
 TEST_F(SearchFixture, AReplaceThatAsksShowsSearchingEachPass) {
   SetText("a\na\na");
-  console.watch = &ed.screen.video;
+  WatchPrompts();
   Run(ReplaceCommand, "a" + kEnter + "b" + kEnter + "g" + kEnter + "yyy");
   EXPECT_EQ(Text(), "b\nb\nb");
-  EXPECT_EQ(std::find(console.promptsSeen.begin(), console.promptsSeen.end(), " Working"),
-            console.promptsSeen.end());
-  EXPECT_GE(std::count(console.promptsSeen.begin(), console.promptsSeen.end(), " Searching"), 3);
+  const std::vector<std::string> seen = PromptsSeen();
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), " Working"), seen.end());
+  EXPECT_GE(std::count(seen.begin(), seen.end(), " Searching"), 3);
 }
 
 }  // namespace
