@@ -39,11 +39,9 @@ TEST(MovementRandom, KeepsEveryWindowConsistent) {
   MovementTestEditor t;
   t.Show(RandomText(random, 60), 20, 1, 1, 1);
   EditWindow* upper = t.Window();
-  EditWindow* middle = t.SplitAndShow(1, {"x"}, 1, 1, 1);
   // The middle window shows the upper window's text.
-  middle->topLine = upper->topLine;
-  middle->curLine = upper->topLine;
-  middle->textId = upper->textId;
+  EditWindow* middle = t.SplitAndShare(1, upper);
+  ASSERT_NE(middle, nullptr);
   EditWindow* lower = t.SplitAndShow(2, RandomText(random, 25), 1, 1, 1);
   EditWindow* windows[] = {upper, middle, lower};
   t.ExpectStoreValid();

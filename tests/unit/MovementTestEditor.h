@@ -1,5 +1,6 @@
-// An editor with one or more windows on texts built from strings, for the
-// tests of the movement, go-to and marker commands.
+// The test editor for the tests of the movement, go-to and marker commands,
+// which call the commands themselves: one or more windows on texts built
+// from strings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include "commands/GotoMarkers.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
-#include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TestEditor.h"
+#include "support/TestWindows.h"
 #include "support/TextFixture.h"
+#include "support/TextNotation.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -20,33 +23,28 @@
 
 namespace pellomar::testing {
 
-// A console whose keys arrive in batches: the next batch only once the editor
-// waits with nothing left to read, as a user answering an error box would.
-class BatchedConsole : public MemoryConsole {
- public:
+// The test editor's console under the names of these tests: keys that arrive
+// in batches, the next batch only once the editor waits with nothing left to
+// read, as a user answering an error box would; and row 2 of the screen as
+// shown each time the editor waited for keys.
+struct BatchedConsole {
   void Later(const std::string& keys) {
-    if (!keys.empty()) FeedWhenWaiting(keys);
+    if (!keys.empty()) console.FeedWhenWaiting(keys);
   }
-  // Row 2 of the screen as shown each time the editor waited for keys.
-  std::vector<std::string> promptsSeen;
 
-  void WaitForKey() override {
-    if (PendingKeys() == 0 && KeysForAWait()) {
-      promptsSeen.push_back(test::CellsRow(ShownCells().data(), ShownCells().size(), 2));
-    }
-    MemoryConsole::WaitForKey();
-  }
+  TestConsole& console;
+  const std::vector<std::string>& promptsSeen = console.PromptsAtWaits();
 };
 
 class MovementTestEditor {
  public:
-  BatchedConsole console;
-  EditorState ed{console, nullptr, test::HeapOptions(8u << 20)};
+  TestEditor editor{{.options = test::HeapOptions(8u << 20), .recordPrompts = true}};
+  BatchedConsole console{editor.console};
+  EditorState& ed = editor.ed;
 
   MovementTestEditor() {
-    test::StartParts(ed);
-    test::OpenOnlyWindow(ed);
-    ed.text.WindowCount = 1;
+    // Video memory cleared, so that a test sees what the commands drew.
+    ResizeVideo(ed.screen, ed.screen.video.ScreenRows, ed.screen.video.ScreenColumns);
   }
 
   EditWindow* Window() { return ed.text.CurrentWindow; }
@@ -56,7 +54,9 @@ class MovementTestEditor {
   // counted from 1).
   void Show(EditWindow* w, const std::vector<std::string>& lines, int rows, int top, int line,
             int col) {
-    test::ShowText(ed, w, lines);
+    TextPicture text;
+    text.lines = lines;
+    PutText(ed, w, text);
     TextLine* first = w->topLine;
     SetTextRows(w, rows);
     w->topLine = LineAt(first, top);
@@ -108,6 +108,18 @@ class MovementTestEditor {
     return added;
   }
 
+  // Splits window n as a file open would, and shows the source window's text
+  // in the new window (below it) from that window's top line, as opening the
+  // file again does. The current window stays current.
+  EditWindow* SplitAndShare(int n, EditWindow* source) {
+    EditWindow* current = ed.text.CurrentWindow;
+    EditWindow* added = OpenWindowBelow(ed, n);
+    if (added == nullptr) return nullptr;
+    ShowTextOf(ed, source);
+    ed.text.CurrentWindow = current;
+    return added;
+  }
+
   // Puts marker n at the position with the marker command.
   void PutMarker(int n, TextLine* line, int col) {
     EditWindow* w = Window();
@@ -119,7 +131,7 @@ class MovementTestEditor {
     w->cursorCol = cursor.col;
   }
 
-  std::string Row(int row) { return test::ScreenRow(ed, row); }
+  std::string Row(int row) { return editor.Row(row); }
 
   void ExpectStoreValid() { EXPECT_EQ(CheckTextStore(ed.text), ""); }
 };
