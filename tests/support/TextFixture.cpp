@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "files/FileCommands.h"
-#include "input/Keyboard.h"
-#include "screen/Video.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -16,23 +14,6 @@ EditorOptions HeapOptions(std::size_t heapBudget) {
   EditorOptions options;
   options.heapBudget = heapBudget;
   return options;
-}
-
-void StartParts(EditorState& ed) {
-  VideoStartUp(ed.screen, ed.screenSettings);
-  KeyboardStartUp(ed.input);
-  LineStorageStartUp(ed.text);
-}
-
-EditWindow* OpenOnlyWindow(EditorState& ed) {
-  EditWindow* w =
-      OpenWindow(ed.text, ed.text.WindowAreaTop, ed.text.WindowAreaHeight, 1, 1, "NONAME");
-  if (w == nullptr) return nullptr;
-  w->next = w;
-  w->prev = w;
-  ed.text.FirstWindow = w;
-  ed.text.CurrentWindow = w;
-  return w;
 }
 
 TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines, int minCells) {
@@ -81,18 +62,6 @@ std::vector<std::string> ReadText(const TextLine* anyLine) {
   return lines;
 }
 
-std::string CellsRow(const Cell* cells, std::size_t count, int row) {
-  std::string s;
-  const auto start = static_cast<std::size_t>(row - 1) * 80;
-  for (std::size_t c = start; c < start + 80 && c < count; ++c)
-    s.push_back(static_cast<char>(cells[c].ch));
-  return s;
-}
-
-std::string ScreenRow(const EditorState& ed, int row) {
-  return CellsRow(ed.screen.video.cells.data(), ed.screen.video.cells.size(), row);
-}
-
 TextLine* LineAt(TextLine* anyLine, int n) {
   TextLine* p = FirstLineOf(anyLine);
   for (int i = 1; i < n && p != nullptr; ++i) p = p->next();
@@ -123,7 +92,7 @@ void ShareText(EditorState& ed, EditWindow* window, EditWindow* source) {
   ed.text.CurrentWindow = current;
 }
 
-EditWindow* TestEditor::Split(int n) {
+EditWindow* TextStoreEditor::Split(int n) {
   EditWindow* w = WindowAt(ed.text, n);
   EditWindow* below = w->next;
   SplitWindow(ed.text, n);
@@ -134,18 +103,16 @@ EditWindow* TestEditor::Split(int n) {
   return w->next;
 }
 
-TestEditor::TestEditor(std::size_t heapBudget) : ed(console, nullptr, HeapOptions(heapBudget)) {
-  StartParts(ed);
-}
+TextStoreEditor::TextStoreEditor(std::size_t heapBudget)
+    : editor({.options = HeapOptions(heapBudget)}) {}
 
-EditWindow* TestEditor::Start(const std::vector<std::string>& lines) {
-  EditWindow* w = OpenOnlyWindow(ed);
-  if (w == nullptr) return nullptr;
+EditWindow* TextStoreEditor::Start(const std::vector<std::string>& lines) {
+  EditWindow* w = ed.text.CurrentWindow;
   if (!ShowText(ed, w, lines)) ADD_FAILURE() << "no memory for the start-up text";
   return w;
 }
 
-std::vector<std::string> TestEditor::Text() const {
+std::vector<std::string> TextStoreEditor::Text() const {
   return ReadText(ed.text.CurrentWindow->topLine);
 }
 

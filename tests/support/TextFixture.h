@@ -1,6 +1,6 @@
 // Helpers for tests of anything built on the text store: texts made from
-// strings and read back as strings, and an editor with one window on such a
-// text.
+// strings and read back as strings, and the test editor with its start-up
+// window on such a text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "editor/EditorState.h"
-#include "platform/MemoryConsole.h"
 #include "support/Lines.h"
+#include "support/TestEditor.h"
 
 namespace pellomar::test {
 
 // Options with this heap budget and nothing else changed.
 EditorOptions HeapOptions(std::size_t heapBudget);
-// Starts the video, the keyboard and the line storage, as the program does
-// before it opens a window.
-void StartParts(EditorState& ed);
-// Opens the start-up window over the whole window area on a one-line text of
-// its own and makes it the only window, first and current.
-EditWindow* OpenOnlyWindow(EditorState& ed);
 
 // A new text holding the lines (each at most 999 characters; an empty list
 // gives one empty line); its first line. Lines get buffers as line storage
@@ -35,11 +29,6 @@ std::string LineString(const TextLine* line);
 // Every line of the text holding the line, in order.
 std::vector<std::string> ReadText(const TextLine* anyLine);
 
-// Row n (1-based) of video memory as its characters.
-std::string ScreenRow(const EditorState& ed, int row);
-// Row n (1-based) of cells of 80 columns (a frame the console was shown), as
-// far as there are cells.
-std::string CellsRow(const Cell* cells, std::size_t count, int row);
 // Line n (1-based) of the text holding the line; nullptr beyond its end.
 TextLine* LineAt(TextLine* anyLine, int n);
 // Number (1-based) of the line in its text.
@@ -55,13 +44,12 @@ bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string
 // open command does (files/FileCommands.h) for the current window.
 void ShareText(EditorState& ed, EditWindow* window, EditWindow* source);
 
-// An editor on an in-memory console with its video, keyboard and line
-// storage started; Start opens the start-up window on a text.
-struct TestEditor {
-  explicit TestEditor(std::size_t heapBudget = 1 << 20);
-  static EditorOptions Options(std::size_t heapBudget) { return HeapOptions(heapBudget); }
+// The test editor (support/TestEditor.h) with the heap budget, for tests
+// that work on the text store itself; Start gives its start-up window a text.
+struct TextStoreEditor {
+  explicit TextStoreEditor(std::size_t heapBudget = 1 << 20);
 
-  // Opens the start-up window on the lines.
+  // The start-up window on the lines.
   EditWindow* Start(const std::vector<std::string>& lines = {""});
   // Splits window n and returns the new window below it.
   EditWindow* Split(int n);
@@ -70,13 +58,14 @@ struct TestEditor {
   // The current window's text.
   std::vector<std::string> Text() const;
 
-  MemoryConsole console;
-  EditorState ed;
+  pellomar::TestEditor editor;
+  TestConsole& console = editor.console;
+  EditorState& ed = editor.ed;
 };
 
 // The same as a test fixture.
-struct TextStoreTest : ::testing::Test, TestEditor {
-  explicit TextStoreTest(std::size_t heapBudget = 1 << 20) : TestEditor(heapBudget) {}
+struct TextStoreTest : ::testing::Test, TextStoreEditor {
+  explicit TextStoreTest(std::size_t heapBudget = 1 << 20) : TextStoreEditor(heapBudget) {}
 };
 
 }  // namespace pellomar::test

@@ -73,7 +73,7 @@ struct EditingFixture : ::testing::Test {
   // The text of the current window in the notation of Load (its one form).
   Text Dump() { return test::SplitLines(FormatText(TakeText(ed, W()))); }
 
-  std::string Row(int row) { return test::ScreenRow(ed, row); }
+  std::string Row(int row) { return t.Row(row); }
   std::string PromptRow() { return Row(ed.screen.video.PromptRow); }
 
   void ExpectConsistent() { EXPECT_EQ(CheckTextStore(ed.text), ""); }

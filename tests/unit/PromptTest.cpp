@@ -4,21 +4,18 @@
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
-#include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "support/TestEditor.h"
 #include "support/TextFixture.h"
 
 namespace pellomar {
 namespace {
 
 struct PromptFixture : ::testing::Test {
-  MemoryConsole console;
-  EditorState ed{console, nullptr, test::HeapOptions(1 << 20)};
-  PromptFixture() {
-    VideoStartUp(ed.screen, ed.screenSettings);
-    KeyboardStartUp(ed.input);
-  }
-  std::string Row(int row) { return test::ScreenRow(ed, row); }
+  TestEditor t{{.options = test::HeapOptions(1 << 20)}};
+  TestConsole& console = t.console;
+  EditorState& ed = t.ed;
+  std::string Row(int row) { return t.Row(row); }
   std::string Answer(const std::string& keys, const std::string& defaultAnswer) {
     console.Feed(keys);
     std::string answer = defaultAnswer;

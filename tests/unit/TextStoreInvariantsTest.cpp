@@ -20,7 +20,7 @@ using test::LineAt;
 
 // Two windows: the upper on "a".."e" (cursor on c, row 3), the lower sharing
 // it, and a third on a text of its own; a block b..d shown; two markers.
-struct Sample : test::TestEditor {
+struct Sample : test::TextStoreEditor {
   Sample() {
     upper = Start({"a", "b", "c", "d", "e"});
     lower = Split(1);
@@ -51,7 +51,7 @@ TEST(TextStoreInvariants, TheSampleHolds) {
 }
 
 TEST(TextStoreInvariants, AnEditorWithoutWindowsHolds) {
-  test::TestEditor editor;
+  test::TextStoreEditor editor;
   EXPECT_EQ(CheckTextStore(editor.ed.text), "");
 }
 

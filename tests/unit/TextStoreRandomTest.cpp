@@ -384,7 +384,7 @@ class TextStoreRandomTest : public ::testing::TestWithParam<RandomCase> {};
 TEST_P(TextStoreRandomTest, InvariantsHoldAfterEveryStep) {
   const RandomCase& c = GetParam();
   for (unsigned seed = 1; seed <= c.seeds; ++seed) {
-    test::TestEditor editor(c.heapBudget);
+    test::TextStoreEditor editor(c.heapBudget);
     EditorState& ed = editor.ed;
     std::vector<std::string> start = {"first line", "    second, indented", "", "fourth"};
     // In a small heap, lines long enough to run it short.

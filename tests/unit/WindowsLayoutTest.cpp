@@ -46,6 +46,11 @@ struct WindowsLayoutTest : test::TextStoreTest {
 };
 
 TEST_F(WindowsLayoutTest, OpenWindowTakesTheDefaults) {
+  // The store without windows, as before the start-up opens its window.
+  EditWindow* startUp = ed.text.CurrentWindow;
+  FreeText(ed.text, startUp);
+  ReleaseWindow(ed.text, startUp);
+  ed.text.FirstWindow = ed.text.CurrentWindow = nullptr;
   ed.text.windowDefaults = WindowDefaults{.insertMode = false, .autoIndent = false};
   int id = ed.text.NextTextId;
   EditWindow* w = OpenWindow(ed.text, 2, 21, 1, 1, std::string(70, 'n'));
@@ -83,8 +88,10 @@ TEST_F(WindowsLayoutTest, OneWindowRingsToItself) {
 }
 
 TEST_F(WindowsLayoutTest, TextIdsWrapAfter32767) {
-  ed.text.NextTextId = 32766;
   EditWindow* w = Start();
+  FreeText(ed.text, w);
+  ed.text.NextTextId = 32766;
+  ASSERT_TRUE(NewText(ed.text, w));  // as opening a window gives it its text
   EXPECT_EQ(w->textId, 32766);
   EXPECT_EQ(ed.text.NextTextId, 0);
   FreeText(ed.text, w);
