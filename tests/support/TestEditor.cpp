@@ -55,9 +55,10 @@ void TestConsole::WaitForKey() {
       row.push_back(static_cast<char>(ShownCells()[c].ch));
     promptsAtWaits_.push_back(row);
   }
-  if (PendingKeys() == 0 && !KeysForAWait() && !otherwise_.empty()) {
+  if (PendingKeys() == 0 && !KeysForAWait() && !otherwise_.empty() && answersLeft_ != 0) {
     Feed(otherwise_);
     ++answered_;
+    if (answersLeft_ > 0) --answersLeft_;
   }
   MemoryConsole::WaitForKey();
 }

@@ -56,7 +56,13 @@ class TestConsole : public MemoryConsole {
  public:
   using MemoryConsole::MemoryConsole;
   // "" = none: a wait with nothing left ends the run (TestEditor::Waiting).
-  void Otherwise(const std::string& bytes) { otherwise_ = bytes; }
+  // With atMost, only that many waits from now on are answered; the next one
+  // ends the run as if there were no answer (a command that keeps waiting
+  // after so many is stuck).
+  void Otherwise(const std::string& bytes, int atMost = 0) {
+    otherwise_ = bytes;
+    answersLeft_ = atMost > 0 ? atMost : -1;
+  }
   // How many waits were answered with those keys (the error boxes closed).
   int Answered() const { return answered_; }
 
@@ -82,6 +88,7 @@ class TestConsole : public MemoryConsole {
 
   std::string otherwise_;
   int answered_ = 0;
+  int answersLeft_ = -1;  // < 0: no limit
   std::function<bool()> arrivesWhen_;
   std::string arriving_;
   const VideoState* screen_ = nullptr;  // set while prompts are recorded

@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "app/Dispatch.h"
-#include "app/Startup.h"
 #include "input/Keyboard.h"
-#include "platform/FileServices.h"
-#include "platform/MemoryConsole.h"
 #include "support/KeyNotation.h"
+#include "support/TestEditor.h"
+#include "support/TestWindows.h"
 #include "support/TextNotation.h"
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
@@ -27,26 +26,6 @@ namespace pellomar {
 namespace {
 
 constexpr char kAbortThenEsc[] = "\x15\x1b";
-
-// A user who, whenever the editor waits with no key left, presses the abort
-// key and Esc: that ends any prompt, question, error box or shown match. A
-// command that keeps waiting after that many of them is stuck.
-class PatientConsole : public MemoryConsole {
- public:
-  using MemoryConsole::MemoryConsole;
-  void WaitForKey() override {
-    if (PendingKeys() == 0) {
-      if (++fallbacks > 20) throw InputExhausted();
-      Feed(kAbortThenEsc);
-    }
-    MemoryConsole::WaitForKey();
-  }
-  void Drain() {
-    FeedLater("", 0);
-    while (MemoryConsole::KeyPressed()) (void)ReadKey();
-  }
-  int fallbacks = 0;
-};
 
 struct RandomSearchSetup {
   uint32_t seed;
@@ -59,9 +38,9 @@ void PrintTo(const RandomSearchSetup& setup, std::ostream* os) {
 
 class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
  protected:
-  PatientConsole console{25, true};
-  PosixFileServices files;
-  EditorState ed{console, &files, Options()};
+  TestEditor t{{.options = Options()}};
+  TestConsole& console = t.console;
+  EditorState& ed = t.ed;
   std::mt19937 random{GetParam().seed};
   std::string broken;  // the first broken invariant, with the command
   std::string last;    // the last command, for the messages
@@ -79,8 +58,6 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(StartUp(ed, {}));
-    Settle();
     ed.afterCommand = [this](EditorState& state) {
       if (!broken.empty()) return;
       std::string problem = CheckTextStore(state.text);
@@ -89,18 +66,10 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     // Window 1 and 2 on one text, window 3 on a text of its own.
     PutText(ed, ed.text.CurrentWindow,
             ParseText("a cat sat\n{|}on a mat, cat\n\n  aaa ab_ab\nlast a"));
-    SplitWindow(ed.text, 1);
     EditWindow* first = ed.text.FirstWindow;
-    EditWindow* second = first->next;
-    FreeText(ed.text, second);
-    second->topLine = FirstLineOf(first->topLine);
-    second->curLine = second->topLine;
-    second->cursorRow = 1;
-    second->lineNumber = 1;
-    second->textId = first->textId;
-    SplitWindow(ed.text, 2);
-    ed.text.WindowCount = 3;
-    MakeCurrent(ed.text, 3);
+    ASSERT_NE(OpenWindowBelow(ed, 1), nullptr);
+    ShowTextOf(ed, first);  // as opening its file again
+    ASSERT_NE(OpenWindowBelow(ed, 2), nullptr);
     PutText(ed, ed.text.CurrentWindow, ParseText("{|}b a\nab ab ab\nxyz"));
     MakeCurrent(ed.text, 1);
     FitCursorRows(ed.text);
@@ -109,10 +78,15 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
 
   void TearDown() override { ed.afterCommand = nullptr; }
 
+  // A user who, whenever the editor waits with no key left, presses the abort
+  // key and Esc: that ends any prompt, question, error box or shown match. A
+  // command that keeps waiting after that many of them is stuck.
+  void Patient() { console.Otherwise(kAbortThenEsc, 20); }
+
   // The redisplay between keystrokes, until it has nothing left to do.
   void Settle() {
-    for (int i = 0; i < 10000 && MainLoopStep(ed); ++i) {
-    }
+    Patient();
+    t.Settle();
   }
 
   // The windows' texts with their marks and the block, for the messages.
@@ -134,14 +108,15 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
     last = std::to_string(code) + " with the keys \"" + KeyNotation(keys) + "\"";
     last += ", on\n" + Picture();
     console.Feed(keys);
-    console.fallbacks = 0;
+    Patient();
     try {
       DispatchCommand(ed, code);
     } catch (const InputExhausted&) {
       ADD_FAILURE() << "command " << int{code} << " kept waiting for keys";
     }
     // Keys the command left are not the next command's.
-    console.Drain();
+    console.FeedLater("", 0);
+    while (console.KeyPressed()) (void)console.ReadKey();
     DiscardTypeahead(ed.input);
     ed.input.StuffedKeyCount = 0;
   }
