@@ -21,7 +21,10 @@ struct BlockRandomTest : BlockFixture,
   std::mt19937 random{std::get<1>(GetParam())};
   std::string lastCommand;
 
-  BlockRandomTest() : BlockFixture(std::get<0>(GetParam())) {}
+  BlockRandomTest() : BlockFixture(std::get<0>(GetParam())) {
+    // The test checks the store after every step itself, naming the step.
+    ed.afterCommand = nullptr;
+  }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
