@@ -8,6 +8,7 @@
 #include "input/Messages.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -51,7 +52,7 @@ TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, T
     return nullptr;
   }
   for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
-  InsertLineAfter(place->prev(), copy);
+  InsertLineAfter(ed.text, place->prev(), copy);
   return copy;
 }
 
@@ -81,6 +82,11 @@ void CopyBlock(EditorState& ed) {
     ed.text.MemoryReserve = NormalReserve;
     return;
   }
+  // Lines come after the cursor line, which keeps its number; how many
+  // others end up where is not worked out.
+  const int32_t cursorNumber = w->lineNumber;
+  ForgetLineNumbers(ed.text, w->textId);
+  w->lineNumber = cursorNumber;
 
   // The block's lines in text order, each copied into a new line before the
   // rest of the cursor line. When the block begins on the cursor line, its

@@ -7,6 +7,7 @@
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Undo.h"
 #include "text/Windows.h"
 
@@ -47,6 +48,10 @@ bool DeleteAcrossLines(EditorState& ed) {
   TextLine* const beginLine = ed.text.Block.begin.line;
   const int b = ed.text.Block.begin.col;
 
+  // Where the cursor line of each window on the block's text ends up is
+  // counted again.
+  EditWindow* const source = FindWindowShowing(ed.text, beginLine);
+  if (source != nullptr) ForgetLineNumbers(ed.text, source->textId);
   ed.text.MemoryReserve = DeleteReserve;
   TextLine* blockHead = SplitLine(ed.text, ed.text.Block.begin);
   if (blockHead == nullptr) {
@@ -63,7 +68,6 @@ bool DeleteAcrossLines(EditorState& ed) {
   }
 
   // Every view and cursor of the text leaves the block for its begin.
-  EditWindow* source = FindWindowShowing(ed.text, beginLine);
   if (source != nullptr) {
     MoveWindowsOutOfBlock(ed.text, source);
     source->modified = true;

@@ -13,6 +13,7 @@
 #include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -116,30 +117,36 @@ int CursorColumn(int col) {
   return std::min(col, MaxLineCells);
 }
 
-// Puts the cursor on a match that FindText found from the cursor: the same
-// as JumpToPosition to it, without looking for the window again (the match
-// lies in the current window's text, below the cursor when searching forward
-// and above it backward) and stepping only over the lines between.
-void GoToMatch(EditorState& ed, TextLine* line, int col, bool backward) {
+// Puts the cursor on a match that FindText found from the cursor, the given
+// number of lines below it (above, backward): the same as JumpToPosition to
+// it, without looking for the window again or walking to it. Forward, a
+// match shown in the window below the cursor is reached without scrolling,
+// one further down scrolls the window just far enough; backward, a match
+// shown above the cursor is reached without scrolling, one above the window
+// is shown on its first text row.
+void GoToMatch(EditorState& ed, TextLine* line, int32_t crossed, int col, bool backward) {
   EditWindow* w = ed.text.CurrentWindow;
   if (backward) {
-    while (w->curLine != line && w->curLine != w->topLine && w->curLine->prev() != nullptr) {
-      CursorUp(ed);
-    }
-    if (w->curLine != line) {
-      // Above the window: shown on its first text row.
-      int32_t above = 0;
-      for (TextLine* walk = w->curLine; walk != line && walk != nullptr; walk = walk->prev()) {
-        ++above;
-      }
+    if (crossed <= w->cursorRow - 1) {
+      w->cursorRow -= static_cast<int>(crossed);
+    } else {
       w->topLine = line;
-      w->curLine = line;
       w->cursorRow = 1;
-      w->lineNumber -= above;
     }
+    MoveLineNumber(w, -crossed);
   } else {
-    while (w->curLine != line && w->curLine->next() != nullptr) CursorDown(ed);
+    const int rows = w->TextRows();
+    if (crossed <= rows - w->cursorRow) {
+      w->cursorRow += static_cast<int>(crossed);
+    } else {
+      TextLine* top = line;
+      for (int row = rows; row > 1; --row) top = top->prev();
+      w->topLine = top;
+      w->cursorRow = rows;
+    }
+    MoveLineNumber(w, crossed);
   }
+  w->curLine = line;
   w->cursorCol = CursorColumn(col);
 }
 
@@ -261,7 +268,8 @@ void SearchCommand(EditorState& ed) {
   int m = StartColumn(ed, flags);
   TextLine* found = FindText(ed, search, ed.text.CurrentWindow->curLine, m);
   if (found != nullptr) {
-    GoToMatch(ed, found, flags.SearchBackward ? m : m + s, flags.SearchBackward);
+    GoToMatch(ed, found, search.LinesCrossed(), flags.SearchBackward ? m : m + s,
+              flags.SearchBackward);
     ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
     WaitForKeyOrAbort(ed.input);
   } else if (!ed.input.AbortRequested) {
@@ -308,7 +316,7 @@ void ReplaceCommand(EditorState& ed) {
       continue;
     }
     foundAny = true;
-    GoToMatch(ed, found, f.SearchBackward ? m : m + s, f.SearchBackward);
+    GoToMatch(ed, found, search.LinesCrossed(), f.SearchBackward ? m : m + s, f.SearchBackward);
     bool declined = false;
     bool replace = true;
     if (f.ConfirmEach) {

@@ -250,6 +250,7 @@ bool SearchContext::InBlock(EditorState& ed, TextLine* line, int col, bool stric
 }
 
 TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col) {
+  search.crossed_ = 0;
   if (search.pattern_.empty()) return nullptr;
   const SearchFlags& flags = search.flags;
   TextLine* line = start;
@@ -286,6 +287,7 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
       }
     }
     if (flags.WithinBlock && lastLine) return nullptr;
+    ++search.crossed_;
     if (flags.SearchBackward) {
       line = line->prev();
       if (line == nullptr) return nullptr;

@@ -50,6 +50,10 @@ class SearchContext {
   // without walking the block from its begin again.
   bool InBlock(EditorState& ed, TextLine* line, int col, bool strict);
 
+  // How many lines the last FindText stepped over from its start line to the
+  // line it found (toward the start of the text when searching backward).
+  int32_t LinesCrossed() const { return crossed_; }
+
  private:
   friend TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col);
 
@@ -65,6 +69,7 @@ class SearchContext {
   TextLine* insideLine_ = nullptr;                  // a line known to lie inside the block
   TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for
   TextLine* insideEnd_ = nullptr;
+  int32_t crossed_ = 0;
 };
 
 // Looks for the search text from column col of start onward (backward: for a

@@ -131,6 +131,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->lfLineEnds = source->lfLineEnds;
   w->topLine = source->topLine;
   w->curLine = source->topLine;
+  w->lineNumber = source->lineNumber == 0 ? 0 : source->lineNumber - (source->cursorRow - 1);
   w->cursorRow = 1;
   w->cursorCol = 1;
 }

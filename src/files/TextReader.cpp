@@ -13,6 +13,7 @@
 #include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -105,6 +106,7 @@ class LineCutter {
 
   bool stopped() const { return stopped_; }
   bool anyLine() const { return anyLine_; }
+  int32_t lines() const { return lines_; }
   bool lastLineEnded() const { return lastLineEnded_; }
 
  private:
@@ -142,8 +144,9 @@ class LineCutter {
       w_->modified = true;
       return;
     }
-    InsertLineAfter(w_->curLine, line);
+    InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
+    ++lines_;
     anyLine_ = true;
     lastLineEnded_ = ended;
   }
@@ -155,6 +158,7 @@ class LineCutter {
   std::size_t pendingLength_ = 0;
   bool stopped_ = false;
   bool anyLine_ = false;
+  int32_t lines_ = 0;  // lines made
   bool lastLineEnded_ = false;
 };
 
@@ -268,6 +272,7 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   TextLine* startLine = w->curLine;
   TextLine* startTop = w->topLine;
   int startCol = w->cursorCol;
+  const int32_t startNumber = insertAtCursor ? w->lineNumber : 1;
   bool wasModified = w->modified;
   const bool split = SplitAtCursor(ed.text);
   if (split) ed.screen.RedisplayInterruptible = false;
@@ -277,6 +282,7 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     // undone (within the normal reserve), so that the text is as it was.
     if (TextLine* added = w->curLine; added != startLine) {
       w->curLine = startLine;
+      w->lineNumber = startNumber;
       w->cursorCol = startCol;
       if (JoinAtCursor(ed.text)) {
         w->modified = wasModified;
@@ -295,8 +301,8 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     w->modified = true;
   } else {
     w->modified = false;
-    w->lineNumber = 1;
   }
+  w->lineNumber = startNumber;
 
   // The file's own line ends cut it; an opened text keeps them, text read
   // into a text takes those of the text.
@@ -308,12 +314,17 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   ed.files->Close(file);
   IoStatus(ed);
   ed.text.MemoryReserve = NormalReserve;
+  // The lines read came in after the starting line, one after another; the
+  // cursor is on the last of them.
+  LinesAdded(ed.text, w->textId, startNumber == 0 ? 0 : startNumber + 1, cutter.lines(), w);
+  MoveLineNumber(w, cutter.lines());
 
   if (cutter.anyLine()) {
     if (insertAtCursor) {
       EndOfLine(w);
       if (cutter.lastLineEnded()) {
         w->curLine = w->curLine->next();
+        MoveLineNumber(w, 1);
         w->cursorCol = 1;
       } else if (!JoinAtCursor(ed.text)) {
         ReportRefusal(ed.input, ed.text);
@@ -325,6 +336,7 @@ void ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     }
     w->topLine = startTop;
     w->curLine = startLine;
+    w->lineNumber = startNumber;
     w->cursorCol = startCol;
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
   } else {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -180,6 +181,7 @@ void FreeText(TextStore& store, EditWindow* window) {
   }
   window->topLine = nullptr;
   window->curLine = nullptr;
+  ForgetText(store, window->textId);
 }
 
 void LineStorageStartUp(TextStore& store) {

@@ -41,11 +41,17 @@ void PreviousWindow(TextStore& store);
 
 // Does another window show the window's text?
 bool TextShared(TextStore& store, EditWindow* window);
-// The first window, from the current one around the ring, whose text holds
-// the line; nullptr if none does.
 // True when line is start or another line of start's text.
 bool TextHolds(TextLine* start, const TextLine* line);
+// The same, with how many lines line lies below start (negative: above).
+// The text is walked both ways from start at once, so a line near start is
+// found soon.
+bool DistanceTo(const TextLine* start, const TextLine* line, int32_t& distance);
+// The first window, from the current one around the ring, whose text holds
+// the line; nullptr if none does. distance: how far the line lies below
+// that window's top line (negative: above).
 EditWindow* FindWindowShowing(TextStore& store, TextLine* line);
+EditWindow* FindWindowShowing(TextStore& store, TextLine* line, int32_t& distance);
 // Every window on the current window's text gets the name (at most 64
 // characters).
 void RenameText(TextStore& store, const std::string& name);

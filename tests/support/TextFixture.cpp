@@ -54,7 +54,7 @@ TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines, i
       line->setPrev(nullptr);
       first = line;
     } else {
-      InsertLineAfter(last, line);
+      InsertLineAfter(ed.text, last, line);
     }
     last = line;
   }
@@ -134,6 +134,7 @@ bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string
   window->curLine = first;
   window->cursorRow = 1;
   window->cursorCol = 1;
+  window->lineNumber = 1;
   return true;
 }
 
@@ -144,6 +145,7 @@ void ShareText(EditorState& ed, EditWindow* window, const EditWindow* source) {
   window->modified = source->modified;
   window->topLine = source->topLine;
   window->curLine = source->topLine;
+  window->lineNumber = 0;  // counted when wanted
   window->cursorRow = 1;
   window->cursorCol = 1;
 }

@@ -161,7 +161,7 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
     line->setPrev(nullptr);
     for (std::size_t c = 0; c < text.size(); ++c)
       line->text()[c + 1] = static_cast<uint8_t>(text[c]);
-    if (!lines.empty()) InsertLineAfter(lines.back(), line);
+    if (!lines.empty()) InsertLineAfter(ed.text, lines.back(), line);
     lines.push_back(line);
   }
   auto lineOf = [&](const TextPicture::Mark& mark) {

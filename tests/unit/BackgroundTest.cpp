@@ -182,7 +182,7 @@ TEST_F(ScreenTest, CountLinesStoresNothingWhenAKeyStopsIt) {
   ScreenEditor::PutCursorOn(window, 25, 2);
   editor.console.Feed("k");
   CountLines(ed.screen, window);
-  EXPECT_EQ(window->lineNumber, 1);
+  EXPECT_EQ(window->lineNumber, 0);
   EXPECT_EQ(window->charOffset, 0);
   // A short walk (up to four lines) finishes before it looks at the keyboard.
   editor.SetNumberedText(window, 4);
@@ -195,6 +195,7 @@ TEST_F(ScreenTest, LineNumberOfALongTextShowsOnceCounted) {
   editor.SetNumberedText(window, 2000);
   TextLine* last = ScreenEditor::LineAt(window, 2000);
   window->topLine = window->curLine = last;  // jumped there without counting
+  window->lineNumber = 0;
   ASSERT_GT(RunUntilIdle(ed), 0);
   EXPECT_EQ(window->lineNumber, 2000);
   EXPECT_EQ(editor.Row(23).substr(68, 5), "2000 ");

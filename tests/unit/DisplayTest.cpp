@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     Display, StatusLines,
     ::testing::Values(StatusCase{"ShortName", "NONAME", 1, StatusRow("NONAME", "1")},
                       StatusCase{"BigLineNumber", "A.TXT", 1234567, StatusRow("A.TXT", "1234567")},
+                      // A number not known yet is left off.
+                      StatusCase{"NumberNotKnown", "A.TXT", 0, StatusRow("A.TXT", "")},
                       // "Line" covers the name's characters in columns 64 to 67.
                       StatusCase{"SixtyFourCharacters", k64, 42, StatusRow(k64, "42")},
                       // A longer name shows by its last 64 characters.

@@ -18,6 +18,7 @@
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -70,13 +71,14 @@ struct EditingFixture : ::testing::Test {
     ed.text.Block = BlockMarks{};
     TextLine* line = w->topLine;
     TextLine* cursorLine = line;
+    int cursorNumber = 1;
     int cursorCol = 1;
     TextLine* top = line;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {
         TextLine* added = NewLine(ed.text, 1);
         ASSERT_NE(added, nullptr);
-        InsertLineAfter(line, added);
+        InsertLineAfter(ed.text, line, added);
         line = added;
       }
       if (static_cast<int>(i) == topIndex) top = line;
@@ -85,6 +87,7 @@ struct EditingFixture : ::testing::Test {
         int col = static_cast<int>(plain.size()) + 1;
         if (c == '|') {
           cursorLine = line;
+          cursorNumber = static_cast<int>(i) + 1;
           cursorCol = col;
         } else if (c == '{') {
           ed.text.Block.begin = TextPosition{line, col};
@@ -100,7 +103,9 @@ struct EditingFixture : ::testing::Test {
       ed.text.BlockHidden = false;
     w->topLine = top;
     w->curLine = cursorLine;
+    w->lineNumber = cursorNumber;
     w->cursorCol = cursorCol;
+    TextRecordOf(ed.text, w->textId).lineCount = std::max(1, static_cast<int>(lines.size()));
     FitCursorRows(ed.text);
     MarkBlock();
     TakeSnapshot(ed.text);

@@ -408,6 +408,7 @@ TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
   FreeText(ed.text, second);
   second->topLine = first->topLine;
   second->curLine = LineAt(3);
+  second->lineNumber = 4;
   second->textId = first->textId;
   FitCursorRows(ed.text);
   ASSERT_EQ(second->cursorRow, 4);

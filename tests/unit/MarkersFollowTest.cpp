@@ -37,6 +37,7 @@ TEST_P(FollowCases, JumpLandsOnTheMarkedCharacter) {
   // The cursor goes to the top, out of the way of lines that leave the text.
   t.Window()->curLine = t.Window()->topLine;
   t.Window()->cursorRow = 1;
+  t.Window()->lineNumber = 1;
   t.Window()->cursorCol = 1;
   c.edit(t);
   t.ExpectStoreValid();

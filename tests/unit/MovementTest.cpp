@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"EndOfText", Numbered(30), 5, {1, 1, 1}, EndOfText, {26, 30, 8}},
         MoveCase{"EndOfTextShown", Numbered(3), 5, {1, 1, 1}, EndOfText, {1, 3, 7}},
         MoveCase{
-            "TopOfWindow", Numbered(30), 5, {3, 6, 2}, TopOfWindow, {3, 3, 2}, kUnchecked, 0, 6},
+            "TopOfWindow", Numbered(30), 5, {3, 6, 2}, TopOfWindow, {3, 3, 2}, kUnchecked, 0, 0},
         MoveCase{"BottomOfWindow",
                  Numbered(30),
                  5,
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {3, 7, 2},
                  kUnchecked,
                  0,
-                 4},
+                 0},
         MoveCase{"BottomOfWindowOnShortText",
                  Numbered(4),
                  10,
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 4, 2},
                  kUnchecked,
                  0,
-                 2}),
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WordChars, HoldExactlyTheWordCharacters) {

@@ -15,6 +15,7 @@
 #include "support/TextFixture.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -71,6 +72,8 @@ struct ScreenEditor {
     w->topLine = w->curLine = first;
     w->cursorRow = 1;
     w->cursorCol = 1;
+    w->lineNumber = 1;
+    ForgetText(ed.text, w->textId);
   }
   // Lines "line 1" to "line n".
   void SetNumberedText(EditWindow* w, int n) {
@@ -87,6 +90,7 @@ struct ScreenEditor {
     int row = 1;
     for (TextLine* l = w->topLine; l != w->curLine; l = l->next()) ++row;
     w->cursorRow = row;
+    w->lineNumber = 0;  // not counted yet
   }
 
   // Splits the window area in two: the start-up window keeps rows 2 to 12, a

@@ -19,6 +19,7 @@
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -99,6 +100,7 @@ class SearchFixture : public ::testing::Test {
     w->cursorCol = 1;
     w->lineNumber = 1;
     FreeLine(ed.text, old);
+    ForgetText(ed.text, w->textId);
   }
 
   // The text as lines separated by '\n', each up to its last non-blank.

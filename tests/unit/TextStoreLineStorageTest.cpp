@@ -144,7 +144,7 @@ TEST_F(LineStorageTest, LinesAsReadHoldTheirBytesAndCostTheirExactSize) {
     EXPECT_EQ(line->text()[0], BlankChar);
     EXPECT_EQ(line->text()[length + 1], BlankChar);
     EXPECT_EQ(line->flags, 0);
-    if (!lines.empty()) InsertLineAfter(lines.back(), line);
+    if (!lines.empty()) InsertLineAfter(ed.text, lines.back(), line);
     lines.push_back(line);
   }
   // Links over distances of any whole number of granules both ways.
