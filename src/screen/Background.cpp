@@ -2,6 +2,7 @@
 
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "screen/Video.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
 
@@ -104,10 +105,12 @@ bool BackgroundStep(Screen& screen) {
   SpreadModified(screen);
 
   // Only a line number not known is counted: every command keeps the others.
+  // The frame is shown first, so that a long count never holds it back.
   if (KeyWaiting(screen)) return false;
   w = current;
   do {
     if (w->lineNumber == 0) {
+      PresentScreen(screen);
       CountLines(screen, w);
       if (KeyWaiting(screen)) return false;
     }
