@@ -59,12 +59,22 @@ class SearchContext {
 
   struct LineCells;
   int FindInLine(const LineCells& cells, int col) const;
+  bool CanSkipLines() const;
+  TextLine* SkipLines(EditorState& ed, TextLine* line);
+  const uint8_t* NextCandidate(const uint8_t* from, const uint8_t* last) const;
+  bool MatchesHere(const uint8_t* at) const;
   int FirstFrom(const LineCells& cells, int from) const;
   int LastUpTo(const LineCells& cells, int upTo) const;
   bool MatchesAt(const LineCells& cells, int k) const;
 
-  std::string pattern_;  // the text to find, upper-cased for U
-  int anchor_ = 0;       // index in pattern_ of its rarest character, the one scanned for
+  std::string pattern_;      // the text to find, upper-cased for U
+  int anchor_ = 0;           // index in pattern_ of its rarest character, the one scanned for
+  bool hasLineEnd_ = false;  // pattern_ holds a carriage return or a line feed
+  // The first, rarest and last character of pattern_, each as a byte with
+  // the bits that case folding clears set (0x20 for a letter with U, else 0)
+  // is compared to it.
+  uint8_t first_ = 0, anchorByte_ = 0, last_ = 0;
+  uint8_t firstFold_ = 0, anchorFold_ = 0, lastFold_ = 0;
   std::array<uint8_t, MaxLineCells + 1> folded_{};  // an upper-cased line, cells 1 to its length
   TextLine* insideLine_ = nullptr;                  // a line known to lie inside the block
   TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for

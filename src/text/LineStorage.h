@@ -42,6 +42,15 @@ bool GrowLine(TextStore& store, TextLine* line, int n);
 void FreeLine(TextStore& store, TextLine* line);
 // The heap bytes a line takes: its record and its buffer's block.
 std::size_t LineHeapBytes(const TextLine* line);
+// Where the heap block that holds the line's buffer ends. Lines laid down
+// one after another, as a file is read, have the next line's record there:
+// such a run of lines is one stretch of memory, records and cells.
+inline const uint8_t* BufferBlockEnd(const TextLine* line) {
+  // The buffer's capacity + 1 bytes in whole granules, at least a block.
+  const std::size_t bytes = static_cast<std::size_t>(line->capacity) + 1;
+  const std::size_t block = (bytes + LineHeap::Granule - 1) / LineHeap::Granule * LineHeap::Granule;
+  return line->text() + (block < LineHeap::MinBlock ? LineHeap::MinBlock : block);
+}
 
 // Releases every line of the window's text, dropping the block (hidden) when
 // one of its ends is on a freed line and every marker on a freed line; the

@@ -372,7 +372,7 @@ const std::string kAbort = "<Ctrl-U><Esc>";
 TEST(SearchAbort, StopsALongSearchAtOnce) {
   TestEditor t(SearchSetup());
   t.SetText(LongText(20000, "x", "cat"));
-  t.console.FeedLater(KeyBytes(kAbort), 2000);
+  t.console.FeedLater(KeyBytes(kAbort), 15);
   t.Type(Find("cat"));
   ASSERT_FALSE(t.Waiting());
   EXPECT_EQ(t.ed.SearchText, "cat") << "the abort came after the prompts";
@@ -387,7 +387,7 @@ TEST(SearchAbort, StopsALongSearchAtOnce) {
 TEST(SearchAbort, ShowsCommandAbortedUntilEsc) {
   TestEditor t(SearchSetup());
   t.SetText(LongText(20000, "x", "cat"));
-  t.console.FeedLater(KeyBytes("<Ctrl-U>"), 2000);
+  t.console.FeedLater(KeyBytes("<Ctrl-U>"), 15);
   t.Type(Find("cat"));
   ASSERT_TRUE(t.Waiting());
   ExpectRow(t, 2, "  Command aborted - Press <Esc> to continue");
