@@ -160,16 +160,17 @@ bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
   const int d = r - s;
   w->modified = true;
   const int oldCapacity = line->capacity;
-  // A longer replacement always widens the line by the difference. A match
-  // may also reach into the line end beyond the buffer; the replacement must
-  // still fit.
+  const int len = LineLength(line);
+  // The line is widened only when its cells cannot hold the text after the
+  // replacement: the rest of the line moved right by a longer replacement,
+  // and the replacement itself (a match may reach into the line end beyond
+  // the buffer). Widening it by the difference every time would let the
+  // buffer outgrow the text until a short line is refused as too long.
   int needed = m + r - 1;
-  if (d > 0) needed = std::max(needed, oldCapacity + d);
-  if (d > 0 || needed > oldCapacity) {
-    if (!GrowLine(ed.text, line, needed)) {
-      ReportRefusal(ed.input, ed.text);
-      return false;
-    }
+  if (d > 0) needed = std::max(needed, len + d);
+  if (needed > oldCapacity && !GrowLine(ed.text, line, needed)) {
+    ReportRefusal(ed.input, ed.text);
+    return false;
   }
   uint8_t* text = line->text();
   const int capacity = line->capacity;
@@ -188,9 +189,8 @@ bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
     DropEmptyBlock(ed.text);
     ShiftMarkerColumns(ed.text, line, m, d);
   } else if (d > 0) {
-    if (m + s <= oldCapacity) {
-      std::memmove(text + m + s + d, text + m + s,
-                   static_cast<std::size_t>(oldCapacity - (m + s) + 1));
+    if (m + s <= len) {
+      std::memmove(text + m + s + d, text + m + s, static_cast<std::size_t>(len - (m + s) + 1));
     }
     ShiftBlockColumns(ed.text, line, m, d);
     ShiftMarkerColumns(ed.text, line, m, d);

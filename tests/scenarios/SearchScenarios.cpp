@@ -461,6 +461,21 @@ TEST(SearchLimits, ALineTooLongEndsTheReplace) {
   EXPECT_TRUE(t.Window()->modified);
 }
 
+// A longer replacement widens a line only when its cells cannot hold the
+// text: a short line replaced longer and back again and again keeps a short
+// buffer, and is never refused as too long.
+TEST(SearchLimits, AShortLineWidenedAgainAndAgainStaysShort) {
+  TestEditor t(SearchSetup());
+  t.SetText("{|}ab\nend");
+  for (int round = 0; round < 150; ++round) {
+    t.Type(Replace("ab", "abc", "gn") + Replace("abc", "ab", "gn"));
+    ASSERT_FALSE(t.Waiting()) << "round " << round << ": " << t.PromptRow();
+  }
+  const TextLine* first = FirstLineOf(t.Window()->curLine);
+  EXPECT_EQ(LineLength(first), 2);
+  EXPECT_LT(first->capacity, 16);
+}
+
 TEST(SearchLimits, RunningShortOfMemoryEndsTheReplace) {
   TestEditorSetup setup = SearchSetup();
   setup.options.heapBudget = 64 << 10;
