@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "text/LineStorage.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -15,6 +16,13 @@ namespace {
 constexpr int kPoolRecords = 7;
 constexpr int kMaxWindows = 6;
 constexpr std::size_t kMaxProblems = 8;
+
+// Cell 0 of a buffer tells the room of its block: an even count of bytes,
+// at most MaxBufferRoom.
+bool RoomIsSound(const TextLine* line) {
+  const int room = static_cast<int>(line->text()[0]) - BlankChar;
+  return room >= 0 && room <= static_cast<int>(MaxBufferRoom) && room % 2 == 0;
+}
 
 class Checker {
  public:
@@ -140,6 +148,10 @@ class Checker {
       if ((p->flags & ~(MarkerFlag | BlockFlag)) != 0) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
              " has unknown flag bits");
+      }
+      if (!RoomIsSound(p)) {
+        Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
+             " tells a room of ", static_cast<int>(p->text()[0]) - BlankChar, " in cell 0");
       }
       lines.push_back(p);
       numberOf_[p] = static_cast<int32_t>(lines.size());
@@ -292,6 +304,7 @@ class Checker {
       if (p->capacity < 0 || p->capacity > MaxLineCells) {
         Fail("undo line ", count + 1, " has capacity ", p->capacity);
       }
+      if (!RoomIsSound(p)) Fail("undo line ", count + 1, " tells a room that cannot be");
       for (const TextPosition& marker : store_.MarkerTable) {
         if (marker.line == p) Fail("a marker refers to undo line ", count + 1);
       }
