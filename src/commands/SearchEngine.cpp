@@ -227,12 +227,14 @@ TextLine* SearchContext::SkipLines(EditorState& ed, TextLine* line) {
   while (line->next() != nullptr) {
     PollOnly(ed.input);
     if (ed.input.AbortRequested) return nullptr;
-    // A stretch: lines whose records follow their neighbours' buffers.
+    // A stretch: lines whose records follow the buffers of the lines before
+    // them, each with its own buffer right after its record.
     TextLine* end = line;  // the stretch's last line
     int32_t more = 0;      // lines in the stretch after the first
     const uint8_t* from = line->text() + 1;
     for (TextLine* next = end->next();
          next->next() != nullptr && reinterpret_cast<const uint8_t*>(next) == BufferBlockEnd(end) &&
+         next->text() == reinterpret_cast<const uint8_t*>(next + 1) &&
          static_cast<std::size_t>(next->text() - from) < reach;
          next = next->next()) {
       end = next;

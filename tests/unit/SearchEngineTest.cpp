@@ -194,10 +194,15 @@ TEST_F(FindTextTest, FindsWhatALookAtEveryLineFindsOverLongTexts) {
     }
     SetText(text);
     for (int i = 1; i <= static_cast<int>(lines.size()); ++i) {
-      // Some lines grow: a bigger buffer elsewhere, blanks after the text.
-      if (pick(0, 9) == 0) {
-        ASSERT_TRUE(GrowLine(ed.text, Line(i), pick(14, 40)));
-      }
+      // Some lines grow: a bigger buffer elsewhere, blanks after the text,
+      // and new characters (the old buffer keeps the old ones, unread).
+      if (pick(0, 9) != 0) continue;
+      TextLine* grown = Line(i);
+      ASSERT_TRUE(GrowLine(ed.text, grown, pick(14, 40)));
+      std::string& line = lines[static_cast<std::size_t>(i - 1)];
+      for (char& c : line) c = letters[static_cast<std::size_t>(pick(0, 5))];
+      if (!line.empty() && line.back() == ' ') line.back() = 'x';
+      std::memcpy(grown->text() + 1, line.data(), line.size());
     }
     for (int trial = 0; trial < 20; ++trial) {
       std::string pattern;
@@ -221,9 +226,13 @@ TEST_F(FindTextTest, FindsWhatALookAtEveryLineFindsOverLongTexts) {
             same = fold(cells[static_cast<std::size_t>(k - 1 + i)]) ==
                    fold(pattern[static_cast<std::size_t>(i)]);
           }
-          if (same && flags.WholeWord) {
-            same = (k == 1 || IsWordDelimiter(static_cast<uint8_t>(cells[k - 2]))) &&
-                   (k + p > n || IsWordDelimiter(static_cast<uint8_t>(cells[k + p - 1])));
+          if (same && flags.WholeWord &&
+              !((k == 1 || IsWordDelimiter(static_cast<uint8_t>(cells[k - 2]))) &&
+                (k + p > n || IsWordDelimiter(static_cast<uint8_t>(cells[k + p - 1]))))) {
+            // Not on its own: the search goes on from the next column, and
+            // gives the line up when no match fits from there.
+            if (k + 1 + p > n) break;
+            continue;
           }
           if (same) {
             expected = {l, k};
