@@ -16,9 +16,7 @@ std::size_t BlockBytes(std::size_t size) {
   return HeapBlockFor(size);
 }
 
-// The room given to a line that grows into a new block.
-constexpr std::size_t kGrowthRoom = 8;
-static_assert(kGrowthRoom % LineHeap::Granule == 0 && MaxBufferRoom % LineHeap::Granule == 0);
+static_assert(MaxBufferRoom % LineHeap::Granule == 0);
 static_assert(BlankChar + MaxBufferRoom <= 0xFF, "cell 0 holds the room");
 static_assert(1000 + MaxBufferRoom <= LineHeap::MaxBlock, "the widest buffer with room is a block");
 
@@ -157,13 +155,9 @@ bool GrowLine(TextStore& store, TextLine* line, int n) {
   std::size_t got = block;
   uint8_t* buffer = nullptr;
   if (!store.ExactLineBuffers) {
-    // The hole another grown line left, if one is close to the size; else a
-    // block with room for the next growth, while the reserve allows.
+    // The hole another grown line left, if one is close to the size: what
+    // the line does not need of it is its room to grow in place.
     buffer = static_cast<uint8_t*>(heap.TakeHole(block, block + MaxBufferRoom, got));
-    if (buffer == nullptr && MemoryCheck(store, size + kGrowthRoom, reserve)) {
-      got = block + kGrowthRoom;
-      buffer = static_cast<uint8_t*>(heap.Allocate(got));
-    }
   }
   if (buffer == nullptr) {
     got = block;

@@ -35,9 +35,9 @@ TextLine* NewLineHolding(TextStore& store, int n, const uint8_t* bytes, int leng
 // Makes the line's capacity at least n, keeping its cells and flags; new
 // cells are blank. False when refused (LineTooLong or NoMemory), the line
 // unchanged. The cells come from the room of the buffer's block when it has
-// enough; else from a hole of a close size, whose rest becomes room, or from
-// a new block with a little room (none while ExactLineBuffers is set).
-// The capacity is the same in every case: BufferSize(n) - 1.
+// enough; else from a hole of a close size, whose rest becomes room (not
+// while ExactLineBuffers is set), or from a new block. The capacity is the
+// same in every case: BufferSize(n) - 1.
 bool GrowLine(TextStore& store, TextLine* line, int n);
 
 // Releases the buffer and the record. The line must already be out of every
@@ -54,9 +54,10 @@ inline std::size_t HeapBlockFor(std::size_t size) {
 }
 
 // A line that grows may get a little room in its buffer's block after its
-// cells, so that it grows in place the next time. Cell 0, which never holds
-// a character, tells how much: BlankChar for none, BlankChar + n for n bytes
-// (an even n of at most MaxBufferRoom).
+// cells (the rest of a hole of a close size it took), so that it grows in
+// place the next time. Cell 0, which never holds a character, tells how
+// much: BlankChar for none, BlankChar + n for n bytes (an even n of at most
+// MaxBufferRoom).
 inline constexpr std::size_t MaxBufferRoom = 24;
 inline std::size_t BufferRoom(const TextLine* line) {
   return static_cast<std::size_t>(line->text()[0] - BlankChar);

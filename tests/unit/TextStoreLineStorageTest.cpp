@@ -101,39 +101,30 @@ TEST_F(LineStorageTest, ExactGrowthGivesTheExactSize) {
   FreeLine(ed.text, line);
 }
 
-// A line that grows into a new block gets room after its cells and grows
-// in place the next time; the capacities are those of the buffer sizes.
-TEST_F(LineStorageTest, AGrownLineGrowsInPlaceNextTime) {
-  TextLine* line = BuildText(ed, {"abcdef"});  // capacity 7, no room
-  ASSERT_EQ(BufferRoom(line), 0u);
-  ASSERT_TRUE(GrowLine(ed.text, line, 9));  // 16 bytes, and 8 of room
-  EXPECT_EQ(line->capacity, 15);
-  EXPECT_EQ(BufferRoom(line), 8u);
-  uint8_t* buffer = line->text();
-  const std::size_t used = ed.text.heap.Used();
-  ASSERT_TRUE(GrowLine(ed.text, line, 16));  // 24 bytes: the room holds them
-  EXPECT_EQ(line->text(), buffer);
-  EXPECT_EQ(line->capacity, 23);
-  EXPECT_EQ(BufferRoom(line), 0u);
-  EXPECT_EQ(ed.text.heap.Used(), used);
-  EXPECT_EQ(LineString(line), "abcdef");
-  for (int col = 7; col <= 23; ++col) EXPECT_EQ(line->text()[col], BlankChar) << col;
-  FreeLine(ed.text, line);
-}
-
-// A line that grows takes the hole of a close size another line left, whole:
-// what it does not need becomes its room, and freeing gives it all back.
-TEST_F(LineStorageTest, AGrowingLineTakesAHoleOfACloseSize) {
+// A line that grows takes the hole of a close size another line left,
+// whole: what it does not need is its room, which it grows into the next
+// time; the capacities are those of the buffer sizes, and freeing gives
+// every byte back.
+TEST_F(LineStorageTest, AGrowingLineTakesAHoleOfACloseSizeAndGrowsInItsRest) {
   const std::size_t before = ed.text.heap.FreeBytes();
   TextLine* wide = NewLine(ed.text, 20);  // a 24-byte buffer
   TextLine* keep = NewLine(ed.text, 1);   // keeps the hole off the heap's top
   uint8_t* hole = wide->text();
   FreeLine(ed.text, wide);
-  TextLine* line = NewLine(ed.text, 3);      // 8 bytes
+  TextLine* line = BuildText(ed, {"abcdef"});  // capacity 7, no room
+  ASSERT_EQ(BufferRoom(line), 0u);
   ASSERT_TRUE(GrowLine(ed.text, line, 10));  // 16 bytes asked
   EXPECT_EQ(line->text(), hole);
   EXPECT_EQ(line->capacity, 15);
   EXPECT_EQ(BufferRoom(line), 8u);
+  const std::size_t used = ed.text.heap.Used();
+  ASSERT_TRUE(GrowLine(ed.text, line, 16));  // 24 bytes: the room holds them
+  EXPECT_EQ(line->text(), hole);
+  EXPECT_EQ(line->capacity, 23);
+  EXPECT_EQ(BufferRoom(line), 0u);
+  EXPECT_EQ(ed.text.heap.Used(), used);
+  EXPECT_EQ(LineString(line), "abcdef");
+  for (int col = 7; col <= 23; ++col) EXPECT_EQ(line->text()[col], BlankChar) << col;
   FreeLine(ed.text, line);
   FreeLine(ed.text, keep);
   EXPECT_EQ(ed.text.heap.FreeBytes(), before);
@@ -146,8 +137,7 @@ TEST_F(LineStorageTest, FreeingGivesEveryByteBack) {
   ed.text.ExactLineBuffers = false;
   TextLine* b = NewLine(ed.text, 100);
   ASSERT_TRUE(GrowLine(ed.text, a, 40));
-  // The grown buffer of 48 has 8 bytes of room to grow in place.
-  EXPECT_EQ(ed.text.heap.FreeBytes(), before - 16 - 48 - 8 - 16 - 104);
+  EXPECT_EQ(ed.text.heap.FreeBytes(), before - 16 - 48 - 16 - 104);
   FreeLine(ed.text, a);
   FreeLine(ed.text, b);
   EXPECT_EQ(ed.text.heap.FreeBytes(), before);
