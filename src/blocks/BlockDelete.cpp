@@ -48,10 +48,13 @@ bool DeleteAcrossLines(EditorState& ed) {
   TextLine* const beginLine = ed.text.Block.begin.line;
   const int b = ed.text.Block.begin.col;
 
-  // Where the cursor line of each window on the block's text ends up is
-  // counted again.
+  // The text loses lines: where the cursor line of each window on it ends
+  // up is counted again; the text's size follows.
   EditWindow* const source = FindWindowShowing(ed.text, beginLine);
-  if (source != nullptr) ForgetLineNumbers(ed.text, source->textId);
+  int32_t added = 0;
+  auto linesWent = [&] {
+    if (source != nullptr) LinesAdded(ed.text, source->textId, 0, added, nullptr);
+  };
   ed.text.MemoryReserve = DeleteReserve;
   TextLine* blockHead = SplitLine(ed.text, ed.text.Block.begin);
   if (blockHead == nullptr) {
@@ -62,10 +65,12 @@ bool DeleteAcrossLines(EditorState& ed) {
   TextLine* endTail = SplitLine(ed.text, ed.text.Block.end);
   if (endTail == nullptr) {
     ReportRefusal(ed.input, ed.text);
-    UndoSplit(ed, beginLine, b - 1);
+    added = UndoSplit(ed, beginLine, b - 1) ? 0 : 1;
+    linesWent();
     ed.text.MemoryReserve = NormalReserve;
     return false;
   }
+  added = 2;
 
   // Every view and cursor of the text leaves the block for its begin.
   if (source != nullptr) {
@@ -79,11 +84,17 @@ bool DeleteAcrossLines(EditorState& ed) {
   for (TextLine* p = blockHead; p != endTail;) {
     TextLine* next = p->next();
     PushDeletedLine(ed.text, p);
+    --added;
     p = next;
   }
   beginLine->setNext(endTail);
   endTail->setPrev(beginLine);
-  if (!JoinNext(ed.text, beginLine, b - 1)) ReportRefusal(ed.input, ed.text);
+  if (JoinNext(ed.text, beginLine, b - 1)) {
+    --added;
+  } else {
+    ReportRefusal(ed.input, ed.text);
+  }
+  linesWent();
 
   ed.text.MemoryReserve = NormalReserve;
   FitCursorRows(ed.text);

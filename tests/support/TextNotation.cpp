@@ -6,6 +6,7 @@
 
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -167,6 +168,11 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
   auto lineOf = [&](const TextPicture::Mark& mark) {
     return lines[static_cast<std::size_t>(mark.line - 1)];
   };
+  // Known as for a text read from a file: its ends and its size.
+  TextRecord& record = TextRecordOf(ed.text, window->textId);
+  record.first = lines.front();
+  record.last = lines.back();
+  record.lineCount = static_cast<int32_t>(lines.size());
 
   for (EditWindow* other : sharing) {
     other->topLine = other->curLine = lines.front();
