@@ -83,11 +83,15 @@ class SearchContext {
 };
 
 // Looks for the search text from column col of start onward (backward: for a
-// match ending at or before col), line by line, polling the keyboard once per
-// line. A line is searched as its characters followed by carriage return and
-// line feed, or by two blanks when it is the last line. On a match, col is its
-// first column and the result its line; none when the text holds no match
-// (within the block, with L), or at once when the command is aborted.
+// match ending at or before col), line by line, polling the keyboard before
+// the first line and every 64 lines. A line is searched as its characters
+// followed by carriage return and line feed, or by two blanks when it is the
+// last line. Forward, after a few lines, lines that hold no place where a
+// match could begin are passed over in stretches of those laid down one
+// after another in memory, the keyboard polled once a stretch. On a match,
+// col is its first column and the result its line (LinesCrossed tells how
+// far it lay); none when the text holds no match (within the block, with L),
+// or at once when the command is aborted.
 TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col);
 
 }  // namespace pellomar
