@@ -187,29 +187,20 @@ void EndOfText(EditorState& ed) {
   // row when the window shows the last line below the cursor, else on the
   // last text row with the window scrolled just far enough.
   TextLine* last = LastLineOfText(ed.text, w);
-  const int rows = w->TextRows();
   const int32_t count = KnownLineCount(ed.text, w);
   int32_t below = -1;  // lines from the cursor line to the last; -1 beyond the window
   if (w->lineNumber != 0 && count != 0) {
     below = count - w->lineNumber;
   } else {
     TextLine* p = w->curLine;
-    for (int32_t n = 0; w->cursorRow + n <= rows; ++n, p = p->next()) {
+    for (int32_t n = 0; w->cursorRow + n <= w->TextRows(); ++n, p = p->next()) {
       if (p == last) {
         below = n;
         break;
       }
     }
   }
-  if (below >= 0 && w->cursorRow + below <= rows) {
-    w->cursorRow += static_cast<int>(below);
-  } else {
-    TextLine* top = last;
-    for (int row = rows; row > 1; --row) top = top->prev();
-    w->topLine = top;
-    w->cursorRow = rows;
-  }
-  w->curLine = last;
+  PlaceCursorBelow(w, last, below);
   if (count != 0) {
     w->lineNumber = count;
   } else if (w->lineNumber != 0 && below >= 0) {

@@ -135,15 +135,7 @@ void GoToMatch(EditorState& ed, TextLine* line, int32_t crossed, int col, bool b
     }
     MoveLineNumber(w, -crossed);
   } else {
-    const int rows = w->TextRows();
-    if (crossed <= rows - w->cursorRow) {
-      w->cursorRow += static_cast<int>(crossed);
-    } else {
-      TextLine* top = line;
-      for (int row = rows; row > 1; --row) top = top->prev();
-      w->topLine = top;
-      w->cursorRow = rows;
-    }
+    PlaceCursorBelow(w, line, crossed);
     MoveLineNumber(w, crossed);
   }
   w->curLine = line;

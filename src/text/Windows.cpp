@@ -327,6 +327,19 @@ int StepCursorDown(EditWindow* w) {
   return 0;
 }
 
+void PlaceCursorBelow(EditWindow* w, TextLine* line, int32_t below) {
+  const int rows = w->TextRows();
+  if (below >= 0 && below <= rows - w->cursorRow) {
+    w->cursorRow += static_cast<int>(below);
+  } else {
+    TextLine* top = line;
+    for (int row = rows; row > 1; --row) top = top->prev();
+    w->topLine = top;
+    w->cursorRow = rows;
+  }
+  w->curLine = line;
+}
+
 bool JumpToPosition(TextStore& store, TextPosition target) {
   if (target.line == nullptr) {
     store.refusal = Refusal::PositionNotSet;
@@ -345,18 +358,14 @@ bool JumpToPosition(TextStore& store, TextPosition target) {
   // reached without scrolling, one below scrolls it just far enough, one
   // above is shown on the first text row.
   const int32_t topNumber = w->lineNumber == 0 ? 0 : w->lineNumber - (w->cursorRow - 1);
-  const int rows = w->TextRows();
-  w->curLine = target.line;
   if (below < 0) {
     w->topLine = target.line;
+    w->curLine = target.line;
     w->cursorRow = 1;
-  } else if (below < rows) {
-    w->cursorRow = static_cast<int>(below) + 1;
   } else {
-    TextLine* top = target.line;
-    for (int row = rows; row > 1; --row) top = top->prev();
-    w->topLine = top;
-    w->cursorRow = rows;
+    w->curLine = w->topLine;
+    w->cursorRow = 1;
+    PlaceCursorBelow(w, target.line, below);
   }
   w->lineNumber = topNumber == 0 ? 0 : topNumber + below;
   w->cursorCol = target.col;

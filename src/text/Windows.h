@@ -75,6 +75,11 @@ void ResetPosition(EditWindow* window);
 // down, -1 when it moved up, 0 for none. Nothing moves at the text's end.
 int StepCursorUp(EditWindow* w);
 int StepCursorDown(EditWindow* w);
+// The cursor goes to line, `below` lines under the cursor line (below < 0:
+// farther than the window shows), where stepping it down would leave it: on
+// its row when the window shows the line, else on the last text row with the
+// window scrolled just far enough. The line number is the caller's.
+void PlaceCursorBelow(EditWindow* w, TextLine* line, int32_t below);
 
 // Makes the position the cursor position. When the current window's text does
 // not hold its line, the first window around the ring whose text does becomes
