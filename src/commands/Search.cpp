@@ -142,17 +142,17 @@ void GoToMatch(EditorState& ed, TextLine* line, int32_t crossed, int col, bool b
   w->cursorCol = CursorColumn(col);
 }
 
-// Replaces the s cells from column m of the current line by the replacement,
-// moving the rest of the line and the block and marker columns behind it.
-// False when the line cannot be made long enough (the reason was shown).
-bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
+// Replaces the s cells from column m of the current line (of length len) by
+// the replacement, moving the rest of the line and the block and marker
+// columns behind it. False when the line cannot be made long enough (the
+// reason was shown).
+bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replacement) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int r = static_cast<int>(replacement.size());
   const int d = r - s;
   w->modified = true;
   const int oldCapacity = line->capacity;
-  const int len = LineLength(line);
   // The line is widened only when its cells cannot hold the text after the
   // replacement: the rest of the line moved right by a longer replacement,
   // and the replacement itself (a match may reach into the line end beyond
@@ -327,8 +327,9 @@ void ReplaceCommand(EditorState& ed) {
       if (answer == kAll) f.ConfirmEach = false;
     }
     EditWindow* w = ed.text.CurrentWindow;
-    const bool inLineEnd = m > LineLength(w->curLine);
-    if (replace && !ReplaceAt(ed, m, s, replacement)) f.AllOccurrences = false;
+    const int len = LineLength(w->curLine);
+    const bool inLineEnd = m > len;
+    if (replace && !ReplaceAt(ed, m, s, len, replacement)) f.AllOccurrences = false;
     if (f.AllOccurrences) {
       f.AllOccurrences = PrepareNextPass(ed, search, m, declined, inLineEnd);
       col = w->cursorCol;

@@ -331,6 +331,10 @@ void PlaceCursorBelow(EditWindow* w, TextLine* line, int32_t below) {
   const int rows = w->TextRows();
   if (below >= 0 && below <= rows - w->cursorRow) {
     w->cursorRow += static_cast<int>(below);
+  } else if (below >= 0 && below < rows) {
+    // The window scrolls by a few lines: its top line steps down.
+    for (int32_t n = w->cursorRow + below - rows; n > 0; --n) w->topLine = w->topLine->next();
+    w->cursorRow = rows;
   } else {
     TextLine* top = line;
     for (int row = rows; row > 1; --row) top = top->prev();
