@@ -11,6 +11,7 @@
 #include "editor/EditorState.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar::bench {
@@ -84,12 +85,18 @@ bool BuildBigText(EditorState& ed, EditWindow* w, int lines, MakeLine makeLine,
       w->topLine = line;
       w->curLine = line;
     } else {
-      InsertLineAfter(last, line);
+      InsertLineAfter(ed.text, last, line);
     }
     last = line;
   }
   ed.text.ExactLineBuffers = false;
   FreeLine(ed.text, old);
+  // Known as a file read leaves it: its ends, its size, the cursor's line.
+  TextRecord& record = TextRecordOf(ed.text, w->textId);
+  record.first = w->topLine;
+  record.last = last;
+  record.lineCount = lines;
+  w->lineNumber = 1;
   return true;
 }
 

@@ -1,24 +1,36 @@
 // Search and replace over a big text: a text of 1.5 million lines (about
 // 100 MB) is built in the text store, then
-//  - a search for a word that stands only in the last line (the keyboard is
-//    polled once per line as always), forward, and again with U;
+//  - a search for a word that stands only in the last line, forward, and
+//    again with U and with W: the search command as the editor runs it, with
+//    its keyboard polls, the window placed at the match and the screen drawn;
 //  - a replace of the word that every line holds once, with G and N, by a
 //    word of the same length and by a longer one.
+// Then replace all over a file opened the way the editor opens it (a file of
+// 1.5 million CR LF lines of 0 to 120 characters of words, about 94 MB), each
+// replace in a process of its own: "e" by "ee" and "the" by "thee", with G
+// and N, with the peak memory (VmHWM) after the open and after the replace,
+// as a ratio to the file's size.
 // Prints the figures: MB/s, seconds, lines.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "BigText.h"
+#include "app/Startup.h"
 #include "commands/Search.h"
 #include "commands/SearchEngine.h"
 #include "editor/EditorState.h"
 #include "input/Keyboard.h"
+#include "platform/FileServices.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
 #include "text/LineStorage.h"
@@ -132,9 +144,126 @@ void ReportReplace(const char* what, const Editor& editor, double seconds, long 
               mb / seconds, seconds, kLines, before - after, after);
 }
 
+// ---- Replace all over an opened file ---------------------------------------
+
+// The words of the other benchmarks, and "the" in about one word of 37.
+std::string WordLineWithThe(Random& random, std::size_t length) {
+  std::string line;
+  while (line.size() < length) {
+    line +=
+        random.Next() % 37 == 0 ? "the" : bench::kWords[random.Next() % std::size(bench::kWords)];
+    line += ' ';
+  }
+  line.resize(length);
+  if (!line.empty() && line.back() == ' ') line.back() = 'x';
+  return line;
+}
+
+std::size_t WriteReplaceText(const std::string& path) {
+  Random random;
+  std::string data;
+  for (int i = 0; i < kLines; ++i) {
+    data += WordLineWithThe(random, random.Next() % 121);
+    data += "\r\n";
+  }
+  std::ofstream(path, std::ios::binary)
+      .write(data.data(), static_cast<std::streamsize>(data.size()));
+  return data.size();
+}
+
+// A figure of /proc/self/status in bytes ("VmHWM:", the peak resident size).
+std::size_t PeakResident() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+  }
+  return 0;
+}
+
+long CountIn(EditorState& ed, const std::string& word) {
+  long count = 0;
+  for (const TextLine* line = FirstLineOf(ed.text.CurrentWindow->topLine); line != nullptr;
+       line = line->next()) {
+    std::string_view text(reinterpret_cast<const char*>(line->text() + 1),
+                          static_cast<std::size_t>(LineLength(line)));
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + word.size())) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// In a process of its own: the file opened as the editor opens it, then one
+// replace all through the command, as typed.
+void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const std::string& from,
+                         const std::string& to) {
+  MemoryConsole console;
+  PosixFileServices files;
+  EditorState ed(console, &files, bench::BigTextOptions());
+  StartUp(ed, {path});
+  try {
+    while (ed.input.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
+  } catch (const InputExhausted&) {
+  }
+  if (ed.text.WindowCount != 1) {
+    std::printf("the open failed\n");
+    return;
+  }
+  const std::size_t openPeak = PeakResident();
+  const long before = CountIn(ed, from);
+  console.Feed(from + "\r" + to + "\rgn\r");
+  const auto start = std::chrono::steady_clock::now();
+  ReplaceCommand(ed);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::size_t peak = PeakResident();
+  const long after = CountIn(ed, to);
+  const std::string what = "replace all " + from + " by " + to + ", G N";
+  std::printf("%-34s %8.3f s  %ld occurrences (%ld of the replacement after)\n", what.c_str(),
+              seconds, before, after);
+  std::printf("%-34s after the open %.3f x the file, after the replace %.3f x the file\n",
+              "  peak memory (VmHWM)",
+              static_cast<double>(openPeak) / static_cast<double>(fileBytes),
+              static_cast<double>(peak) / static_cast<double>(fileBytes));
+}
+
+void ReplaceAllOverAFile() {
+  char pattern[] = "/tmp/pellomar-bench-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) {
+    std::perror("mkdtemp");
+    return;
+  }
+  const std::string dir = pattern;
+  const std::string path = dir + "/replace.txt";
+  const std::size_t bytes = WriteReplaceText(path);
+  std::printf("file: %d CR LF lines, %.1f MB\n", kLines, static_cast<double>(bytes) / 1e6);
+  const struct {
+    const char* from;
+    const char* to;
+  } replaces[] = {{"e", "ee"}, {"the", "thee"}};
+  for (const auto& replace : replaces) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ReplaceInOpenedFile(path, bytes, replace.from, replace.to);
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+  std::remove(path.c_str());
+  ::rmdir(dir.c_str());
+}
+
 }  // namespace
 
 int main() {
+  // First, while this process is small: each replace runs in a copy of it.
+  ReplaceAllOverAFile();
+  std::printf("\n");
   Editor editor;
   auto start = std::chrono::steady_clock::now();
   if (!editor.Build()) {

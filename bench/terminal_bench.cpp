@@ -60,6 +60,8 @@ const char* const kTarget = "bench";
 const char* const kFileName = "big.txt";
 const char* const kLastLine = "the last line holds the needle";
 const char* const kNeedle = "needle";
+constexpr int kBurstKeys = 300;
+constexpr int kBurstPages = 200;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -430,7 +432,7 @@ void PrintFigure(const char* what, const std::vector<double>& ms) {
 }
 
 struct Figures {
-  std::vector<double> launch, keyFirst, end, keyLast, home, search;
+  std::vector<double> launch, keyFirst, end, keyLast, home, typedBurst, pagedBurst, search;
   std::vector<double> captured;  // launch..search: to the capture that saw it, less the figure
   std::vector<double> peakOpen, peakEnd;
 };
@@ -528,6 +530,38 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
           tmux, "beginning of text", Keys("C-Home"),
           [&](const Screen& s) { return StatusShows(s, 1) && Row(s, kFirstTextRow) == firstRow; },
           timeout, &figures)
+          .ms);
+  tmux.Settle(200, 5000);
+
+  // 300 keys typed in one burst at the start of line 1: the digits 0 to 9
+  // over and over, until the cursor, in the last screen column, stands after
+  // the last of them.
+  std::string burst;
+  for (int i = 0; i < kBurstKeys; ++i) burst += static_cast<char>('0' + i % 10);
+  figures.typedBurst.push_back(Step(
+                                   tmux, "a burst of keys", Keys("-l " + burst),
+                                   [&](const Screen& s) {
+                                     return StatusShows(s, 1) &&
+                                            Row(s, kFirstTextRow).substr(kColumns - 10, 10) ==
+                                                burst.substr(kBurstKeys - 9) + "Q";
+                                   },
+                                   timeout, &figures)
+                                   .ms);
+  tmux.Settle(200, 5000);
+
+  // Back to the start of the line, so that the window shows column 1 again.
+  Step(
+      tmux, "start of the line", Keys("Home"),
+      [&](const Screen& s) { return Row(s, kFirstTextRow).rfind(burst.substr(0, 10), 0) == 0; },
+      timeout);
+  tmux.Settle(200, 5000);
+
+  // 200 PgDn in one burst: each goes a page of the text rows less one down.
+  const long paged = 1 + kBurstPages * (kLastTextRow - kFirstTextRow);
+  figures.pagedBurst.push_back(
+      Step(
+          tmux, "a burst of PgDn", Keys("-N " + std::to_string(kBurstPages) + " NPage"),
+          [&](const Screen& s) { return StatusShows(s, paged); }, timeout, &figures)
           .ms);
   tmux.Settle(200, 5000);
 
@@ -705,6 +739,8 @@ int main(int argc, char** argv) {
       PrintFigure("end of text (Ctrl-End)", figures.end);
       PrintFigure("key at the last line", figures.keyLast);
       PrintFigure("beginning of text (Ctrl-Home)", figures.home);
+      PrintFigure("300 keys typed in one burst", figures.typedBurst);
+      PrintFigure("200 PgDn in one burst", figures.pagedBurst);
       PrintFigure("search to the last line (F9, from Enter)", figures.search);
       std::printf("%-44s %9.3f ms\n", "  then the capture that saw it (median)",
                   Median(figures.captured));

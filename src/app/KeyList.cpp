@@ -9,6 +9,7 @@
 #include "screen/Display.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -33,17 +34,23 @@ std::string InColumns(const std::string& line) {
 // error box when memory ran out (the lines made so far stay).
 bool PutLines(EditorState& ed, EditWindow* w, const std::vector<std::string>& lines) {
   TextLine* last = nullptr;
+  int32_t added = 0;
   for (const std::string& text : lines) {
     const int length = static_cast<int>(std::min<std::size_t>(text.size(), MaxLineCells - 1));
     TextLine* line = last == nullptr ? w->topLine : NewLine(ed.text, length);
     if (line == nullptr || !GrowLine(ed.text, line, length)) {
       ReportRefusal(ed.input, ed.text);
+      LinesAdded(ed.text, w->textId, 2, added, nullptr);
       return false;
     }
-    if (last != nullptr) InsertLineAfter(last, line);
+    if (last != nullptr) {
+      InsertLineAfter(ed.text, last, line);
+      ++added;
+    }
     std::memcpy(line->text() + 1, text.data(), static_cast<std::size_t>(length));
     last = line;
   }
+  LinesAdded(ed.text, w->textId, 2, added, nullptr);
   return true;
 }
 

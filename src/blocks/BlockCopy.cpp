@@ -8,6 +8,7 @@
 #include "input/Messages.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -51,7 +52,7 @@ TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, T
     return nullptr;
   }
   for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
-  InsertLineAfter(place->prev(), copy);
+  InsertLineAfter(ed.text, place->prev(), copy);
   return copy;
 }
 
@@ -81,6 +82,13 @@ void CopyBlock(EditorState& ed) {
     ed.text.MemoryReserve = NormalReserve;
     return;
   }
+  // The lines come in after the cursor line, which keeps its number; the
+  // lines after it move down by as many as stay.
+  int32_t added = 1;  // the rest of the cursor line
+  const int32_t cursorNumber = w->lineNumber;
+  auto linesCame = [&] {
+    LinesAdded(ed.text, w->textId, cursorNumber == 0 ? 0 : cursorNumber + 1, added, w);
+  };
 
   // The block's lines in text order, each copied into a new line before the
   // rest of the cursor line. When the block begins on the cursor line, its
@@ -103,6 +111,7 @@ void CopyBlock(EditorState& ed) {
     }
     TextLine* copy = CopyCells(ed, p, from, to, rest);
     if (copy == nullptr) break;
+    ++added;
     if (first == nullptr) first = copy;
     last = copy;
     lastCells = std::max(0, to - from + 1);
@@ -116,7 +125,8 @@ void CopyBlock(EditorState& ed) {
 
   if (first == nullptr) {
     // Nothing could be copied: the cursor line is put back as it was.
-    UndoSplit(ed, cursorLine, c - 1);
+    if (UndoSplit(ed, cursorLine, c - 1)) --added;
+    linesCame();
     return;
   }
 
@@ -126,16 +136,17 @@ void CopyBlock(EditorState& ed) {
   ed.text.Block.begin = TextPosition{first, 1};
   if (complete) {
     ed.text.Block.end = oneLine ? TextPosition{first, e - b + 1} : TextPosition{last, e};
-    JoinKeepingBlock(ed, last, lastCells);
+    if (JoinKeepingBlock(ed, last, lastCells)) --added;
   } else {
     // Memory ran out: what was copied stays, and the rest of the cursor line
     // follows it after one blank.
     ed.input.ErrorShown = false;
     const int len = LineLength(last);
     ed.text.Block.end = TextPosition{last, len + 1};
-    JoinKeepingBlock(ed, last, len + 1);
+    if (JoinKeepingBlock(ed, last, len + 1)) --added;
   }
-  JoinKeepingBlock(ed, cursorLine, c - 1);
+  if (JoinKeepingBlock(ed, cursorLine, c - 1)) --added;
+  linesCame();
   FinishBlockCommand(ed);
 }
 

@@ -7,6 +7,7 @@
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Undo.h"
 #include "text/Windows.h"
 
@@ -47,6 +48,13 @@ bool DeleteAcrossLines(EditorState& ed) {
   TextLine* const beginLine = ed.text.Block.begin.line;
   const int b = ed.text.Block.begin.col;
 
+  // The text loses lines: where the cursor line of each window on it ends
+  // up is counted again; the text's size follows.
+  EditWindow* const source = FindWindowShowing(ed.text, beginLine);
+  int32_t added = 0;
+  auto linesWent = [&] {
+    if (source != nullptr) LinesAdded(ed.text, source->textId, 0, added, nullptr);
+  };
   ed.text.MemoryReserve = DeleteReserve;
   TextLine* blockHead = SplitLine(ed.text, ed.text.Block.begin);
   if (blockHead == nullptr) {
@@ -57,13 +65,14 @@ bool DeleteAcrossLines(EditorState& ed) {
   TextLine* endTail = SplitLine(ed.text, ed.text.Block.end);
   if (endTail == nullptr) {
     ReportRefusal(ed.input, ed.text);
-    UndoSplit(ed, beginLine, b - 1);
+    added = UndoSplit(ed, beginLine, b - 1) ? 0 : 1;
+    linesWent();
     ed.text.MemoryReserve = NormalReserve;
     return false;
   }
+  added = 2;
 
   // Every view and cursor of the text leaves the block for its begin.
-  EditWindow* source = FindWindowShowing(ed.text, beginLine);
   if (source != nullptr) {
     MoveWindowsOutOfBlock(ed.text, source);
     source->modified = true;
@@ -75,11 +84,17 @@ bool DeleteAcrossLines(EditorState& ed) {
   for (TextLine* p = blockHead; p != endTail;) {
     TextLine* next = p->next();
     PushDeletedLine(ed.text, p);
+    --added;
     p = next;
   }
   beginLine->setNext(endTail);
   endTail->setPrev(beginLine);
-  if (!JoinNext(ed.text, beginLine, b - 1)) ReportRefusal(ed.input, ed.text);
+  if (JoinNext(ed.text, beginLine, b - 1)) {
+    --added;
+  } else {
+    ReportRefusal(ed.input, ed.text);
+  }
+  linesWent();
 
   ed.text.MemoryReserve = NormalReserve;
   FitCursorRows(ed.text);

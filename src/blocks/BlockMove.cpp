@@ -9,6 +9,7 @@
 #include "input/Messages.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -74,6 +75,11 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   const bool oneLine = beginLine == endLine;
   const bool cursorOnEnd = cursorLine == endLine;
   const bool cursorOnBegin = cursorLine == beginLine;
+  // Lines come and go in the block's text and in the cursor's: where the
+  // cursor line of each window on them ends up is counted again.
+  EditWindow* const source = FindWindowShowing(ed.text, beginLine);
+  ForgetLineNumbers(ed.text, ed.text.CurrentWindow->textId);
+  if (source != nullptr) ForgetLineNumbers(ed.text, source->textId);
 
   // Splits from right to left within a line, so that each column still
   // names the characters it named before. A split that fails takes back the
@@ -113,7 +119,6 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
 
   // From here on nothing can fail but a join, which leaves two lines apart.
   // The block's own text moves off every view of its text first.
-  EditWindow* source = FindWindowShowing(ed.text, beginLine);
   if (source != nullptr) {
     source->modified = true;
     MoveWindowsOutOfBlock(ed.text, source);
@@ -126,13 +131,21 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   TextLine* before = blockHead->prev();
   TextLine* after = blockLast->next();
   before->setNext(after);
-  if (after != nullptr) after->setPrev(before);
+  if (after != nullptr) {
+    after->setPrev(before);
+  } else {
+    LastLineBecomes(ed.text, blockLast, before);
+  }
   // Put it in after the head of the cursor line.
   TextLine* headNext = head->next();
   head->setNext(blockHead);
   blockHead->setPrev(head);
   blockLast->setNext(headNext);
-  if (headNext != nullptr) headNext->setPrev(blockLast);
+  if (headNext != nullptr) {
+    headNext->setPrev(blockLast);
+  } else {
+    LastLineBecomes(ed.text, head, blockLast);
+  }
 
   // The new marks go on the pieces now and travel through the joins with
   // their characters.

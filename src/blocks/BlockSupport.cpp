@@ -39,15 +39,14 @@ bool JoinKeepingBlock(EditorState& ed, TextLine* line, int a) {
   return true;
 }
 
-void UndoSplit(EditorState& ed, TextLine* line, int a) {
+bool UndoSplit(EditorState& ed, TextLine* line, int a) {
   TextLine* tail = line->next();
-  if (tail == nullptr) return;
+  if (tail == nullptr) return false;
   int k = LineLength(tail);
   a = std::max(a, LineLength(line));
   if (a + k > line->capacity) {
     // Not the tail of a split of this line after all: an ordinary join.
-    JoinKeepingBlock(ed, line, a);
-    return;
+    return JoinKeepingBlock(ed, line, a);
   }
   for (TextPosition* mark : {&ed.text.Block.begin, &ed.text.Block.end}) {
     if (mark->line == tail) {
@@ -56,6 +55,7 @@ void UndoSplit(EditorState& ed, TextLine* line, int a) {
     }
   }
   JoinInPlace(ed.text, line, a);
+  return true;
 }
 
 void DropMarkerFlagIfUnmarked(EditorState& ed, TextLine* line) {

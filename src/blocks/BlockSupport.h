@@ -29,8 +29,9 @@ bool JoinKeepingBlock(EditorState& ed, TextLine* line, int a);
 
 // Puts back the text that a split at column a + 1 moved to the following
 // line, in the line's own buffer: taking back what was just split off never
-// needs memory, so it cannot fail when memory has run short.
-void UndoSplit(EditorState& ed, TextLine* line, int a);
+// needs memory, so it cannot fail when memory has run short. False when the
+// following line was not such a tail after all and could not be joined.
+bool UndoSplit(EditorState& ed, TextLine* line, int a);
 
 // Clears MarkerFlag on the line when no marker stands on it any more.
 void DropMarkerFlagIfUnmarked(EditorState& ed, TextLine* line);

@@ -12,6 +12,7 @@
 #include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Undo.h"
 #include "text/Windows.h"
 #include "text/WordChars.h"
@@ -126,9 +127,16 @@ void UndeleteLine(EditorState& ed) {
   restored->setPrev(above);
   restored->setNext(cur);
   cur->setPrev(restored);
-  if (above != nullptr) above->setNext(restored);
+  if (above != nullptr) {
+    above->setNext(restored);
+  } else {
+    FirstLineBecomes(ed.text, cur, restored);
+  }
   if (w->topLine == cur) w->topLine = restored;
   w->curLine = restored;
+  // The restored line takes the cursor line's number; the lines from the
+  // cursor line on move down.
+  LinesAdded(ed.text, w->textId, w->lineNumber, 1, w);
   FitCursorRows(ed.text);
 }
 
@@ -208,6 +216,7 @@ void SplitLineCursorStays(EditorState& ed) {
   // indentation failed still split the line, so the cursor goes back too.
   if (w->curLine == line) return;
   w->curLine = line;
+  MoveLineNumber(w, -1);
   w->cursorCol = col;
   FitCursorRows(ed.text);
 }
@@ -315,13 +324,19 @@ void DeleteLine(EditorState& ed) {
     }
     blank->setPrev(before);
     blank->setNext(nullptr);
-    if (before != nullptr) before->setNext(blank);
+    if (before != nullptr) {
+      before->setNext(blank);
+    } else {
+      FirstLineBecomes(ed.text, old, blank);
+    }
+    LastLineBecomes(ed.text, old, blank);
     if (w->topLine == old) w->topLine = blank;
     w->curLine = blank;
   } else if (before == nullptr) {
     w->topLine = after;
     w->curLine = after;
     after->setPrev(nullptr);
+    FirstLineBecomes(ed.text, old, after);
   } else {
     if (w->topLine == old) w->topLine = after;
     w->curLine = after;
@@ -351,6 +366,12 @@ void DeleteLine(EditorState& ed) {
   DropEmptyBlock(ed.text);
 
   DetachFromWindows(ed.text, old);
+  // The cursor's line number stays: the line after it, or the blank one that
+  // took the place of the last line, now has it. The lines after it move up.
+  if (after != nullptr) {
+    const int32_t k = w->lineNumber;
+    LinesAdded(ed.text, w->textId, k == 0 ? 0 : k + 1, -1, w);
+  }
   if (after != nullptr || LineLength(old) != 0) {
     PushDeletedLine(ed.text, old);
   } else {

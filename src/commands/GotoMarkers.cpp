@@ -26,11 +26,12 @@ void JumpReporting(EditorState& ed, TextPosition target) {
 }  // namespace
 
 void GoToLineCommand(EditorState& ed) {
-  // Count exactly, without giving way to keys, so that the default is right.
+  // Count what is not known, without giving way to keys, so that the
+  // default is right.
   ed.screen.RedisplayInterruptible = false;
   EditWindow* w = ed.text.CurrentWindow;
   do {
-    CountLines(ed.screen, w);
+    if (w->lineNumber == 0) CountLines(ed.screen, w);
     w = w->next;
   } while (w != ed.text.CurrentWindow);
   ed.screen.RedisplayInterruptible = true;

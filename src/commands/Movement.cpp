@@ -8,6 +8,7 @@
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 #include "text/WordChars.h"
 
@@ -124,7 +125,7 @@ void ScrollUp(EditorState& ed) {
   w->topLine = w->topLine->prev();
   if (w->cursorRow >= w->TextRows()) {
     w->curLine = w->curLine->prev();
-    --w->lineNumber;
+    MoveLineNumber(w, -1);
   } else {
     ++w->cursorRow;
   }
@@ -137,7 +138,7 @@ void ScrollDown(EditorState& ed) {
   w->topLine = w->topLine->next();
   if (w->cursorRow <= 1) {
     w->curLine = w->curLine->next();
-    ++w->lineNumber;
+    MoveLineNumber(w, 1);
   } else {
     --w->cursorRow;
   }
@@ -153,7 +154,7 @@ void PageDown(EditorState& ed) {
       --w->cursorRow;
     } else {
       w->curLine = w->curLine->next();
-      ++w->lineNumber;
+      MoveLineNumber(w, 1);
     }
   }
 }
@@ -165,7 +166,7 @@ void PageUp(EditorState& ed) {
   while (i < rows && w->topLine->prev() != nullptr) {
     w->topLine = w->topLine->prev();
     w->curLine = w->curLine->prev();
-    --w->lineNumber;
+    MoveLineNumber(w, -1);
     ++i;
   }
   while (i < rows) {
@@ -176,13 +177,38 @@ void PageUp(EditorState& ed) {
 
 void TopOfText(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
-  w->topLine = FirstLineOf(w->topLine);
+  w->topLine = FirstLineOfText(ed.text, w);
   ResetPosition(w);
 }
 
 void EndOfText(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
-  while (w->curLine->next() != nullptr) CursorDown(ed);
+  // Where stepping the cursor down to the last line would leave it: on its
+  // row when the window shows the last line below the cursor, else on the
+  // last text row with the window scrolled just far enough.
+  TextLine* last = LastLineOfText(ed.text, w);
+  const int32_t count = KnownLineCount(ed.text, w);
+  int32_t below = -1;  // lines from the cursor line to the last; -1 beyond the window
+  if (w->lineNumber != 0 && count != 0) {
+    below = count - w->lineNumber;
+  } else {
+    TextLine* p = w->curLine;
+    for (int32_t n = 0; w->cursorRow + n <= w->TextRows(); ++n, p = p->next()) {
+      if (p == last) {
+        below = n;
+        break;
+      }
+    }
+  }
+  PlaceCursorBelow(w, last, below);
+  if (count != 0) {
+    w->lineNumber = count;
+  } else if (w->lineNumber != 0 && below >= 0) {
+    w->lineNumber += below;
+    TextRecordOf(ed.text, w->textId).lineCount = w->lineNumber;
+  } else {
+    w->lineNumber = 0;
+  }
   EndOfLine(ed);
 }
 
@@ -197,17 +223,20 @@ void EndOfLine(EditorState& ed) {
 
 void TopOfWindow(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
+  MoveLineNumber(w, 1 - w->cursorRow);
   w->curLine = w->topLine;
   w->cursorRow = 1;
 }
 
 void BottomOfWindow(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
+  MoveLineNumber(w, 1 - w->cursorRow);
   w->curLine = w->topLine;
   w->cursorRow = 1;
   while (w->cursorRow < w->TextRows() && w->curLine->next() != nullptr) {
     ++w->cursorRow;
     w->curLine = w->curLine->next();
+    MoveLineNumber(w, 1);
   }
 }
 

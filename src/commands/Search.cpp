@@ -13,6 +13,7 @@
 #include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -116,53 +117,52 @@ int CursorColumn(int col) {
   return std::min(col, MaxLineCells);
 }
 
-// Puts the cursor on a match that FindText found from the cursor: the same
-// as JumpToPosition to it, without looking for the window again (the match
-// lies in the current window's text, below the cursor when searching forward
-// and above it backward) and stepping only over the lines between.
-void GoToMatch(EditorState& ed, TextLine* line, int col, bool backward) {
+// Puts the cursor on a match that FindText found from the cursor, the given
+// number of lines below it (above, backward): the same as JumpToPosition to
+// it, without looking for the window again or walking to it. Forward, a
+// match shown in the window below the cursor is reached without scrolling,
+// one further down scrolls the window just far enough; backward, a match
+// shown above the cursor is reached without scrolling, one above the window
+// is shown on its first text row.
+void GoToMatch(EditorState& ed, TextLine* line, int32_t crossed, int col, bool backward) {
   EditWindow* w = ed.text.CurrentWindow;
   if (backward) {
-    while (w->curLine != line && w->curLine != w->topLine && w->curLine->prev() != nullptr) {
-      CursorUp(ed);
-    }
-    if (w->curLine != line) {
-      // Above the window: shown on its first text row.
-      int32_t above = 0;
-      for (TextLine* walk = w->curLine; walk != line && walk != nullptr; walk = walk->prev()) {
-        ++above;
-      }
+    if (crossed <= w->cursorRow - 1) {
+      w->cursorRow -= static_cast<int>(crossed);
+    } else {
       w->topLine = line;
-      w->curLine = line;
       w->cursorRow = 1;
-      w->lineNumber -= above;
     }
+    MoveLineNumber(w, -crossed);
   } else {
-    while (w->curLine != line && w->curLine->next() != nullptr) CursorDown(ed);
+    PlaceCursorBelow(w, line, crossed);
+    MoveLineNumber(w, crossed);
   }
+  w->curLine = line;
   w->cursorCol = CursorColumn(col);
 }
 
-// Replaces the s cells from column m of the current line by the replacement,
-// moving the rest of the line and the block and marker columns behind it.
-// False when the line cannot be made long enough (the reason was shown).
-bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
+// Replaces the s cells from column m of the current line (of length len) by
+// the replacement, moving the rest of the line and the block and marker
+// columns behind it. False when the line cannot be made long enough (the
+// reason was shown).
+bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replacement) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int r = static_cast<int>(replacement.size());
   const int d = r - s;
   w->modified = true;
   const int oldCapacity = line->capacity;
-  // A longer replacement always widens the line by the difference. A match
-  // may also reach into the line end beyond the buffer; the replacement must
-  // still fit.
+  // The line is widened only when its cells cannot hold the text after the
+  // replacement: the rest of the line moved right by a longer replacement,
+  // and the replacement itself (a match may reach into the line end beyond
+  // the buffer). Widening it by the difference every time would let the
+  // buffer outgrow the text until a short line is refused as too long.
   int needed = m + r - 1;
-  if (d > 0) needed = std::max(needed, oldCapacity + d);
-  if (d > 0 || needed > oldCapacity) {
-    if (!GrowLine(ed.text, line, needed)) {
-      ReportRefusal(ed.input, ed.text);
-      return false;
-    }
+  if (d > 0) needed = std::max(needed, len + d);
+  if (needed > oldCapacity && !GrowLine(ed.text, line, needed)) {
+    ReportRefusal(ed.input, ed.text);
+    return false;
   }
   uint8_t* text = line->text();
   const int capacity = line->capacity;
@@ -181,9 +181,8 @@ bool ReplaceAt(EditorState& ed, int m, int s, const std::string& replacement) {
     DropEmptyBlock(ed.text);
     ShiftMarkerColumns(ed.text, line, m, d);
   } else if (d > 0) {
-    if (m + s <= oldCapacity) {
-      std::memmove(text + m + s + d, text + m + s,
-                   static_cast<std::size_t>(oldCapacity - (m + s) + 1));
+    if (m + s <= len) {
+      std::memmove(text + m + s + d, text + m + s, static_cast<std::size_t>(len - (m + s) + 1));
     }
     ShiftBlockColumns(ed.text, line, m, d);
     ShiftMarkerColumns(ed.text, line, m, d);
@@ -261,7 +260,8 @@ void SearchCommand(EditorState& ed) {
   int m = StartColumn(ed, flags);
   TextLine* found = FindText(ed, search, ed.text.CurrentWindow->curLine, m);
   if (found != nullptr) {
-    GoToMatch(ed, found, flags.SearchBackward ? m : m + s, flags.SearchBackward);
+    GoToMatch(ed, found, search.LinesCrossed(), flags.SearchBackward ? m : m + s,
+              flags.SearchBackward);
     ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
     WaitForKeyOrAbort(ed.input);
   } else if (!ed.input.AbortRequested) {
@@ -308,7 +308,7 @@ void ReplaceCommand(EditorState& ed) {
       continue;
     }
     foundAny = true;
-    GoToMatch(ed, found, f.SearchBackward ? m : m + s, f.SearchBackward);
+    GoToMatch(ed, found, search.LinesCrossed(), f.SearchBackward ? m : m + s, f.SearchBackward);
     bool declined = false;
     bool replace = true;
     if (f.ConfirmEach) {
@@ -327,8 +327,9 @@ void ReplaceCommand(EditorState& ed) {
       if (answer == kAll) f.ConfirmEach = false;
     }
     EditWindow* w = ed.text.CurrentWindow;
-    const bool inLineEnd = m > LineLength(w->curLine);
-    if (replace && !ReplaceAt(ed, m, s, replacement)) f.AllOccurrences = false;
+    const int len = LineLength(w->curLine);
+    const bool inLineEnd = m > len;
+    if (replace && !ReplaceAt(ed, m, s, len, replacement)) f.AllOccurrences = false;
     if (f.AllOccurrences) {
       f.AllOccurrences = PrepareNextPass(ed, search, m, declined, inLineEnd);
       col = w->cursorCol;

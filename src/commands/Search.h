@@ -3,8 +3,9 @@
 // and the option letters (EditorState::SearchText, ReplaceText,
 // SearchOptions) are shared by all three and kept between commands.
 //
-// Both commands arm the abort key and poll the keyboard once per line
-// searched, so a long search or replace stops at once when aborted; the
+// Both commands arm the abort key and poll the keyboard while they search
+// (every few dozen lines, or once for a stretch of lines passed over at
+// once), so a long search or replace stops at once when aborted; the
 // replacements made until then stay.
 #pragma once
 

@@ -1,9 +1,11 @@
 #include "commands/SearchEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "input/Keyboard.h"
+#include "text/LineStorage.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -12,6 +14,21 @@ namespace {
 
 constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kLineFeed = 10;
+
+// The keyboard is looked at before the first line and then after this many
+// lines, or after one stretch of lines skipped at once: often enough for the
+// abort key to stop any search at once, seldom enough to cost nothing.
+constexpr int kLinesPerPoll = 64;
+// A search looks at this many lines one by one before it passes over lines
+// in stretches (a match close by is found soonest so); a stretch is this
+// many bytes of lines looked at as one stretch of memory: few at first,
+// then twice as many each time up to the most.
+constexpr int kLinesBeforeStretches = 8;
+constexpr std::size_t kFirstStretchBytes = 512;
+constexpr std::size_t kStretchBytes = 32 * 1024;
+
+// Sixteen bytes at a time, as the machine's vector unit compares them.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 constexpr std::array<bool, 256> MakeDelimiterTable() {
   std::array<bool, 256> table{};
@@ -120,6 +137,127 @@ SearchContext::SearchContext(const std::string& text, const SearchFlags& searchF
       anchor_ = static_cast<int>(i);
     }
   }
+  hasLineEnd_ = pattern_.find_first_of("\r\n") != std::string::npos;
+  if (!pattern_.empty()) {
+    auto folded = [this](char ch, uint8_t& byte, uint8_t& fold) {
+      byte = static_cast<uint8_t>(ch);
+      fold = flags.IgnoreCase && byte >= 'A' && byte <= 'Z' ? 0x20 : 0;
+      byte = static_cast<uint8_t>(byte | fold);
+    };
+    folded(pattern_.front(), first_, firstFold_);
+    folded(pattern_[static_cast<std::size_t>(anchor_)], anchorByte_, anchorFold_);
+    folded(pattern_.back(), last_, lastFold_);
+  }
+}
+
+bool SearchContext::CanSkipLines() const {
+  // Forward only, and never into a block's end or a line end: a match that
+  // reaches into the line end that lines do not store needs the search text
+  // to hold a carriage return or a line feed.
+  return !flags.SearchBackward && !flags.WithinBlock && !hasLineEnd_ && !pattern_.empty();
+}
+
+bool SearchContext::MatchesHere(const uint8_t* at) const {
+  const std::size_t p = pattern_.size();
+  if (flags.IgnoreCase) {
+    for (std::size_t i = 0; i < p; ++i) {
+      if (kUpper[at[i]] != static_cast<uint8_t>(pattern_[i])) return false;
+    }
+    return true;
+  }
+  return std::memcmp(at, pattern_.data(), p) == 0;
+}
+
+// The first place from `from` to `last` where the search text stands in the
+// bytes (which run on to last + its length - 1), or nullptr. A place is
+// tried only where the first, the rarest and the last character of the
+// search text stand at their distances, looked at 32 places at a time.
+const uint8_t* SearchContext::NextCandidate(const uint8_t* from, const uint8_t* last) const {
+  const std::size_t anchorAt = static_cast<std::size_t>(anchor_);
+  const std::size_t lastAt = pattern_.size() - 1;
+  const Bytes16 firsts = Bytes16{} + first_;
+  const Bytes16 anchors = Bytes16{} + anchorByte_;
+  const Bytes16 lasts = Bytes16{} + last_;
+  const Bytes16 firstFolds = Bytes16{} + firstFold_;
+  const Bytes16 anchorFolds = Bytes16{} + anchorFold_;
+  const Bytes16 lastFolds = Bytes16{} + lastFold_;
+  // Marks (0xFF) of the 16 places from at where the three characters stand.
+  auto places = [&](const uint8_t* at) {
+    Bytes16 heads;
+    Bytes16 middles;
+    Bytes16 tails;
+    std::memcpy(&heads, at, sizeof heads);
+    std::memcpy(&middles, at + anchorAt, sizeof middles);
+    std::memcpy(&tails, at + lastAt, sizeof tails);
+    return ((heads | firstFolds) == firsts) & ((middles | anchorFolds) == anchors) &
+           ((tails | lastFolds) == lasts);
+  };
+  for (; from + 31 <= last; from += 32) {
+    const auto low = places(from);
+    const auto high = places(from + 16);
+    uint64_t words[4];
+    std::memcpy(words, &low, 16);
+    std::memcpy(words + 2, &high, 16);
+    if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
+    for (std::size_t k = 0; k < 4; ++k) {
+      // Each place marked is a byte of 0xFF: its lowest bit is the one to take.
+      for (uint64_t bits = words[k] & 0x0101010101010101u; bits != 0; bits &= bits - 1) {
+        const uint8_t* at = from + k * 8 + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+        if (MatchesHere(at)) return at;
+      }
+    }
+  }
+  for (; from <= last; ++from) {
+    if (static_cast<uint8_t>(from[0] | firstFold_) == first_ &&
+        static_cast<uint8_t>(from[lastAt] | lastFold_) == last_ && MatchesHere(from)) {
+      return from;
+    }
+  }
+  return nullptr;
+}
+
+// From line on (not the text's last line), the first line that may hold a
+// match starting in its characters: lines without one are passed over with
+// the bytes of a stretch of them, records and all, looked at in one go. The
+// line found is searched the ordinary way; so is the text's last line, whose
+// line end is two blanks. nullptr when the abort key stopped the search.
+TextLine* SearchContext::SkipLines(EditorState& ed, TextLine* line) {
+  const std::size_t p = pattern_.size();
+  std::size_t reach = kFirstStretchBytes;
+  while (line->next() != nullptr) {
+    PollOnly(ed.input);
+    if (ed.input.AbortRequested) return nullptr;
+    // A stretch: lines whose records follow the buffers of the lines before
+    // them, each with its own buffer right after its record.
+    TextLine* end = line;  // the stretch's last line
+    int32_t more = 0;      // lines in the stretch after the first
+    const uint8_t* from = line->text() + 1;
+    for (TextLine* next = end->next();
+         next->next() != nullptr && reinterpret_cast<const uint8_t*>(next) == BufferBlockEnd(end) &&
+         next->text() == reinterpret_cast<const uint8_t*>(next + 1) &&
+         static_cast<std::size_t>(next->text() - from) < reach;
+         next = next->next()) {
+      end = next;
+      ++more;
+    }
+    reach = std::min(reach * 2, kStretchBytes);
+    const uint8_t* to = end->text() + end->capacity;  // the stretch's last cell
+    if (from + p - 1 <= to) {
+      if (const uint8_t* at = NextCandidate(from, to - (p - 1)); at != nullptr) {
+        while (at > line->text() + line->capacity) {
+          line = line->next();
+          ++crossed_;
+        }
+        // In a line's cells, it is searched in full; in a record (or the
+        // cells beyond the last line's), the lines up to there hold none.
+        if (at > line->text()) return line;
+        continue;
+      }
+    }
+    line = end->next();
+    crossed_ += more + 1;
+  }
+  return line;
 }
 
 bool SearchContext::MatchesAt(const LineCells& cells, int k) const {
@@ -250,6 +388,7 @@ bool SearchContext::InBlock(EditorState& ed, TextLine* line, int col, bool stric
 }
 
 TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col) {
+  search.crossed_ = 0;
   if (search.pattern_.empty()) return nullptr;
   const SearchFlags& flags = search.flags;
   TextLine* line = start;
@@ -262,9 +401,15 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
     len = LineLength(line);
     c = std::min(c, len + 2);
   }
+  const bool skipping = search.CanSkipLines();
+  int unpolled = 0;  // lines searched since the keyboard was looked at
+  int single = kLinesBeforeStretches;
   while (line != nullptr) {
-    PollOnly(ed.input);
-    if (ed.input.AbortRequested) return nullptr;
+    if (unpolled-- == 0) {
+      PollOnly(ed.input);
+      if (ed.input.AbortRequested) return nullptr;
+      unpolled = kLinesPerPoll - 1;
+    }
     if (len < 0) len = LineLength(line);
     if (c >= 1 && c <= len + 2) {
       SearchContext::LineCells cells{line->text(), len, BlankChar, BlankChar};
@@ -286,6 +431,7 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
       }
     }
     if (flags.WithinBlock && lastLine) return nullptr;
+    ++search.crossed_;
     if (flags.SearchBackward) {
       line = line->prev();
       if (line == nullptr) return nullptr;
@@ -295,6 +441,10 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
       line = line->next();
       len = -1;
       c = 1;
+      if (skipping && --single < 0 && line != nullptr && line->next() != nullptr) {
+        line = search.SkipLines(ed, line);
+        if (line == nullptr) return nullptr;
+      }
     }
     if (flags.WithinBlock) {
       lastLine = line == (flags.SearchBackward ? ed.text.Block.begin.line : ed.text.Block.end.line);

@@ -50,29 +50,48 @@ class SearchContext {
   // without walking the block from its begin again.
   bool InBlock(EditorState& ed, TextLine* line, int col, bool strict);
 
+  // How many lines the last FindText stepped over from its start line to the
+  // line it found (toward the start of the text when searching backward).
+  int32_t LinesCrossed() const { return crossed_; }
+
  private:
   friend TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col);
 
   struct LineCells;
   int FindInLine(const LineCells& cells, int col) const;
+  bool CanSkipLines() const;
+  TextLine* SkipLines(EditorState& ed, TextLine* line);
+  const uint8_t* NextCandidate(const uint8_t* from, const uint8_t* last) const;
+  bool MatchesHere(const uint8_t* at) const;
   int FirstFrom(const LineCells& cells, int from) const;
   int LastUpTo(const LineCells& cells, int upTo) const;
   bool MatchesAt(const LineCells& cells, int k) const;
 
-  std::string pattern_;  // the text to find, upper-cased for U
-  int anchor_ = 0;       // index in pattern_ of its rarest character, the one scanned for
+  std::string pattern_;      // the text to find, upper-cased for U
+  int anchor_ = 0;           // index in pattern_ of its rarest character, the one scanned for
+  bool hasLineEnd_ = false;  // pattern_ holds a carriage return or a line feed
+  // The first, rarest and last character of pattern_, each as a byte with
+  // the bits that case folding clears set (0x20 for a letter with U, else 0)
+  // is compared to it.
+  uint8_t first_ = 0, anchorByte_ = 0, last_ = 0;
+  uint8_t firstFold_ = 0, anchorFold_ = 0, lastFold_ = 0;
   std::array<uint8_t, MaxLineCells + 1> folded_{};  // an upper-cased line, cells 1 to its length
   TextLine* insideLine_ = nullptr;                  // a line known to lie inside the block
   TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for
   TextLine* insideEnd_ = nullptr;
+  int32_t crossed_ = 0;
 };
 
 // Looks for the search text from column col of start onward (backward: for a
-// match ending at or before col), line by line, polling the keyboard once per
-// line. A line is searched as its characters followed by carriage return and
-// line feed, or by two blanks when it is the last line. On a match, col is its
-// first column and the result its line; none when the text holds no match
-// (within the block, with L), or at once when the command is aborted.
+// match ending at or before col), line by line, polling the keyboard before
+// the first line and every 64 lines. A line is searched as its characters
+// followed by carriage return and line feed, or by two blanks when it is the
+// last line. Forward, after a few lines, lines that hold no place where a
+// match could begin are passed over in stretches of those laid down one
+// after another in memory, the keyboard polled once a stretch. On a match,
+// col is its first column and the result its line (LinesCrossed tells how
+// far it lay); none when the text holds no match (within the block, with L),
+// or at once when the command is aborted.
 TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col);
 
 }  // namespace pellomar

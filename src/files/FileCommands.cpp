@@ -157,6 +157,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->partialText = source->partialText;
   w->topLine = source->topLine;
   w->curLine = source->topLine;
+  w->lineNumber = source->lineNumber == 0 ? 0 : source->lineNumber - (source->cursorRow - 1);
   w->cursorRow = 1;
   w->cursorCol = 1;
 }

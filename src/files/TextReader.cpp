@@ -15,6 +15,7 @@
 #include "screen/PromptRow.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -134,6 +135,7 @@ class LineCutter {
 
   bool stopped() const { return stopped_; }
   bool anyLine() const { return anyLine_; }
+  int32_t lines() const { return lines_; }
   bool lastLineEnded() const { return lastLineEnded_; }
   // A line was cut for length: the text has a line end the bytes have not.
   bool cutLine() const { return cutLine_; }
@@ -179,8 +181,9 @@ class LineCutter {
       w_->modified = true;
       return;
     }
-    InsertLineAfter(w_->curLine, line);
+    InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
+    ++lines_;
     anyLine_ = true;
     lastLineEnded_ = ended;
     cutLine_ = cutLine_ || cut;
@@ -193,6 +196,7 @@ class LineCutter {
   std::size_t pendingLength_ = 0;
   bool stopped_ = false;
   bool anyLine_ = false;
+  int32_t lines_ = 0;  // lines made
   bool lastLineEnded_ = false;
   bool cutLine_ = false;
 };
@@ -309,6 +313,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
   TextLine* startLine = w->curLine;
   TextLine* startTop = w->topLine;
   int startCol = w->cursorCol;
+  const int32_t startNumber = insertAtCursor ? w->lineNumber : 1;
   bool wasModified = w->modified;
   const bool autoIndent = w->autoIndent;
   if (!indent) w->autoIndent = false;
@@ -321,6 +326,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     // undone (within the normal reserve), so that the text is as it was.
     if (TextLine* added = w->curLine; added != startLine) {
       w->curLine = startLine;
+      w->lineNumber = startNumber;
       w->cursorCol = startCol;
       if (JoinAtCursor(ed.text)) {
         w->modified = wasModified;
@@ -337,18 +343,23 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     w->modified = true;
   } else {
     w->modified = false;
-    w->lineNumber = 1;
   }
+  w->lineNumber = startNumber;
 
   LineCutter cutter(ed, w);
   feed(cutter);
   ed.text.MemoryReserve = NormalReserve;
+  // The lines read came in after the starting line, one after another; the
+  // cursor is on the last of them.
+  LinesAdded(ed.text, w->textId, startNumber == 0 ? 0 : startNumber + 1, cutter.lines(), w);
+  MoveLineNumber(w, cutter.lines());
 
   if (cutter.anyLine()) {
     if (insertAtCursor) {
       EndOfLine(w);
       if (cutter.lastLineEnded()) {
         w->curLine = w->curLine->next();
+        MoveLineNumber(w, 1);
         w->cursorCol = 1;
       } else if (!JoinAtCursor(ed.text)) {
         ReportRefusal(ed.input, ed.text);
@@ -360,6 +371,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     }
     w->topLine = startTop;
     w->curLine = startLine;
+    w->lineNumber = startNumber;
     w->cursorCol = startCol;
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
   } else {
@@ -457,7 +469,12 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
     cutter.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
   });
   if (!inserted) return;
-  // The cursor goes on after the pasted text, as after typing it.
+  // The cursor goes on after the pasted text, as after typing it: the lines
+  // it passes are the pasted ones.
+  int32_t passed = 0;
+  for (const TextLine* p = w->curLine; p != nullptr && p != ed.text.Block.end.line; p = p->next())
+    ++passed;
+  MoveLineNumber(w, passed);
   w->curLine = ed.text.Block.end.line;
   w->cursorCol = ed.text.Block.end.col;
   FitCursorRows(ed.text);

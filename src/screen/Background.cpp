@@ -2,7 +2,9 @@
 
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "screen/Video.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -53,11 +55,14 @@ void CountLines(Screen& screen, EditWindow* w) {
   const int curLength = LineLength(cur);
   int32_t count = 1;
   int64_t sum = curLength + kLineEndBytes;  // bytes up to the end of the current line
+  TextLine* first = cur;
   for (TextLine* line = cur->prev(); line != nullptr; line = line->prev()) {
     if (count % 4 == 0 && KeyWaiting(screen)) return;
     ++count;
     sum += LineLength(line) + kLineEndBytes;
+    first = line;
   }
+  TextRecordOf(screen.text, w->textId).first = first;
   if (count != w->lineNumber) {
     screen.RedrawNeeded = true;
     w->lineNumber = count;
@@ -99,11 +104,16 @@ bool BackgroundStep(Screen& screen) {
 
   SpreadModified(screen);
 
+  // Only a line number not known is counted: every command keeps the others.
+  // The frame is shown first, so that a long count never holds it back.
   if (KeyWaiting(screen)) return false;
   w = current;
   do {
-    CountLines(screen, w);
-    if (KeyWaiting(screen)) return false;
+    if (w->lineNumber == 0) {
+      PresentScreen(screen);
+      CountLines(screen, w);
+      if (KeyWaiting(screen)) return false;
+    }
     w = w->next;
   } while (w != nullptr && w != current);
 

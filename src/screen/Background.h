@@ -25,6 +25,9 @@ void UpdateBlockFlags(Screen& screen);
 void SpreadModified(Screen& screen);
 // lineNumber and charOffset of the window recomputed by walking its text from
 // the cursor line to the top; nothing is stored when a key stops the walk.
+// The background step counts only a window whose line number is not known
+// (0): the commands keep the others up to date as the cursor moves and lines
+// come and go.
 void CountLines(Screen& screen, EditWindow* w);
 
 }  // namespace pellomar

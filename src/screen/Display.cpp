@@ -159,7 +159,8 @@ bool DrawStatusLine(Screen& screen, EditWindow* w) {
   PutText(screen,
           name.size() > kShownNameLength ? name.substr(name.size() - kShownNameLength) : name, 3);
   PutText(screen, "Line", 64);
-  PutText(screen, std::to_string(w->lineNumber), 69);
+  // A number not known yet is left off until it is counted.
+  if (w->lineNumber != 0) PutText(screen, std::to_string(w->lineNumber), 69);
   WriteRow(screen, w->bottomRow + 1);
   return true;
 }

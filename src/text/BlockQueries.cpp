@@ -93,6 +93,7 @@ void MoveWindowsOutOfBlock(TextStore& store, EditWindow* window) {
       if (PositionInBlock(store, w->curLine, w->cursorCol, false) || w->curLine == block.end.line) {
         w->curLine = block.begin.line;
         w->cursorCol = block.begin.col;
+        w->lineNumber = 0;  // the block's begin line was not counted
       }
     }
     w = w->next;

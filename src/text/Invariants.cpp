@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "text/LineStorage.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -16,6 +17,13 @@ constexpr int kPoolRecords = 7;
 constexpr int kMaxWindows = 6;
 constexpr std::size_t kMaxProblems = 8;
 
+// Cell 0 of a buffer tells the room of its block: an even count of bytes,
+// at most MaxBufferRoom.
+bool RoomIsSound(const TextLine* line) {
+  const int room = static_cast<int>(line->text()[0]) - BlankChar;
+  return room >= 0 && room <= static_cast<int>(MaxBufferRoom) && room % 2 == 0;
+}
+
 class Checker {
  public:
   Checker(const TextStore& store, const TextStoreCheck& check) : store_(store), check_(check) {}
@@ -24,6 +32,7 @@ class Checker {
     CheckRing();
     if (ringOk_) {
       CheckWindows();
+      CheckTextRecords();
       CheckPositions();
       CheckFlags();
     }
@@ -140,7 +149,12 @@ class Checker {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
              " has unknown flag bits");
       }
+      if (!RoomIsSound(p)) {
+        Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
+             " tells a room of ", static_cast<int>(p->text()[0]) - BlankChar, " in cell 0");
+      }
       lines.push_back(p);
+      numberOf_[p] = static_cast<int32_t>(lines.size());
     }
     return first;
   }
@@ -167,6 +181,10 @@ class Checker {
              " lines after topLine (cursorRow ", w->cursorRow, ")");
       }
       if (w->cursorCol < 1) Fail("window ", number, " has cursorCol ", w->cursorCol);
+      if (auto at = numberOf_.find(w->curLine);
+          w->lineNumber != 0 && at != numberOf_.end() && at->second != w->lineNumber) {
+        Fail("window ", number, " has lineNumber ", w->lineNumber, " on line ", at->second);
+      }
       if (w->firstCol < 1) Fail("window ", number, " has firstCol ", w->firstCol);
       auto id = firstOfId.emplace(w->textId, first);
       if (id.first->second != first) {
@@ -175,6 +193,32 @@ class Checker {
       auto text = idOfFirst.emplace(first, w->textId);
       if (text.first->second != w->textId) {
         Fail("window ", number, " shows the text of a window with another textId");
+      }
+    }
+  }
+
+  // What the records know of the texts the windows show is so: their ends
+  // and their sizes. A record of an id no window shows is not looked at.
+  void CheckTextRecords() {
+    for (const TextRecord& record : store_.textRecords) {
+      if (record.textId < 0) continue;
+      const EditWindow* shown = nullptr;
+      for (const EditWindow* w : ring_) {
+        if (w->textId == record.textId && w->topLine != nullptr) shown = w;
+      }
+      if (shown == nullptr) continue;
+      auto first = textOf_.find(shown->topLine);
+      if (first == textOf_.end()) continue;
+      const std::vector<const TextLine*>& lines = texts_[first->second];
+      if (record.first != nullptr && record.first != lines.front()) {
+        Fail("the record of text ", record.textId, " has a first line that is not its first");
+      }
+      if (record.last != nullptr && record.last != lines.back()) {
+        Fail("the record of text ", record.textId, " has a last line that is not its last");
+      }
+      if (record.lineCount != 0 && static_cast<std::size_t>(record.lineCount) != lines.size()) {
+        Fail("the record of text ", record.textId, " counts ", record.lineCount, " lines of ",
+             lines.size());
       }
     }
   }
@@ -260,6 +304,7 @@ class Checker {
       if (p->capacity < 0 || p->capacity > MaxLineCells) {
         Fail("undo line ", count + 1, " has capacity ", p->capacity);
       }
+      if (!RoomIsSound(p)) Fail("undo line ", count + 1, " tells a room that cannot be");
       for (const TextPosition& marker : store_.MarkerTable) {
         if (marker.line == p) Fail("a marker refers to undo line ", count + 1);
       }
@@ -283,6 +328,7 @@ class Checker {
   std::vector<const EditWindow*> ring_;
   std::map<const TextLine*, std::vector<const TextLine*>> texts_;  // by first line
   std::unordered_map<const TextLine*, const TextLine*> textOf_;    // line -> first line
+  std::unordered_map<const TextLine*, int32_t> numberOf_;          // line -> its number
 };
 
 }  // namespace

@@ -120,6 +120,24 @@ void* LineHeap::Allocate(std::size_t size) {
   return nullptr;
 }
 
+void* LineHeap::TakeHole(std::size_t least, std::size_t most, std::size_t& got) {
+  assert(least >= MinBlock && least % Granule == 0 && most <= MaxBlock);
+  if (base_ == nullptr) return nullptr;
+  const std::size_t last = most / Granule;
+  for (std::size_t c = least / Granule; c <= last; ++c) {
+    uint64_t word = nonEmpty_[c / 64] >> (c % 64);
+    if (word == 0) {
+      c = c / 64 * 64 + 63;  // nothing more in this word
+      continue;
+    }
+    c += static_cast<std::size_t>(std::countr_zero(word));
+    if (c > last) break;
+    got = c * Granule;
+    return base_ + PopHole(c);
+  }
+  return nullptr;
+}
+
 void LineHeap::Release(void* block, std::size_t size) {
   if (block == nullptr) return;
   assert(size >= MinBlock && size % Granule == 0 && size <= MaxBlock);

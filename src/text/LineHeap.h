@@ -39,6 +39,10 @@ class LineHeap {
   // best-fitting hole or from above the heap pointer; nullptr when neither
   // has room. Does not look at any reserve: callers run Check first.
   void* Allocate(std::size_t size);
+  // The smallest hole of least to most bytes (multiples of Granule, within
+  // MinBlock to MaxBlock), taken whole; got receives its size. nullptr when
+  // there is none.
+  void* TakeHole(std::size_t least, std::size_t most, std::size_t& got);
   // Returns a block of the given size; it becomes a hole (or lowers the heap
   // pointer when it lies just below it).
   void Release(void* block, std::size_t size);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -12,16 +13,19 @@ constexpr std::size_t kRecordBytes = sizeof(TextLine);
 
 // The heap block behind a buffer of the given size.
 std::size_t BlockBytes(std::size_t size) {
-  std::size_t block = (size + LineHeap::Granule - 1) / LineHeap::Granule * LineHeap::Granule;
-  return block < LineHeap::MinBlock ? LineHeap::MinBlock : block;
+  return HeapBlockFor(size);
 }
+
+static_assert(MaxBufferRoom % LineHeap::Granule == 0);
+static_assert(BlankChar + MaxBufferRoom <= 0xFF, "cell 0 holds the room");
+static_assert(1000 + MaxBufferRoom <= LineHeap::MaxBlock, "the widest buffer with room is a block");
 
 static_assert(LineHeap::Granule == TextLine::LinkUnit, "links count granules of the heap");
 static_assert(kRecordBytes % LineHeap::Granule == 0);
 static_assert(LineHeap::MinBlock >= 4, "NewLineHolding blanks the last word of a block");
 
 std::size_t BufferBlock(const TextLine* line) {
-  return BlockBytes(static_cast<std::size_t>(line->capacity) + 1);
+  return BufferBlockBytes(line);
 }
 
 void ForgetPosition(TextPosition& position, const TextLine* line) {
@@ -130,20 +134,43 @@ bool GrowLine(TextStore& store, TextLine* line, int n) {
     store.refusal = Refusal::LineTooLong;
     return false;
   }
-  auto size = static_cast<std::size_t>(BufferSize(store, n));
-  if (!MemoryCheck(store, size, static_cast<std::size_t>(store.MemoryReserve))) {
+  const auto size = static_cast<std::size_t>(BufferSize(store, n));
+  const std::size_t block = BlockBytes(size);
+  const std::size_t have = BufferBlock(line);
+  const std::size_t kept = static_cast<std::size_t>(line->capacity) + 1;
+  uint8_t* cells = line->text();
+  if (block <= have) {
+    // In place: the room of the block holds the new cells.
+    std::memset(cells + kept, BlankChar, size - kept);
+    line->capacity = static_cast<int16_t>(size - 1);
+    cells[0] = static_cast<uint8_t>(BlankChar + (have - block));
+    return true;
+  }
+  const auto reserve = static_cast<std::size_t>(store.MemoryReserve);
+  if (!MemoryCheck(store, size, reserve)) {
     store.refusal = Refusal::NoMemory;
     return false;
   }
-  auto* buffer = static_cast<uint8_t*>(store.heap.Allocate(BlockBytes(size)));
+  LineHeap& heap = store.heap;
+  std::size_t got = block;
+  uint8_t* buffer = nullptr;
+  if (!store.ExactLineBuffers) {
+    // The hole another grown line left, if one is close to the size: what
+    // the line does not need of it is its room to grow in place.
+    buffer = static_cast<uint8_t*>(heap.TakeHole(block, block + MaxBufferRoom, got));
+  }
+  if (buffer == nullptr) {
+    got = block;
+    buffer = static_cast<uint8_t*>(heap.Allocate(block));
+  }
   if (buffer == nullptr) {
     store.refusal = Refusal::NoMemory;
     return false;
   }
-  std::size_t kept = static_cast<std::size_t>(line->capacity) + 1;
-  std::memcpy(buffer, line->text(), kept);
-  std::memset(buffer + kept, BlankChar, BlockBytes(size) - kept);
-  store.heap.Release(line->text(), BufferBlock(line));
+  std::memcpy(buffer, cells, kept);
+  std::memset(buffer + kept, BlankChar, got - kept);
+  heap.Release(cells, have);
+  buffer[0] = static_cast<uint8_t>(BlankChar + (got - block));
   line->setText(buffer);
   line->capacity = static_cast<int16_t>(size - 1);
   return true;
@@ -180,6 +207,7 @@ void FreeText(TextStore& store, EditWindow* window) {
   }
   window->topLine = nullptr;
   window->curLine = nullptr;
+  ForgetText(store, window->textId);
 }
 
 void LineStorageStartUp(TextStore& store) {

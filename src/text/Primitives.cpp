@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/LineStorage.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -22,7 +23,11 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
   if (k > 0) std::memcpy(line->text() + a + 1, following->text() + 1, static_cast<std::size_t>(k));
   TextLine* after = following->next();
   line->setNext(after);
-  if (after != nullptr) after->setPrev(line);
+  if (after != nullptr) {
+    after->setPrev(line);
+  } else {
+    LastLineBecomes(store, following, line);
+  }
   FreeLine(store, following);
 }
 
@@ -45,11 +50,15 @@ TextLine* FirstLineOf(TextLine* line) {
   return line;
 }
 
-void InsertLineAfter(TextLine* existing, TextLine* added) {
+void InsertLineAfter(TextStore& store, TextLine* existing, TextLine* added) {
   added->setPrev(existing);
   added->setNext(existing->next());
   existing->setNext(added);
-  if (added->next() != nullptr) added->next()->setPrev(added);
+  if (added->next() != nullptr) {
+    added->next()->setPrev(added);
+  } else {
+    LastLineBecomes(store, existing, added);
+  }
 }
 
 bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
@@ -88,7 +97,7 @@ TextLine* SplitLine(TextStore& store, TextPosition at) {
   int k = col - 1 <= len ? len - (col - 1) : 0;
   TextLine* tail = NewLine(store, k);
   if (tail == nullptr) return nullptr;
-  InsertLineAfter(line, tail);
+  InsertLineAfter(store, line, tail);
   if (k > 0) {
     std::memcpy(tail->text() + 1, line->text() + col, static_cast<std::size_t>(k));
     std::memset(line->text() + col, BlankChar, static_cast<std::size_t>(k));
@@ -116,7 +125,10 @@ bool SplitAtCursor(TextStore& store) {
   int oc = w->cursorCol;
   TextLine* added = SplitLine(store, TextPosition{old, oc});
   if (added == nullptr) return false;
+  const int32_t k = w->lineNumber;
+  LinesAdded(store, w->textId, k == 0 ? 0 : k + 1, 1, w);
   w->curLine = added;
+  MoveLineNumber(w, 1);
   w->cursorCol = 1;
   int d = 0;
   if (w->autoIndent && FirstNonBlank(old) > 1) {
@@ -187,6 +199,9 @@ bool JoinAtCursor(TextStore& store) {
   if (beginMoves && BlockDisplayable(store)) line->SetFlags(BlockFlag);
   DetachFromWindows(store, following);
   JoinInPlace(store, line, a);
+  // The joined line was the one after the cursor line.
+  const int32_t k = w->lineNumber;
+  LinesAdded(store, w->textId, k == 0 ? 0 : k + 2, -1, w);
   return true;
 }
 
@@ -200,12 +215,14 @@ void DetachFromWindows(TextStore& store, TextLine* line) {
         if (w->curLine == line) {
           w->curLine = line->prev();
           w->cursorRow = 1;
+          MoveLineNumber(w, -1);
         }
         w->topLine = line->prev();
       } else if (line->next() != nullptr) {
         if (w->curLine == line) {
           w->curLine = line->next();
           w->cursorRow = 1;
+          MoveLineNumber(w, 1);
         } else {
           --w->cursorRow;
         }
@@ -219,14 +236,17 @@ void DetachFromWindows(TextStore& store, TextLine* line) {
           w->topLine = current->curLine;
           w->curLine = current->curLine;
           w->cursorRow = 1;
+          w->lineNumber = current->lineNumber;
         }
       }
     } else if (w->curLine == line) {
       if (line->next() != nullptr) {
         w->curLine = line->next();
+        MoveLineNumber(w, 1);
       } else {
         w->curLine = line->prev();
         --w->cursorRow;
+        MoveLineNumber(w, -1);
       }
     } else {
       // Is the line above the cursor within the window?
@@ -236,6 +256,7 @@ void DetachFromWindows(TextStore& store, TextLine* line) {
         if (p == line) {
           if (w->curLine->next() != nullptr) {
             w->curLine = w->curLine->next();
+            MoveLineNumber(w, 1);
           } else {
             --w->cursorRow;
           }

@@ -21,8 +21,9 @@ int FirstNonBlank(const TextLine* line);
 // The first line of the text that holds the line.
 TextLine* FirstLineOf(TextLine* line);
 
-// Links added after existing.
-void InsertLineAfter(TextLine* existing, TextLine* added);
+// Links added after existing; when existing was the last line of a text,
+// added becomes it.
+void InsertLineAfter(TextStore& store, TextLine* existing, TextLine* added);
 
 // Opens n blank cells at column col, moving the text from col right; block
 // marks after col and markers at or after it move with the text. False when
@@ -56,7 +57,8 @@ bool JoinAtCursor(TextStore& store);
 // Moves every window's topLine and curLine off a line about to leave its
 // text, keeping each window's cursor row valid. For a line that is the whole
 // text, the current window (on the same text) must already show its
-// replacement.
+// replacement. A window's line number follows its cursor's step in the text
+// as it still is; the line's leaving is the caller's to tell (LinesAdded).
 void DetachFromWindows(TextStore& store, TextLine* line);
 
 // After n cells were inserted (n > 0) or removed (n < 0) at col: block marks

@@ -73,6 +73,9 @@ struct TextStore {
   EditWindow* FirstWindow = nullptr;
   int WindowCount = 0;
   WindowDefaults windowDefaults;
+  // What is known of each text's ends and size: one record more than there
+  // are window records, so that a new text always finds one.
+  std::array<TextRecord, 8> textRecords{};
   // The screen rows the windows share: status line of the first window
   // (the prompt row) to the last text row.
   int WindowAreaTop = 2;

@@ -93,8 +93,8 @@ struct EditWindow {
   bool modified = false;        // changed since last read or written
   int cursorRow = 1;            // cursor row counted from firstTextRow, 1-based
   int cursorCol = 1;            // cursor column in curLine, 1-based
-  int32_t lineNumber = 1;       // number of curLine in its text, counted between keys
-  int64_t charOffset = 0;       // place of the cursor in bytes, counted between keys
+  int32_t lineNumber = 1;       // number of curLine in its text; 0 while not known
+  int64_t charOffset = 0;       // place of the cursor in bytes, as the last count found it
   TextLine* topLine = nullptr;  // line shown on firstTextRow
   TextLine* curLine = nullptr;  // line under the cursor
   int textId = 0;               // windows with equal textId show the same text
@@ -108,6 +108,17 @@ struct EditWindow {
 
   // Number of text rows of the window.
   int TextRows() const { return bottomRow - topRow; }
+};
+
+// What is known of one text as a whole, so that its ends and its size need
+// no walk: its first and last line and how many lines it holds. Each is none
+// (0) while not known. Texts have no header record; these live in the store,
+// one for each text id.
+struct TextRecord {
+  int textId = -1;  // -1: the record is free
+  TextLine* first = nullptr;
+  TextLine* last = nullptr;
+  int32_t lineCount = 0;
 };
 
 }  // namespace pellomar

@@ -1,11 +1,13 @@
 #include "text/Windows.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstdlib>
 #include <tuple>
+#include <vector>
 
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -43,14 +45,33 @@ static_assert(std::tuple_size_v<decltype(TextStore::windowRecords)> <
 
 }  // namespace
 
-bool TextHolds(TextLine* start, const TextLine* line) {
-  for (TextLine* p = start; p != nullptr; p = p->next()) {
-    if (p == line) return true;
-  }
-  for (TextLine* p = start; p != nullptr; p = p->prev()) {
-    if (p == line) return true;
+bool DistanceTo(const TextLine* start, const TextLine* line, int32_t& distance) {
+  // Both ways at once, a step each in turn: a line near the start is found
+  // soon, however long the text is either way.
+  const TextLine* down = start;
+  const TextLine* up = start;
+  for (int32_t steps = 0; down != nullptr || up != nullptr; ++steps) {
+    if (down != nullptr) {
+      if (down == line) {
+        distance = steps;
+        return true;
+      }
+      down = down->next();
+    }
+    if (up != nullptr) {
+      if (up == line) {
+        distance = -steps;
+        return true;
+      }
+      up = up->prev();
+    }
   }
   return false;
+}
+
+bool TextHolds(TextLine* start, const TextLine* line) {
+  int32_t distance = 0;
+  return start != nullptr && DistanceTo(start, line, distance);
 }
 
 bool NewText(TextStore& store, EditWindow* window) {
@@ -62,12 +83,14 @@ bool NewText(TextStore& store, EditWindow* window) {
   window->curLine = line;
   window->cursorRow = 1;
   window->cursorCol = 1;
+  window->lineNumber = 1;
   // Ids are handed out in turn, skipping those still in use, so that two
   // texts never share one however many were opened before.
   int id = store.NextTextId;
   while (TextIdInUse(store, window, id)) id = (id + 1) % kTextIdCycle;
   window->textId = id;
   store.NextTextId = (id + 1) % kTextIdCycle;
+  RecordNewText(store, window->textId, line);
   return true;
 }
 
@@ -195,11 +218,16 @@ bool TextShared(TextStore& store, EditWindow* window) {
 }
 
 EditWindow* FindWindowShowing(TextStore& store, TextLine* line) {
+  int32_t distance = 0;
+  return FindWindowShowing(store, line, distance);
+}
+
+EditWindow* FindWindowShowing(TextStore& store, TextLine* line, int32_t& distance) {
   EditWindow* start = store.CurrentWindow;
   if (start == nullptr || line == nullptr) return nullptr;
   EditWindow* w = start;
   do {
-    if (TextHolds(w->topLine, line)) return w;
+    if (w->topLine != nullptr && DistanceTo(w->topLine, line, distance)) return w;
     w = w->next;
   } while (w != start && w != nullptr);
   return nullptr;
@@ -329,12 +357,28 @@ void SetCursorColumn(TextStore& store, int col) {
 
 void GoToLine(TextStore& store, int32_t n) {
   EditWindow* w = store.CurrentWindow;
-  TextLine* p = FirstLineOf(w->topLine);
-  int32_t i = 1;
-  while (i < n && p->next() != nullptr) {
-    p = p->next();
-    ++i;
+  const TextRecord& record = TextRecordOf(store, w->textId);
+  int32_t target = std::max(n, int32_t{1});
+  if (record.lineCount != 0) target = std::min(target, record.lineCount);
+  // From whichever known line is nearest: the first, the cursor's or the last.
+  TextLine* p = nullptr;
+  int32_t i = 0;
+  auto consider = [&](TextLine* line, int32_t number) {
+    if (line != nullptr && number != 0 &&
+        (p == nullptr || std::abs(target - number) < std::abs(target - i))) {
+      p = line;
+      i = number;
+    }
+  };
+  consider(record.first, 1);
+  consider(w->curLine, w->lineNumber);
+  consider(record.last, record.lineCount);
+  if (p == nullptr) {
+    p = FirstLineOfText(store, w);
+    i = 1;
   }
+  for (; i > target; --i) p = p->prev();
+  for (; i < target && p->next() != nullptr; ++i) p = p->next();
   w->topLine = p;
   w->curLine = p;
   w->cursorRow = 1;
@@ -351,7 +395,7 @@ void ResetPosition(EditWindow* window) {
 
 int StepCursorUp(EditWindow* w) {
   if (w->curLine->prev() == nullptr) return 0;
-  --w->lineNumber;
+  MoveLineNumber(w, -1);
   w->curLine = w->curLine->prev();
   if (w->cursorRow <= 1) {
     w->topLine = w->topLine->prev();
@@ -363,7 +407,7 @@ int StepCursorUp(EditWindow* w) {
 
 int StepCursorDown(EditWindow* w) {
   if (w->curLine->next() == nullptr) return 0;
-  ++w->lineNumber;
+  MoveLineNumber(w, 1);
   w->curLine = w->curLine->next();
   if (w->cursorRow >= w->TextRows()) {
     w->topLine = w->topLine->next();
@@ -373,29 +417,51 @@ int StepCursorDown(EditWindow* w) {
   return 0;
 }
 
+void PlaceCursorBelow(EditWindow* w, TextLine* line, int32_t below) {
+  const int rows = w->TextRows();
+  if (below >= 0 && below <= rows - w->cursorRow) {
+    w->cursorRow += static_cast<int>(below);
+  } else if (below >= 0 && below < rows) {
+    // The window scrolls by a few lines: its top line steps down.
+    for (int32_t n = w->cursorRow + below - rows; n > 0; --n) w->topLine = w->topLine->next();
+    w->cursorRow = rows;
+  } else {
+    TextLine* top = line;
+    for (int row = rows; row > 1; --row) top = top->prev();
+    w->topLine = top;
+    w->cursorRow = rows;
+  }
+  w->curLine = line;
+}
+
 bool JumpToPosition(TextStore& store, TextPosition target) {
   if (target.line == nullptr) {
     store.refusal = Refusal::PositionNotSet;
     return false;
   }
-  EditWindow* holder = FindWindowShowing(store, target.line);
+  int32_t below = 0;  // lines from the window's top line to the target
+  EditWindow* holder = FindWindowShowing(store, target.line, below);
   if (holder == nullptr) {
     store.refusal = Refusal::PositionNotShown;
     return false;
   }
   store.CurrentWindow = holder;
   EditWindow* w = holder;
-  while (w->curLine->prev() != nullptr && w->curLine != w->topLine && w->curLine != target.line) {
-    StepCursorUp(w);
-  }
-  while (w->curLine->next() != nullptr && w->curLine != target.line) StepCursorDown(w);
-  if (w->curLine != target.line) {
-    // The line lies above the window: show it on the first text row. The line
-    // number is counted again between keystrokes.
+  // Where stepping the cursor up to the target, or else up to the top line
+  // and down to the target, would leave it: a target inside the window is
+  // reached without scrolling, one below scrolls it just far enough, one
+  // above is shown on the first text row.
+  const int32_t topNumber = w->lineNumber == 0 ? 0 : w->lineNumber - (w->cursorRow - 1);
+  if (below < 0) {
     w->topLine = target.line;
     w->curLine = target.line;
     w->cursorRow = 1;
+  } else {
+    w->curLine = w->topLine;
+    w->cursorRow = 1;
+    PlaceCursorBelow(w, target.line, below);
   }
+  w->lineNumber = topNumber == 0 ? 0 : topNumber + below;
   w->cursorCol = target.col;
   return true;
 }

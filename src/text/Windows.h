@@ -44,11 +44,17 @@ void PreviousWindow(TextStore& store);
 
 // Does another window show the window's text?
 bool TextShared(TextStore& store, EditWindow* window);
-// The first window, from the current one around the ring, whose text holds
-// the line; nullptr if none does.
 // True when line is start or another line of start's text.
 bool TextHolds(TextLine* start, const TextLine* line);
+// The same, with how many lines line lies below start (negative: above).
+// The text is walked both ways from start at once, so a line near start is
+// found soon.
+bool DistanceTo(const TextLine* start, const TextLine* line, int32_t& distance);
+// The first window, from the current one around the ring, whose text holds
+// the line; nullptr if none does. distance: how far the line lies below
+// that window's top line (negative: above).
 EditWindow* FindWindowShowing(TextStore& store, TextLine* line);
+EditWindow* FindWindowShowing(TextStore& store, TextLine* line, int32_t& distance);
 // Every window on the current window's text gets the name (at most 64
 // characters).
 void RenameText(TextStore& store, const std::string& name);
@@ -81,6 +87,11 @@ void ResetPosition(EditWindow* window);
 // down, -1 when it moved up, 0 for none. Nothing moves at the text's end.
 int StepCursorUp(EditWindow* w);
 int StepCursorDown(EditWindow* w);
+// The cursor goes to line, `below` lines under the cursor line (below < 0:
+// farther than the window shows), where stepping it down would leave it: on
+// its row when the window shows the line, else on the last text row with the
+// window scrolled just far enough. The line number is the caller's.
+void PlaceCursorBelow(EditWindow* w, TextLine* line, int32_t below);
 
 // Makes the position the cursor position. When the current window's text does
 // not hold its line, the first window around the ring whose text does becomes

@@ -372,7 +372,7 @@ const std::string kAbort = "<Ctrl-U><Esc>";
 TEST(SearchAbort, StopsALongSearchAtOnce) {
   TestEditor t(SearchSetup());
   t.SetText(LongText(20000, "x", "cat"));
-  t.console.FeedLater(KeyBytes(kAbort), 2000);
+  t.console.FeedLater(KeyBytes(kAbort), 15);
   t.Type(Find("cat"));
   ASSERT_FALSE(t.Waiting());
   EXPECT_EQ(t.ed.SearchText, "cat") << "the abort came after the prompts";
@@ -387,7 +387,7 @@ TEST(SearchAbort, StopsALongSearchAtOnce) {
 TEST(SearchAbort, ShowsCommandAbortedUntilEsc) {
   TestEditor t(SearchSetup());
   t.SetText(LongText(20000, "x", "cat"));
-  t.console.FeedLater(KeyBytes("<Ctrl-U>"), 2000);
+  t.console.FeedLater(KeyBytes("<Ctrl-U>"), 15);
   t.Type(Find("cat"));
   ASSERT_TRUE(t.Waiting());
   ExpectRow(t, 2, "  Command aborted - Press <Esc> to continue");
@@ -459,6 +459,21 @@ TEST(SearchLimits, ALineTooLongEndsTheReplace) {
   EXPECT_LE(first->capacity, MaxLineCells);
   for (int c = 1; c <= LineLength(first); ++c) ASSERT_EQ(first->text()[c], 'a') << c;
   EXPECT_TRUE(t.Window()->modified);
+}
+
+// A longer replacement widens a line only when its cells cannot hold the
+// text: a short line replaced longer and back again and again keeps a short
+// buffer, and is never refused as too long.
+TEST(SearchLimits, AShortLineWidenedAgainAndAgainStaysShort) {
+  TestEditor t(SearchSetup());
+  t.SetText("{|}ab\nend");
+  for (int round = 0; round < 150; ++round) {
+    t.Type(Replace("ab", "abc", "gn") + Replace("abc", "ab", "gn"));
+    ASSERT_FALSE(t.Waiting()) << "round " << round << ": " << t.PromptRow();
+  }
+  const TextLine* first = FirstLineOf(t.Window()->curLine);
+  EXPECT_EQ(LineLength(first), 2);
+  EXPECT_LT(first->capacity, 16);
 }
 
 TEST(SearchLimits, RunningShortOfMemoryEndsTheReplace) {

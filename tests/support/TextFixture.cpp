@@ -36,7 +36,7 @@ TextLine* TryBuildText(EditorState& ed, const std::vector<std::string>& lines, i
       line->setPrev(nullptr);
       first = line;
     } else {
-      InsertLineAfter(last, line);
+      InsertLineAfter(ed.text, last, line);
     }
     last = line;
   }
@@ -82,6 +82,7 @@ bool ShowText(EditorState& ed, EditWindow* window, const std::vector<std::string
   window->curLine = first;
   window->cursorRow = 1;
   window->cursorCol = 1;
+  window->lineNumber = 1;
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 
 namespace pellomar {
 
@@ -162,12 +163,17 @@ void PutText(EditorState& ed, EditWindow* window, const TextPicture& picture, in
     line->setPrev(nullptr);
     for (std::size_t c = 0; c < text.size(); ++c)
       line->text()[c + 1] = static_cast<uint8_t>(text[c]);
-    if (!lines.empty()) InsertLineAfter(lines.back(), line);
+    if (!lines.empty()) InsertLineAfter(ed.text, lines.back(), line);
     lines.push_back(line);
   }
   auto lineOf = [&](const TextPicture::Mark& mark) {
     return lines[static_cast<std::size_t>(mark.line - 1)];
   };
+  // Known as for a text read from a file: its ends and its size.
+  TextRecord& record = TextRecordOf(ed.text, window->textId);
+  record.first = lines.front();
+  record.last = lines.back();
+  record.lineCount = static_cast<int32_t>(lines.size());
 
   for (EditWindow* other : sharing) {
     other->topLine = other->curLine = lines.front();

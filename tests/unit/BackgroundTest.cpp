@@ -185,7 +185,7 @@ TEST_F(ScreenTest, CountLinesStoresNothingWhenAKeyStopsIt) {
   ScreenEditor::PutCursorOn(window, 25, 2);
   editor.console.Feed("k");
   CountLines(ed.screen, window);
-  EXPECT_EQ(window->lineNumber, 1);
+  EXPECT_EQ(window->lineNumber, 0);
   EXPECT_EQ(window->charOffset, 0);
   // A short walk (up to four lines) finishes before it looks at the keyboard.
   editor.SetNumberedText(window, 4);
@@ -198,10 +198,33 @@ TEST_F(ScreenTest, LineNumberOfALongTextShowsOnceCounted) {
   editor.SetNumberedText(window, 2000);
   TextLine* last = ScreenEditor::LineAt(window, 2000);
   window->topLine = window->curLine = last;  // jumped there without counting
+  window->lineNumber = 0;
   ASSERT_GT(RunUntilIdle(ed), 0);
   EXPECT_EQ(window->lineNumber, 2000);
   EXPECT_EQ(editor.Row(23).substr(68, 5), "2000 ");
   EXPECT_EQ(editor.Row(3), ScreenEditor::Padded("line 2000"));
+}
+
+// The count of a number not known comes after the frame is shown: the
+// frame shows the new rows at once, its status line without a number.
+TEST_F(ScreenTest, AFrameIsShownBeforeACount) {
+  editor.SetNumberedText(window, 2000);
+  window->topLine = window->curLine = ScreenEditor::LineAt(window, 2000);
+  window->lineNumber = 0;
+  ed.screen.RedrawNeeded = true;
+  const int presents = editor.console.Presents();
+  BackgroundStep(ed.screen);
+  ASSERT_EQ(editor.console.Presents(), presents + 1);
+  std::string shownStatus;
+  for (int c = 0; c < 80; ++c) {
+    shownStatus += static_cast<char>(editor.console.ShownCells()[22 * 80 + c].ch);
+  }
+  EXPECT_EQ(shownStatus.substr(63, 10), "Line      ") << "shown before the count";
+  std::string shownTop;
+  for (int c = 0; c < 9; ++c)
+    shownTop += static_cast<char>(editor.console.ShownCells()[2 * 80 + c].ch);
+  EXPECT_EQ(shownTop, "line 2000");
+  EXPECT_EQ(editor.Row(23).substr(63, 10), "Line 2000 ") << "then counted and drawn";
 }
 
 TEST_F(ScreenTest, AnIdleEditorDoesNothingOnTheNextStep) {

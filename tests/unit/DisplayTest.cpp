@@ -82,6 +82,8 @@ const std::string k70 = "ABCDEF" + k64;
 const StatusCase kDisplayCases[] = {
     StatusCase{"ShortName", "NONAME", 1, StatusRow("NONAME", "1")},
     StatusCase{"BigLineNumber", "A.TXT", 1234567, StatusRow("A.TXT", "1234567")},
+    // A number not known yet is left off.
+    StatusCase{"NumberNotKnown", "A.TXT", 0, StatusRow("A.TXT", "")},
     // "Line" covers the name's characters in columns 64 to 67.
     StatusCase{"SixtyFourCharacters", k64, 42, StatusRow(k64, "42")},
     // A longer name shows by its last 64 characters.

@@ -420,6 +420,7 @@ TEST_F(EditingFixture, RefusedDeleteWordJoinKeepsAnotherWindowsCursorRow) {
   EditWindow* second = ShareBelow(ed);
   ASSERT_NE(second, nullptr);
   second->curLine = LineAt(3);
+  second->lineNumber = 4;
   FitCursorRows(ed.text);
   ASSERT_EQ(second->cursorRow, 4);
   first->cursorCol = 990;  // 989 + 20 characters would pass the limit

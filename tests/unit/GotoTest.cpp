@@ -56,7 +56,7 @@ TEST_P(GoToLineCases, ShowTheLineAtTheTop) {
   MovementTestEditor t;
   t.Show(Numbered(c.lines), 10, c.top, c.line, 7);
   EditWindow* w = t.Window();
-  if (c.staleCount != 0) w->lineNumber = c.staleCount;
+  if (c.staleCount != 0) w->lineNumber = 0;  // placed without counting
   t.console.Later(c.answer);
   if (c.invalid) t.console.Later("\x1b");
   GoToLineCommand(t.ed);
@@ -342,6 +342,7 @@ TEST_F(TwoWindows, APositionInTheCurrentTextNeverChangesWindow) {
   lower->topLine = MovementTestEditor::LineAt(upper->topLine, 20);
   lower->curLine = lower->topLine;
   lower->cursorRow = 1;
+  lower->lineNumber = 20;
   lower->textId = upper->textId;
   t.ed.text.CurrentWindow = lower;
   t.PutMarker(0, MovementTestEditor::LineAt(upper->topLine, 4), 1);

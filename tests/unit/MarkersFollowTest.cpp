@@ -37,6 +37,7 @@ TEST_P(FollowCases, JumpLandsOnTheMarkedCharacter) {
   // The cursor goes to the top, out of the way of lines that leave the text.
   t.Window()->curLine = t.Window()->topLine;
   t.Window()->cursorRow = 1;
+  t.Window()->lineNumber = 1;
   t.Window()->cursorCol = 1;
   c.edit(t);
   t.ExpectStoreValid();
@@ -66,22 +67,33 @@ const FollowCase kEditsCases[] = {
     FollowCase{"SplitBefore", 1, 5, false,
                [](MovementTestEditor& t) {
                  ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 3}), nullptr);
+                 t.LinesCameAfter(1, 1);
                },
                2, 3, 'x'},
     FollowCase{"SplitAtTheMarker", 1, 5, false,
                [](MovementTestEditor& t) {
                  ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 5}), nullptr);
+                 t.LinesCameAfter(1, 1);
                },
                2, 1, 'x'},
     FollowCase{"SplitAfter", 1, 5, false,
                [](MovementTestEditor& t) {
                  ASSERT_NE(SplitLine(t.ed.text, {t.LineAt(1), 6}), nullptr);
+                 t.LinesCameAfter(1, 1);
                },
                1, 5, 'x'},
     FollowCase{"JoinOntoTheLineAbove", 2, 2, false,
-               [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
+               [](MovementTestEditor& t) {
+                 JoinNext(t.ed.text, t.LineAt(1), 8);
+                 t.LinesCameAfter(1, -1);
+               },
+               1, 10, 'e'},
     FollowCase{"JoinWhileHidden", 2, 2, true,
-               [](MovementTestEditor& t) { JoinNext(t.ed.text, t.LineAt(1), 8); }, 1, 10, 'e'},
+               [](MovementTestEditor& t) {
+                 JoinNext(t.ed.text, t.LineAt(1), 8);
+                 t.LinesCameAfter(1, -1);
+               },
+               1, 10, 'e'},
     // While hidden, the column fix-ups leave the markers alone.
     FollowCase{
         "InsertWhileHiddenLeavesIt", 1, 5, true,

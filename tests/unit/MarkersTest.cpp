@@ -53,6 +53,7 @@ TEST_P(MarkerCases, LeaveTheMarkersAndTheirFlags) {
     } else {
       w->curLine = t.LineAt(op.line);
       w->cursorRow = op.line;
+      w->lineNumber = op.line;
       w->cursorCol = op.col;
       SetMarker(t.ed, op.n);
     }

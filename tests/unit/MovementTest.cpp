@@ -219,9 +219,9 @@ const MoveCase kPageMovesCases[] = {
     MoveCase{"TopOfText", Numbered(30), 5, {10, 12, 7}, TopOfText, {1, 1, 1}},
     MoveCase{"EndOfText", Numbered(30), 5, {1, 1, 1}, EndOfText, {26, 30, 8}},
     MoveCase{"EndOfTextShown", Numbered(3), 5, {1, 1, 1}, EndOfText, {1, 3, 7}},
-    MoveCase{"TopOfWindow", Numbered(30), 5, {3, 6, 2}, TopOfWindow, {3, 3, 2}, kUnchecked, 0, 6},
+    MoveCase{"TopOfWindow", Numbered(30), 5, {3, 6, 2}, TopOfWindow, {3, 3, 2}, kUnchecked, 0, 0},
     MoveCase{
-        "BottomOfWindow", Numbered(30), 5, {3, 4, 2}, BottomOfWindow, {3, 7, 2}, kUnchecked, 0, 4},
+        "BottomOfWindow", Numbered(30), 5, {3, 4, 2}, BottomOfWindow, {3, 7, 2}, kUnchecked, 0, 0},
     MoveCase{"BottomOfWindowOnShortText",
              Numbered(4),
              10,
@@ -230,7 +230,7 @@ const MoveCase kPageMovesCases[] = {
              {2, 4, 2},
              kUnchecked,
              0,
-             2},
+             0},
 };
 
 INSTANTIATE_TEST_SUITE_P(PageMoves, MovementCases, ::testing::ValuesIn(kPageMovesCases),

@@ -19,6 +19,7 @@
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar::testing {
@@ -92,6 +93,11 @@ class MovementTestEditor {
   // Line n (from 1) of the text holding `any`.
   static TextLine* LineAt(TextLine* any, int n) { return test::LineAt(any, n); }
   TextLine* LineAt(int n) { return LineAt(Window()->topLine, n); }
+  // A test that split or joined lines by hand tells the text's record: n
+  // lines came (went, when negative) after line `after`.
+  void LinesCameAfter(int after, int n) {
+    LinesAdded(ed.text, Window()->textId, n > 0 ? after + 1 : after + 1 - n, n, nullptr);
+  }
 
   // The number (from 1) of the line in its text.
   static int NumberOf(const TextLine* line) { return test::LineIndex(line); }

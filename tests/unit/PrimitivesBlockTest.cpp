@@ -8,6 +8,7 @@
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -110,10 +111,12 @@ TEST_F(PrimitivesBlockTest, MoveWindowsOutOfBlock) {
   test::ShowText(ed, other, {"elsewhere"});
   ed.text.Block = {{Line(2), 4}, {Line(4), 3}};
   top->curLine = Line(3);  // inside
+  top->lineNumber = 3;
   top->cursorRow = 3;
   top->cursorCol = 1;
   middle->topLine = Line(4);  // the end line, after the end column
   middle->curLine = Line(5);
+  middle->lineNumber = 5;
   middle->cursorRow = 2;
   middle->cursorCol = 2;
   TextLine* otherTop = other->topLine;
@@ -148,10 +151,12 @@ TEST_P(DetachTest, MovesTheOtherWindowOffTheLine) {
   test::ShareText(ed, other, mine);
   other->topLine = Line(c.top);
   other->curLine = Line(c.cur);
+  other->lineNumber = c.cur;
   other->cursorRow = c.cur - c.top + 1;
   // The current window stands on line 1 (or 2 when line 1 leaves).
   if (c.line == 1) {
     mine->topLine = mine->curLine = Line(2);
+    mine->lineNumber = 2;
   }
   TextLine* wantTop = Line(c.wantTop);
   TextLine* wantCur = Line(c.wantCur);
@@ -160,9 +165,13 @@ TEST_P(DetachTest, MovesTheOtherWindowOffTheLine) {
   EXPECT_EQ(other->topLine, wantTop);
   EXPECT_EQ(other->curLine, wantCur);
   EXPECT_EQ(other->cursorRow, c.wantRow);
-  // Unlink and keep the line, as delete line does; everything must hold.
+  // Unlink and keep the line, as delete line does, counting the lines that
+  // move up; everything must hold.
   if (leaving->prev() != nullptr) leaving->prev()->setNext(leaving->next());
   if (leaving->next() != nullptr) leaving->next()->setPrev(leaving->prev());
+  if (leaving->prev() == nullptr) FirstLineBecomes(ed.text, leaving, leaving->next());
+  if (leaving->next() == nullptr) LastLineBecomes(ed.text, leaving, leaving->prev());
+  LinesAdded(ed.text, mine->textId, c.line + 1, -1, nullptr);
   EXPECT_EQ(CheckTextStore(ed.text), "");
   FreeLine(ed.text, leaving);
 }

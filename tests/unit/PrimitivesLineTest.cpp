@@ -257,6 +257,7 @@ TEST_F(PrimitivesLineTest, JoinAtCursorThatCannotBeMadeMovesNothing) {
   EditWindow* below = Split(1);
   test::ShareText(ed, below, top);
   below->curLine = Line(2);
+  below->lineNumber = 2;
   below->cursorRow = 2;
   ShowBlock({Line(2), 10}, {Line(2), 20});
   top->cursorCol = 501;

@@ -16,6 +16,7 @@
 #include "support/TextNotation.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -76,6 +77,7 @@ struct ScreenEditor {
     int row = 1;
     for (TextLine* l = w->topLine; l != w->curLine; l = l->next()) ++row;
     w->cursorRow = row;
+    w->lineNumber = 0;  // not counted yet
   }
 
   // Splits the window area in two as a file open does: the start-up window

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "SearchFixture.h"
 #include "commands/Movement.h"
 #include "commands/SearchEngine.h"
+#include "text/LineStorage.h"
 #include "text/WordChars.h"
 
 namespace pellomar {
@@ -164,10 +168,91 @@ TEST_F(FindTextTest, AbortStopsTheWalkAtOnce) {
   for (int i = 0; i < 1000; ++i) text += "x\n";
   SetText(text + "needle");
   ed.input.AbortArmed = true;
-  console.PressLater(std::string(1, static_cast<char>(ed.input.AbortKey)) + kEsc, 10);
+  console.PressLater(std::string(1, static_cast<char>(ed.input.AbortKey)) + kEsc, 2);
   using P = std::pair<int, int>;
   EXPECT_EQ(Find("needle", "", 1, 1), P(0, 0));
   EXPECT_TRUE(ed.input.AbortRequested);
+}
+
+// Long texts whose lines mostly lie one after another in the heap, as a
+// file read leaves them, some grown elsewhere since and some with blank
+// cells after their characters: a forward search finds the first match a
+// plain look at every line finds, and counts the lines it crossed.
+TEST_F(FindTextTest, FindsWhatALookAtEveryLineFindsOverLongTexts) {
+  std::mt19937 random(20240611);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const std::string letters = "abAB ,x";
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 0, n = pick(20, 400); i < n; ++i) {
+      std::string line;
+      for (int k = 0, len = pick(0, 12); k < len; ++k) line += letters[pick(0, 6)];
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      text += (i > 0 ? "\n" : "") + line;
+    }
+    SetText(text);
+    for (int i = 1; i <= static_cast<int>(lines.size()); ++i) {
+      // Some lines grow: a bigger buffer elsewhere, blanks after the text,
+      // and new characters (the old buffer keeps the old ones, unread).
+      if (pick(0, 9) != 0) continue;
+      TextLine* grown = Line(i);
+      ASSERT_TRUE(GrowLine(ed.text, grown, pick(14, 40)));
+      std::string& line = lines[static_cast<std::size_t>(i - 1)];
+      for (char& c : line) c = letters[static_cast<std::size_t>(pick(0, 5))];
+      if (!line.empty() && line.back() == ' ') line.back() = 'x';
+      std::memcpy(grown->text() + 1, line.data(), line.size());
+    }
+    for (int trial = 0; trial < 20; ++trial) {
+      std::string pattern;
+      for (int k = 0, len = pick(1, 4); k < len; ++k) pattern += letters[pick(0, 6)];
+      const std::string options = std::string(pick(0, 1) ? "u" : "") + (pick(0, 3) ? "" : "w");
+      const int from = pick(1, static_cast<int>(lines.size()));
+      // The model: every line from the start line on, each with its line end
+      // (carriage return and line feed, or two blanks after the last line).
+      std::pair<int, int> expected{0, 0};
+      SearchFlags flags = ParseSearchOptions(options);
+      auto fold = [&](char c) { return flags.IgnoreCase && c >= 'a' && c <= 'z' ? c - 32 : c; };
+      for (int l = from; l <= static_cast<int>(lines.size()) && expected.first == 0; ++l) {
+        const std::string cells =
+            lines[static_cast<std::size_t>(l - 1)] +
+            (l < static_cast<int>(lines.size()) ? std::string("\r\n") : std::string("  "));
+        const int n = static_cast<int>(cells.size());
+        const int p = static_cast<int>(pattern.size());
+        for (int k = 1; k + p - 1 <= n; ++k) {
+          bool same = true;
+          for (int i = 0; i < p && same; ++i) {
+            same = fold(cells[static_cast<std::size_t>(k - 1 + i)]) ==
+                   fold(pattern[static_cast<std::size_t>(i)]);
+          }
+          if (same && flags.WholeWord &&
+              !((k == 1 || IsWordDelimiter(static_cast<uint8_t>(cells[k - 2]))) &&
+                (k + p > n || IsWordDelimiter(static_cast<uint8_t>(cells[k + p - 1]))))) {
+            // Not on its own: the search goes on from the next column, and
+            // gives the line up when no match fits from there.
+            if (k + 1 + p > n) break;
+            continue;
+          }
+          if (same) {
+            expected = {l, k};
+            break;
+          }
+        }
+      }
+      SearchContext search(pattern, flags);
+      int col = 1;
+      TextLine* found = FindText(ed, search, Line(from), col);
+      const std::pair<int, int> got = found == nullptr
+                                          ? std::pair<int, int>{0, 0}
+                                          : std::pair<int, int>{LineNumberOf(found), col};
+      ASSERT_EQ(got, expected) << "'" << pattern << "' with '" << options << "' from line " << from
+                               << " in round " << round;
+      if (found != nullptr) {
+        EXPECT_EQ(search.LinesCrossed(), got.first - from);
+      }
+    }
+  }
 }
 
 }  // namespace

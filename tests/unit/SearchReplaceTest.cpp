@@ -202,8 +202,9 @@ TEST_F(SearchFixture, ALineThatCannotGrowEndsTheReplace) {
   std::string shown = Run(ReplaceCommand, "a" + kEnter + "bb" + kEnter + "gn" + kEnter, kEsc);
   EXPECT_FALSE(exhausted);
   EXPECT_NE(shown.find("  Line too long"), std::string::npos) << shown;
-  // The first replacement stays; the second could not be made.
-  EXPECT_EQ(Text(), "bb" + std::string(994, 'a') + "\nabc");
+  // The replacements that the line could hold stay (999 characters); the
+  // next could not be made.
+  EXPECT_EQ(Text(), std::string(8, 'b') + std::string(991, 'a') + "\nabc");
 }
 
 TEST_F(SearchFixture, MatchesBeyondTheWindowScrollItOverFarApartLines) {

@@ -239,7 +239,7 @@ TEST_F(SearchFixture, AbortDuringALongSearchStopsAtOnce) {
   text += "needle";
   SetText(text);
   // Ctrl-U arrives while the search walks the lines; the box waits for Esc.
-  console.PressLater(std::string(1, static_cast<char>(ed.input.AbortKey)) + kEsc, 100);
+  console.PressLater(std::string(1, static_cast<char>(ed.input.AbortKey)) + kEsc, 12);
   std::string shown = Run(SearchCommand, Answers("needle", ""));
   EXPECT_FALSE(exhausted);
   EXPECT_NE(shown.find("  Command aborted"), std::string::npos) << shown;

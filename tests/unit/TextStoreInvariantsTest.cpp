@@ -29,6 +29,7 @@ struct Sample : test::TextStoreEditor {
     test::ShowText(ed, own, {"own"});
     upper->curLine = Line(3);
     upper->cursorRow = 3;
+    upper->lineNumber = 3;
     ed.text.Block = {{Line(2), 1}, {Line(4), 1}};
     ed.text.BlockHidden = false;
     for (int n = 2; n <= 4; ++n) Line(n)->SetFlags(BlockFlag);

@@ -74,8 +74,7 @@ TEST_F(LineStorageTest, GrowStepsAndKeepsCellsAndFlags) {
   EXPECT_TRUE(GrowLine(ed.text, line, 6));  // capacity - 1: nothing happens
   EXPECT_EQ(line->text(), buffer);
   EXPECT_EQ(line->capacity, 7);
-  EXPECT_TRUE(GrowLine(ed.text, line, 7));  // n = capacity reallocates, here to the same size
-  EXPECT_NE(line->text(), buffer);
+  EXPECT_TRUE(GrowLine(ed.text, line, 7));  // n = capacity grows, here to the same size
   EXPECT_EQ(line->capacity, 7);
   EXPECT_EQ(LineString(line), "abcdef");
   EXPECT_TRUE(GrowLine(ed.text, line, 8));
@@ -100,6 +99,35 @@ TEST_F(LineStorageTest, ExactGrowthGivesTheExactSize) {
   EXPECT_EQ(line->capacity, 12);
   EXPECT_EQ(LineString(line), "abc");
   FreeLine(ed.text, line);
+}
+
+// A line that grows takes the hole of a close size another line left,
+// whole: what it does not need is its room, which it grows into the next
+// time; the capacities are those of the buffer sizes, and freeing gives
+// every byte back.
+TEST_F(LineStorageTest, AGrowingLineTakesAHoleOfACloseSizeAndGrowsInItsRest) {
+  const std::size_t before = ed.text.heap.FreeBytes();
+  TextLine* wide = NewLine(ed.text, 20);  // a 24-byte buffer
+  TextLine* keep = NewLine(ed.text, 1);   // keeps the hole off the heap's top
+  uint8_t* hole = wide->text();
+  FreeLine(ed.text, wide);
+  TextLine* line = BuildText(ed, {"abcdef"});  // capacity 7, no room
+  ASSERT_EQ(BufferRoom(line), 0u);
+  ASSERT_TRUE(GrowLine(ed.text, line, 10));  // 16 bytes asked
+  EXPECT_EQ(line->text(), hole);
+  EXPECT_EQ(line->capacity, 15);
+  EXPECT_EQ(BufferRoom(line), 8u);
+  const std::size_t used = ed.text.heap.Used();
+  ASSERT_TRUE(GrowLine(ed.text, line, 16));  // 24 bytes: the room holds them
+  EXPECT_EQ(line->text(), hole);
+  EXPECT_EQ(line->capacity, 23);
+  EXPECT_EQ(BufferRoom(line), 0u);
+  EXPECT_EQ(ed.text.heap.Used(), used);
+  EXPECT_EQ(LineString(line), "abcdef");
+  for (int col = 7; col <= 23; ++col) EXPECT_EQ(line->text()[col], BlankChar) << col;
+  FreeLine(ed.text, line);
+  FreeLine(ed.text, keep);
+  EXPECT_EQ(ed.text.heap.FreeBytes(), before);
 }
 
 TEST_F(LineStorageTest, FreeingGivesEveryByteBack) {
@@ -144,7 +172,7 @@ TEST_F(LineStorageTest, LinesAsReadHoldTheirBytesAndCostTheirExactSize) {
     EXPECT_EQ(line->text()[0], BlankChar);
     EXPECT_EQ(line->text()[length + 1], BlankChar);
     EXPECT_EQ(line->flags, 0);
-    if (!lines.empty()) InsertLineAfter(lines.back(), line);
+    if (!lines.empty()) InsertLineAfter(ed.text, lines.back(), line);
     lines.push_back(line);
   }
   // Links over distances of any whole number of granules both ways.

@@ -17,6 +17,7 @@
 #include "text/Invariants.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Undo.h"
 #include "text/Windows.h"
 
@@ -61,6 +62,7 @@ class RandomEditor {
     int top = test::LineIndex(w->topLine);
     if (target < top) w->topLine = line;
     w->curLine = line;
+    w->lineNumber = target;
     w->cursorCol = Chance(70) ? Pick(1, LineLength(line) + 2) : Pick(1, 120);
     FitCursorRows(ed_.text);
   }
@@ -75,6 +77,7 @@ class RandomEditor {
     int col = W()->cursorCol;
     if (!SplitAtCursor(ed_.text)) return;
     W()->curLine = line;
+    MoveLineNumber(W(), -1);
     W()->cursorCol = col;
     FitCursorRows(ed_.text);
   }
@@ -128,13 +131,19 @@ class RandomEditor {
       if (added == nullptr) return;
       added->setPrev(old->prev());
       added->setNext(nullptr);
-      if (old->prev() != nullptr) old->prev()->setNext(added);
+      if (old->prev() != nullptr) {
+        old->prev()->setNext(added);
+      } else {
+        FirstLineBecomes(ed_.text, old, added);
+      }
+      LastLineBecomes(ed_.text, old, added);
       if (w->topLine == old) w->topLine = added;
       w->curLine = added;
     } else if (old->prev() == nullptr) {
       w->topLine = old->next();
       w->curLine = old->next();
       old->next()->setPrev(nullptr);
+      FirstLineBecomes(ed_.text, old, old->next());
     } else {
       if (w->topLine == old) w->topLine = old->next();
       w->curLine = old->next();
@@ -157,6 +166,9 @@ class RandomEditor {
       }
     }
     DetachFromWindows(ed_.text, old);
+    if (old->next() != nullptr) {
+      LinesAdded(ed_.text, w->textId, w->lineNumber == 0 ? 0 : w->lineNumber + 1, -1, w);
+    }
     if (old->next() != nullptr || LineLength(old) != 0) {
       PushDeletedLine(ed_.text, old);
     } else {
@@ -185,10 +197,15 @@ class RandomEditor {
       TextLine* cur = w->curLine;
       line->setPrev(cur->prev());
       line->setNext(cur);
-      if (cur->prev() != nullptr) cur->prev()->setNext(line);
+      if (cur->prev() != nullptr) {
+        cur->prev()->setNext(line);
+      } else {
+        FirstLineBecomes(ed_.text, cur, line);
+      }
       cur->setPrev(line);
       if (w->topLine == cur) w->topLine = line;
       w->curLine = line;
+      LinesAdded(ed_.text, w->textId, w->lineNumber, 1, w);
     }
     FitCursorRows(ed_.text);
   }

@@ -56,7 +56,7 @@ TEST_F(UndoStackTest, LoweringTheLimitTrimsOnlyTheStack) {
   TextLine* back = PopDeletedLine(ed.text);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(LineString(back), "c");
-  InsertLineAfter(ed.text.CurrentWindow->topLine, back);  // undeleted into the text
+  InsertLineAfter(ed.text, ed.text.CurrentWindow->topLine, back);  // undeleted into the text
   ed.text.undo.limit = 1;
   PushAll({"d"});
   EXPECT_EQ(Stack(), (std::vector<std::string>{"d"}));

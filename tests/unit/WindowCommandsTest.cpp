@@ -107,6 +107,7 @@ TEST_F(WindowsFixture, ResizeShowsItsPromptAndLeavesTheTextAlone) {
 TEST_F(WindowsFixture, ShrinkingKeepsTheCursorInside) {
   TwoWindows();
   for (int i = 0; i < 9; ++i) top->curLine = top->curLine->next();
+  top->lineNumber = 10;
   FitCursorRows(ed.text);
   ASSERT_EQ(top->cursorRow, 10);
   TextLine* second = top->topLine->next();

@@ -117,6 +117,7 @@ TEST_F(WindowsLayoutTest, SplitClampsTheUpperCursorRow) {
   TextLine* first = top->topLine;
   top->curLine = LineAt(first, 15);
   top->cursorRow = 15;
+  top->lineNumber = 15;
   Split(1);
   EXPECT_EQ(top->cursorRow, 10);
   EXPECT_EQ(top->curLine, LineAt(first, 15));
@@ -274,6 +275,7 @@ TEST_F(WindowsLayoutTest, FitCursorRowsScrollsOnlyAsFarAsNeeded) {
   ASSERT_EQ(top->TextRows(), 10);
   TextLine* first = top->topLine;
   top->curLine = LineAt(first, 16);  // 15 lines below topLine
+  top->lineNumber = 0;               // moved by hand, not counted
   FitCursorRows(ed.text);
   EXPECT_EQ(top->topLine, LineAt(first, 7));  // down 6 lines
   EXPECT_EQ(top->cursorRow, 10);
