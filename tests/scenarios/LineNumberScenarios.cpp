@@ -9,6 +9,7 @@
 #include "support/KeyTableArea.h"
 #include "support/Scenario.h"
 #include "support/ScratchDirectory.h"
+#include "support/TextNotation.h"
 
 namespace pellomar {
 namespace {
@@ -18,19 +19,6 @@ TestEditorSetup NumberSetup(TestEditorSetup setup = {}) {
   std::vector<KeyBinding> keys = EditingCommandKeys();
   keys.push_back({"<Alt-T>", 35});
   return WithKeys(keys, setup);
-}
-
-// The lines "L1" to "Ln", the cursor at the start of line `cursor`, marker
-// 1 at the start of line `marker` (0: none).
-std::string Lines(int n, int cursor, int marker = 0) {
-  std::string text;
-  for (int i = 1; i <= n; ++i) {
-    if (i > 1) text += "\n";
-    if (i == marker) text += "{1}";
-    if (i == cursor) text += "{|}";
-    text += "L" + std::to_string(i);
-  }
-  return text;
 }
 
 // Runs the keys with a check after every command: each window on the screen
@@ -91,30 +79,30 @@ TEST_P(LineNumbers, AreKnownAtOnceAfterEveryCommand) {
 }
 
 const NumberCase kNumberCases[] = {
-    {"DownAndUp", Lines(60, 5), "<Down><Down><Down><Up>", 7},
-    {"PageDownAndUp", Lines(60, 5), "<PgDn><PgDn><PgUp>", 24},
-    {"EndOfText", Lines(60, 5), "<Alt-E>", 60},
-    {"EndOfTextFromTheLastPage", Lines(60, 50), "<Alt-E>", 60},
-    {"TopOfText", Lines(60, 50), "<Ctrl-Home>", 1},
-    {"EndThenTopThenEnd", Lines(60, 30), "<Alt-E><Ctrl-Home><Alt-E>", 60},
-    {"BottomOfWindow", Lines(60, 5), "<Alt-B>", 20},
-    {"TopOfWindowAfterScrolling", Lines(60, 5), "<PgDn><Alt-B><Alt-W>", 20},
-    {"EnterAddsALine", Lines(60, 30), "<End><Enter><Enter>", 32},
-    {"BackspaceJoinsWithTheLineAbove", Lines(60, 30), "<Backspace>", 29},
-    {"DeleteLineKeepsTheNumber", Lines(60, 30), "<Alt-Y><Alt-Y>", 30},
-    {"DeletingTheLastLine", Lines(60, 60), "<Alt-Y>", 60},
-    {"UndeleteKeepsTheNumber", Lines(60, 30), "<Alt-Y><Down><Alt-U>", 31},
-    {"SplitWithTheCursorStaying", Lines(60, 30), "<Right><Alt-S><Down>", 31},
-    {"SearchForward", Lines(60, 2), "<F9>L55<Enter><Enter><Home>", 55},
-    {"SearchBackward", Lines(60, 58), "<F9>L3<Enter>bw<Enter><Home>", 3},
-    {"SearchFromTheTop", Lines(60, 58), "<F9>L4<Enter>g<Enter><Home>", 4},
-    {"SearchBackwardFromTheEnd", Lines(60, 5), "<F9>L5<Enter>gbw<Enter><Home>", 5},
-    {"ReplaceAll", Lines(60, 1), "<Alt-T>L<Enter>M<Enter>gn<Enter>", 60},
-    {"ReplaceAllBackward", Lines(60, 60), "<End><Alt-T>L<Enter>M<Enter>gnb<Enter>", 1},
-    {"MarkerAboveTheWindow", Lines(60, 50, 3), "<Ctrl-J>1", 3},
-    {"MarkerBelowTheWindow", Lines(60, 3, 50), "<Ctrl-J>1", 50},
-    {"BackToThePreviousPosition", Lines(60, 50, 3), "<Ctrl-J>1<Alt-R>", 50},
-    {"GoToLine", Lines(60, 50), "<Alt-G><Backspace><Backspace>17<Enter>", 17},
+    {"DownAndUp", NumberedLines(60, 5), "<Down><Down><Down><Up>", 7},
+    {"PageDownAndUp", NumberedLines(60, 5), "<PgDn><PgDn><PgUp>", 24},
+    {"EndOfText", NumberedLines(60, 5), "<Alt-E>", 60},
+    {"EndOfTextFromTheLastPage", NumberedLines(60, 50), "<Alt-E>", 60},
+    {"TopOfText", NumberedLines(60, 50), "<Ctrl-Home>", 1},
+    {"EndThenTopThenEnd", NumberedLines(60, 30), "<Alt-E><Ctrl-Home><Alt-E>", 60},
+    {"BottomOfWindow", NumberedLines(60, 5), "<Alt-B>", 20},
+    {"TopOfWindowAfterScrolling", NumberedLines(60, 5), "<PgDn><Alt-B><Alt-W>", 20},
+    {"EnterAddsALine", NumberedLines(60, 30), "<End><Enter><Enter>", 32},
+    {"BackspaceJoinsWithTheLineAbove", NumberedLines(60, 30), "<Backspace>", 29},
+    {"DeleteLineKeepsTheNumber", NumberedLines(60, 30), "<Alt-Y><Alt-Y>", 30},
+    {"DeletingTheLastLine", NumberedLines(60, 60), "<Alt-Y>", 60},
+    {"UndeleteKeepsTheNumber", NumberedLines(60, 30), "<Alt-Y><Down><Alt-U>", 31},
+    {"SplitWithTheCursorStaying", NumberedLines(60, 30), "<Right><Alt-S><Down>", 31},
+    {"SearchForward", NumberedLines(60, 2), "<F9>L55<Enter><Enter><Home>", 55},
+    {"SearchBackward", NumberedLines(60, 58), "<F9>L3<Enter>bw<Enter><Home>", 3},
+    {"SearchFromTheTop", NumberedLines(60, 58), "<F9>L4<Enter>g<Enter><Home>", 4},
+    {"SearchBackwardFromTheEnd", NumberedLines(60, 5), "<F9>L5<Enter>gbw<Enter><Home>", 5},
+    {"ReplaceAll", NumberedLines(60, 1), "<Alt-T>L<Enter>M<Enter>gn<Enter>", 60},
+    {"ReplaceAllBackward", NumberedLines(60, 60), "<End><Alt-T>L<Enter>M<Enter>gnb<Enter>", 1},
+    {"MarkerAboveTheWindow", NumberedLines(60, 50, 3), "<Ctrl-J>1", 3},
+    {"MarkerBelowTheWindow", NumberedLines(60, 3, 50), "<Ctrl-J>1", 50},
+    {"BackToThePreviousPosition", NumberedLines(60, 50, 3), "<Ctrl-J>1<Alt-R>", 50},
+    {"GoToLine", NumberedLines(60, 50), "<Alt-G><Backspace><Backspace>17<Enter>", 17},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, LineNumbers, ::testing::ValuesIn(kNumberCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -152,7 +140,7 @@ TEST(LineNumbersOfASharedText, FollowTheEditsOfTheOtherWindow) {
 // block moved changes the lines above the cursor in ways not worked out.
 TEST(LineNumbersNotKnown, AreLeftOffUntilCounted) {
   TestEditor t(NumberSetup());
-  t.SetText(Lines(60, 50));
+  t.SetText(NumberedLines(60, 50));
   t.Type("<Ctrl-Home><F5><Down><Down><Alt-F5><Alt-E>");  // the block: lines 1 and 2
   std::string shown;
   auto checked = t.ed.afterCommand;

@@ -26,19 +26,6 @@ ScenarioCase Refused(std::string name, std::string before, std::string keys, std
           WithEditingKeys()};
 }
 
-// The lines "L1" to "Ln"; the cursor at the start of line `cursor`, and
-// marker 1 at the start of line `marker` (0: none).
-std::string Lines(int n, int cursor = 0, int marker = 0) {
-  std::string text;
-  for (int i = 1; i <= n; ++i) {
-    if (i > 1) text += "\n";
-    if (i == marker) text += "{1}";
-    if (i == cursor) text += "{|}";
-    text += "L" + std::to_string(i);
-  }
-  return text;
-}
-
 std::vector<ScreenRow> Top(int line) {
   return {{3, "L" + std::to_string(line)}};
 }
@@ -85,17 +72,19 @@ const ScenarioCase kJumps[] = {
     Mark("ToAMarker", "{|}ab\ncd{4}", "<Ctrl-J>4", "ab\ncd{4}{|}"),
     Mark("ToAMarkerWhileHidden", "{|}ab\ncd{4}", "<Alt-M><Ctrl-J>4", "ab\ncd{4}{|}"),
     // The marker's digit stands in for the character it marks.
-    Mark("ToAMarkerAboveTheWindow", Lines(60, 60, 5), "<Ctrl-J>1", Lines(60, 0, 5),
+    Mark("ToAMarkerAboveTheWindow", NumberedLines(60, 60, 5), "<Ctrl-J>1", NumberedLines(60, 0, 5),
          {{3, "15"}, {4, "L6"}}),
-    Mark("ToAMarkerInTheWindow", Lines(60, 60, 45), "<Ctrl-J>1", Lines(60, 0, 45), Top(41)),
-    Mark("ToAMarkerBelowTheWindow", Lines(60, 1, 23), "<Ctrl-J>1", Lines(60, 0, 23), Top(4)),
+    Mark("ToAMarkerInTheWindow", NumberedLines(60, 60, 45), "<Ctrl-J>1", NumberedLines(60, 0, 45),
+         Top(41)),
+    Mark("ToAMarkerBelowTheWindow", NumberedLines(60, 1, 23), "<Ctrl-J>1", NumberedLines(60, 0, 23),
+         Top(4)),
     Refused("ToAnUnsetMarker", "a{|}b", "<Ctrl-J>7", "a{|}b", "  Marker has not been set"),
     Mark("ToTheBlockBegin", "ab{[}c\nd{]}e{|}", "<Alt-H>", "ab{[}{|}c\nd{]}e"),
     Mark("ToTheBlockEnd", "{|}ab{[}c\nd{]}e", "<Alt-J>", "ab{[}c\nd{]}{|}e"),
     Refused("ToTheEndOfNoBlock", "a{|}b", "<Alt-J>", "a{|}b", "  Marker has not been set"),
     Mark("BackToThePreviousPosition", "ab{|}cd", "<End><Alt-R>", "ab{|}cd"),
     Mark("BackTwiceReturns", "ab{|}cd", "<End><Alt-R><Alt-R>", "abcd{|}"),
-    Mark("BackOverLines", Lines(60, 3), "<PgDn><Alt-R>", Lines(60, 3), Top(3)),
+    Mark("BackOverLines", NumberedLines(60, 3), "<PgDn><Alt-R>", NumberedLines(60, 3), Top(3)),
     Mark("BackAfterAJump", "{|}ab\ncd{4}", "<Ctrl-J>4<Alt-R>", "{|}ab\ncd{4}"),
     Mark("BackToACommandThatDidNotMove", "ab{|}cd", "<End><Ctrl-K>1<Alt-R>", "ab{|}cd{1}"),
     Refused("BackToADeletedLine", "a\n{|}b\nc", "<Alt-Y><Alt-R>", "a\n{|}c",
@@ -104,18 +93,22 @@ const ScenarioCase kJumps[] = {
 INSTANTIATE_TEST_SUITE_P(Jumps, ScenarioTest, ::testing::ValuesIn(kJumps), ScenarioName);
 
 const ScenarioCase kGoTo[] = {
-    Mark("ToALine", Lines(30, 1), "<Alt-G>12<Enter>", Lines(30, 12), Top(12)),
-    Mark("ForwardRelative", Lines(30, 10), "<Alt-G>+3<Enter>", Lines(30, 13), Top(13)),
-    Mark("BackRelativeStopsAtOne", Lines(30, 10), "<Alt-G>-20<Enter>", Lines(30, 1), Top(1)),
-    Mark("BackToZeroDoesNothing", Lines(30, 10), "<Alt-G>-10<Enter>", Lines(30, 10), Top(1)),
-    Mark("BeyondTheEnd", Lines(30, 1), "<Alt-G>99<Enter>", Lines(30, 30), Top(30)),
-    Mark("EscapeDoesNothing", Lines(30, 4), "<Alt-G>9<Esc>", Lines(30, 4), Top(1)),
+    Mark("ToALine", NumberedLines(30, 1), "<Alt-G>12<Enter>", NumberedLines(30, 12), Top(12)),
+    Mark("ForwardRelative", NumberedLines(30, 10), "<Alt-G>+3<Enter>", NumberedLines(30, 13),
+         Top(13)),
+    Mark("BackRelativeStopsAtOne", NumberedLines(30, 10), "<Alt-G>-20<Enter>", NumberedLines(30, 1),
+         Top(1)),
+    Mark("BackToZeroDoesNothing", NumberedLines(30, 10), "<Alt-G>-10<Enter>", NumberedLines(30, 10),
+         Top(1)),
+    Mark("BeyondTheEnd", NumberedLines(30, 1), "<Alt-G>99<Enter>", NumberedLines(30, 30), Top(30)),
+    Mark("EscapeDoesNothing", NumberedLines(30, 4), "<Alt-G>9<Esc>", NumberedLines(30, 4), Top(1)),
     Mark("KeepsTheColumn", "ab\nc{|}d\nef", "<Alt-G>3<Enter>", "ab\ncd\ne{|}f"),
-    Mark("DefaultIsTheCurrentLine", Lines(30, 7), "<Alt-G><Enter>", Lines(30, 7), Top(7)),
+    Mark("DefaultIsTheCurrentLine", NumberedLines(30, 7), "<Alt-G><Enter>", NumberedLines(30, 7),
+         Top(7)),
     {"NotANumber",
-     Lines(30, 7),
+     NumberedLines(30, 7),
      "<Alt-G>abc<Enter>",
-     Lines(30, 7),
+     NumberedLines(30, 7),
      "  Invalid integer - Press <Esc> to continue",
      {},
      WithEditingKeys()},
@@ -130,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(GoTo, ScenarioTest, ::testing::ValuesIn(kGoTo), Scenari
 // Line numbers beyond 16 bits.
 TEST(GoToLine, BeyondLine32767) {
   TestEditor t(WithEditingKeys());
-  t.SetText(Lines(40000, 1));
+  t.SetText(NumberedLines(40000, 1));
   t.Type("<Alt-G>35000<Enter>");
   EXPECT_EQ(t.ed.text.CurrentWindow->lineNumber, 35000);
   EXPECT_EQ(t.Row(3).substr(0, 6), "L35000");

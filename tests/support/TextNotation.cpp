@@ -137,6 +137,17 @@ std::string FormatText(const TextPicture& picture) {
   return out;
 }
 
+std::string NumberedLines(int n, int cursor, int marker) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) text += "\n";
+    if (i == marker) text += "{1}";
+    if (i == cursor) text += "{|}";
+    text += "L" + std::to_string(i);
+  }
+  return text;
+}
+
 std::string NormalText(const std::string& notation) {
   return FormatText(ParseText(notation));
 }

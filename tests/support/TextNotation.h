@@ -40,6 +40,10 @@ std::string FormatText(const TextPicture& picture);
 // FormatText(ParseText(notation)).
 std::string NormalText(const std::string& notation);
 
+// The notation of the lines "L1" to "Ln", the cursor at the start of line
+// `cursor` and marker 1 at the start of line `marker` (0: none).
+std::string NumberedLines(int n, int cursor = 0, int marker = 0);
+
 // Replaces the text of the window (and of every window sharing it) by the
 // picture: the lines, the cursor (line 1, column 1 when not given), the block
 // (shown when a mark is given) and the markers. The cursor is put on screen
