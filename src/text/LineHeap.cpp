@@ -98,6 +98,18 @@ std::size_t LineHeap::LargestHole() const {
   return 0;
 }
 
+std::size_t LineHeap::SmallestHoleClass(std::size_t from) const {
+  for (std::size_t c = from; c < Classes; ++c) {
+    uint64_t word = nonEmpty_[c / 64] >> (c % 64);
+    if (word == 0) {
+      c = c / 64 * 64 + 63;  // nothing more in this word
+      continue;
+    }
+    return c + static_cast<std::size_t>(std::countr_zero(word));
+  }
+  return Classes;
+}
+
 void* LineHeap::Allocate(std::size_t size) {
   assert(size >= MinBlock && size % Granule == 0 && size <= MaxBlock);
   if (base_ == nullptr) return nullptr;
@@ -106,36 +118,20 @@ void* LineHeap::Allocate(std::size_t size) {
   if (size <= size_ - top_) return TakeFromTop(size);
   // No room above the pointer: cut the block from the smallest hole that
   // leaves a rest big enough to be a hole itself.
-  for (std::size_t c = cls + MinBlock / Granule; c < Classes; ++c) {
-    uint64_t word = nonEmpty_[c / 64] >> (c % 64);
-    if (word == 0) {
-      c = c / 64 * 64 + 63;  // nothing more in this word
-      continue;
-    }
-    c += static_cast<std::size_t>(std::countr_zero(word));
-    std::size_t offset = PopHole(c);
-    PushHole(offset + size, c * Granule - size);
-    return base_ + offset;
-  }
-  return nullptr;
+  const std::size_t c = SmallestHoleClass(cls + MinBlock / Granule);
+  if (c == Classes) return nullptr;
+  std::size_t offset = PopHole(c);
+  PushHole(offset + size, c * Granule - size);
+  return base_ + offset;
 }
 
 void* LineHeap::TakeHole(std::size_t least, std::size_t most, std::size_t& got) {
   assert(least >= MinBlock && least % Granule == 0 && most <= MaxBlock);
   if (base_ == nullptr) return nullptr;
-  const std::size_t last = most / Granule;
-  for (std::size_t c = least / Granule; c <= last; ++c) {
-    uint64_t word = nonEmpty_[c / 64] >> (c % 64);
-    if (word == 0) {
-      c = c / 64 * 64 + 63;  // nothing more in this word
-      continue;
-    }
-    c += static_cast<std::size_t>(std::countr_zero(word));
-    if (c > last) break;
-    got = c * Granule;
-    return base_ + PopHole(c);
-  }
-  return nullptr;
+  const std::size_t c = SmallestHoleClass(least / Granule);
+  if (c > most / Granule) return nullptr;
+  got = c * Granule;
+  return base_ + PopHole(c);
 }
 
 void LineHeap::Release(void* block, std::size_t size) {
