@@ -1,7 +1,6 @@
 #include "files/TextWriter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -79,17 +78,6 @@ class Output {
   BufferedBytes<Writer> bytes_;
   uint64_t written_ = 0;
 };
-
-const uint8_t kCrLf[] = {CarriageReturn, LineFeed};
-const uint8_t kEndMark[] = {EndOfFileMark};
-
-void AppendLineEnd(Output& out, bool lfText) {
-  if (lfText) {
-    out.Append(kCrLf + 1, 1);
-  } else {
-    out.Append(kCrLf, 2);
-  }
-}
 
 // What goes into a file: called with the output and whether the file is a
 // device; true when all of it went out.
@@ -350,7 +338,7 @@ bool ProduceBlock(Output& out, const BlockMarks& block, bool lfText, bool device
     line = line->next();
     if (line != nullptr) AppendLineEnd(out, lfText);
   }
-  if (!lfText && !device) out.Append(kEndMark, 1);
+  AppendEndMark(out, lfText, device);
   return out.ok();
 }
 
