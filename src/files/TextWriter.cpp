@@ -85,6 +85,27 @@ using Producer = std::function<bool(Output&, bool device)>;
 
 enum class WriteResult { Failed, ToDevice, ToFile };
 
+// Writes the output of produce into the open file, cuts the file to it
+// (truncate), flushes it to the disk (but a device) and closes the file. True
+// when all of it went out; false after an error box or the abort key.
+bool FillAndClose(EditorState& ed, FileHandle file, bool device, bool poll, bool truncate,
+                  const Producer& produce) {
+  FileServices& files = *ed.files;
+  Output out(ed, file, poll);
+  bool complete = produce(out, device) && out.Finish();
+  if (complete && truncate) {
+    files.Truncate(file, out.written());
+    complete = !ReportIoStatus(ed);
+  }
+  if (complete && !device) {
+    files.Sync(file);
+    complete = !ReportIoStatus(ed);
+  }
+  files.Close(file);
+  if (ReportIoStatus(ed)) complete = false;
+  return complete;
+}
+
 // The directory a path lies in, "/" for the root.
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -197,18 +218,7 @@ WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const Fi
   if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) return WriteResult::Failed;
   FileHandle file = files.Open(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  Output out(ed, file, false);
-  bool complete = produce(out, false) && out.Finish();
-  if (complete) {
-    files.Truncate(file, out.written());
-    complete = !ReportIoStatus(ed);
-  }
-  if (complete) {
-    files.Sync(file);
-    complete = !ReportIoStatus(ed);
-  }
-  files.Close(file);
-  if (ReportIoStatus(ed) || !complete) return WriteResult::Failed;
+  if (!FillAndClose(ed, file, false, false, true, produce)) return WriteResult::Failed;
   return WriteResult::ToFile;
 }
 
@@ -219,14 +229,7 @@ WriteResult WriteInPlace(EditorState& ed, const std::string& path, bool device, 
   FileServices& files = *ed.files;
   FileHandle file = files.Create(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  Output out(ed, file, poll);
-  bool complete = produce(out, device) && out.Finish();
-  if (complete && !device) {
-    files.Sync(file);
-    complete = !ReportIoStatus(ed);
-  }
-  files.Close(file);
-  if (ReportIoStatus(ed) || !complete) return WriteResult::Failed;
+  if (!FillAndClose(ed, file, device, poll, false, produce)) return WriteResult::Failed;
   return device ? WriteResult::ToDevice : WriteResult::ToFile;
 }
 
@@ -278,15 +281,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
 
   NoteTemporary(temp);
   KeepOwner(ed, file, facts);
-  Output out(ed, file, poll);
-  bool complete = produce(out, false) && out.Finish();
-  if (complete) {
-    files.Sync(file);
-    complete = !ReportIoStatus(ed);
-  }
-  files.Close(file);
-  if (ReportIoStatus(ed)) complete = false;
-  if (!complete) {
+  if (!FillAndClose(ed, file, false, poll, false, produce)) {
     DropTemporary(ed, temp);
     return WriteResult::Failed;
   }
