@@ -1,7 +1,8 @@
 // The bytes a text is saved as, made in one place for every writer of a
 // text: the save, and the rescue of a modified text when the editor is ended
 // by a signal (whose writer may not allocate, so this takes no buffer and
-// calls nothing that could).
+// calls nothing that could). The block is written with the same line ends
+// and end mark.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,26 @@
 
 namespace pellomar {
 
+// The line end of a text between two of its lines: LF for an LF text, else
+// CR LF.
+template <typename Sink>
+void AppendLineEnd(Sink& sink, bool lfText) {
+  static constexpr uint8_t kCrLf[] = {CarriageReturn, LineFeed};
+  if (lfText) {
+    sink.Append(kCrLf + 1, 1);
+  } else {
+    sink.Append(kCrLf, 2);
+  }
+}
+
+// The end mark 1Ah after the last line of a CR LF text not written to a
+// device.
+template <typename Sink>
+void AppendEndMark(Sink& sink, bool lfText, bool device) {
+  static constexpr uint8_t kEndMark[] = {EndOfFileMark};
+  if (!lfText && !device) sink.Append(kEndMark, 1);
+}
+
 // Hands the text from its first line on to sink, piece by piece: each line
 // without its trailing blanks, the text's line ends between the lines (LF for
 // an LF text, else CR LF) and, for a CR LF text not written to a device, the
@@ -23,17 +44,13 @@ namespace pellomar {
 // it was taken.
 template <typename Sink>
 bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device) {
-  static constexpr uint8_t kCrLf[] = {CarriageReturn, LineFeed};
-  static constexpr uint8_t kEndMark[] = {EndOfFileMark};
-  const uint8_t* lineEnd = lfText ? kCrLf + 1 : kCrLf;
-  const std::size_t lineEndLength = lfText ? 1 : 2;
   for (const TextLine* line = first; line != nullptr && sink.ok();) {
     const int n = LineLength(line);
     if (n > 0) sink.Append(line->text() + 1, static_cast<std::size_t>(n));
     line = line->next();
-    if (line != nullptr) sink.Append(lineEnd, lineEndLength);
+    if (line != nullptr) AppendLineEnd(sink, lfText);
   }
-  if (!lfText && !device) sink.Append(kEndMark, 1);
+  AppendEndMark(sink, lfText, device);
   return sink.ok();
 }
 

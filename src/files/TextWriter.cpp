@@ -1,7 +1,6 @@
 #include "files/TextWriter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -80,22 +79,32 @@ class Output {
   uint64_t written_ = 0;
 };
 
-const uint8_t kCrLf[] = {CarriageReturn, LineFeed};
-const uint8_t kEndMark[] = {EndOfFileMark};
-
-void AppendLineEnd(Output& out, bool lfText) {
-  if (lfText) {
-    out.Append(kCrLf + 1, 1);
-  } else {
-    out.Append(kCrLf, 2);
-  }
-}
-
 // What goes into a file: called with the output and whether the file is a
 // device; true when all of it went out.
 using Producer = std::function<bool(Output&, bool device)>;
 
 enum class WriteResult { Failed, ToDevice, ToFile };
+
+// Writes the output of produce into the open file, cuts the file to it
+// (truncate), flushes it to the disk (but a device) and closes the file. True
+// when all of it went out; false after an error box or the abort key.
+bool FillAndClose(EditorState& ed, FileHandle file, bool device, bool poll, bool truncate,
+                  const Producer& produce) {
+  FileServices& files = *ed.files;
+  Output out(ed, file, poll);
+  bool complete = produce(out, device) && out.Finish();
+  if (complete && truncate) {
+    files.Truncate(file, out.written());
+    complete = !ReportIoStatus(ed);
+  }
+  if (complete && !device) {
+    files.Sync(file);
+    complete = !ReportIoStatus(ed);
+  }
+  files.Close(file);
+  if (ReportIoStatus(ed)) complete = false;
+  return complete;
+}
 
 // The directory a path lies in, "/" for the root.
 std::string DirectoryOf(const std::string& path) {
@@ -209,18 +218,7 @@ WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const Fi
   if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) return WriteResult::Failed;
   FileHandle file = files.Open(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  Output out(ed, file, false);
-  bool complete = produce(out, false) && out.Finish();
-  if (complete) {
-    files.Truncate(file, out.written());
-    complete = !ReportIoStatus(ed);
-  }
-  if (complete) {
-    files.Sync(file);
-    complete = !ReportIoStatus(ed);
-  }
-  files.Close(file);
-  if (ReportIoStatus(ed) || !complete) return WriteResult::Failed;
+  if (!FillAndClose(ed, file, false, false, true, produce)) return WriteResult::Failed;
   return WriteResult::ToFile;
 }
 
@@ -231,14 +229,7 @@ WriteResult WriteInPlace(EditorState& ed, const std::string& path, bool device, 
   FileServices& files = *ed.files;
   FileHandle file = files.Create(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  Output out(ed, file, poll);
-  bool complete = produce(out, device) && out.Finish();
-  if (complete && !device) {
-    files.Sync(file);
-    complete = !ReportIoStatus(ed);
-  }
-  files.Close(file);
-  if (ReportIoStatus(ed) || !complete) return WriteResult::Failed;
+  if (!FillAndClose(ed, file, device, poll, false, produce)) return WriteResult::Failed;
   return device ? WriteResult::ToDevice : WriteResult::ToFile;
 }
 
@@ -290,15 +281,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
 
   NoteTemporary(temp);
   KeepOwner(ed, file, facts);
-  Output out(ed, file, poll);
-  bool complete = produce(out, false) && out.Finish();
-  if (complete) {
-    files.Sync(file);
-    complete = !ReportIoStatus(ed);
-  }
-  files.Close(file);
-  if (ReportIoStatus(ed)) complete = false;
-  if (!complete) {
+  if (!FillAndClose(ed, file, false, poll, false, produce)) {
     DropTemporary(ed, temp);
     return WriteResult::Failed;
   }
@@ -350,7 +333,7 @@ bool ProduceBlock(Output& out, const BlockMarks& block, bool lfText, bool device
     line = line->next();
     if (line != nullptr) AppendLineEnd(out, lfText);
   }
-  if (!lfText && !device) out.Append(kEndMark, 1);
+  AppendEndMark(out, lfText, device);
   return out.ok();
 }
 
