@@ -7,7 +7,6 @@
 #include "input/Prompt.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
-#include "text/LineStorage.h"
 #include "text/Windows.h"
 
 namespace pellomar {
