@@ -70,9 +70,12 @@ void PreviousWindowCommand(EditorState& ed) {
   PreviousWindow(ed.text);
 }
 
+std::string VersionNotice() {
+  return MessageText(MessageCode::VersionNotice) + VersionText;
+}
+
 void ShowVersion(EditorState& ed) {
-  PromptMessage(ed.screen, MessageText(MessageCode::VersionNotice) + VersionText + "-" +
-                               MessageText(MessageCode::PressEsc));
+  PromptMessage(ed.screen, VersionNotice() + "-" + MessageText(MessageCode::PressEsc));
   while (WaitKey(ed.input) != KeyEsc && !ed.input.AbortRequested) {
   }
   PromptMessage(ed.screen, "");
