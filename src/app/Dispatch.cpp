@@ -3,7 +3,6 @@
 #include "app/CommandTable.h"
 #include "app/KeyTable.h"
 #include "files/TextReader.h"
-#include "input/Prompt.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "text/Primitives.h"

@@ -7,7 +7,6 @@
 #include "app/KeyNames.h"
 #include "commands/Typing.h"
 #include "input/Keyboard.h"
-#include "input/Prompt.h"
 #include "screen/PromptRow.h"
 #include "text/Primitives.h"
 

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "commands/WindowCommands.h"
 #include "editor/EditorState.h"
 #include "files/Rescue.h"
 #include "platform/FileServices.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (line.version) {
-    std::puts(" Tavrino Version 4.00A");
+    std::puts(pellomar::VersionNotice().c_str());
     return 0;
   }
   if (line.help) {

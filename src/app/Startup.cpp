@@ -10,7 +10,6 @@
 #include "files/Rescue.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
-#include "input/Prompt.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"

@@ -1,7 +1,6 @@
 // Copying the block to the cursor, from this text or another window's.
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"

@@ -1,10 +1,8 @@
 #include "blocks/BlockSupport.h"
-#include "input/Messages.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "text/LineStorage.h"
+#include "input/Messages.h"
 #include "text/Primitives.h"
 
 namespace pellomar {

@@ -7,7 +7,6 @@
 #include "commands/Typing.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
-#include "input/Prompt.h"
 #include "screen/Background.h"
 #include "screen/PromptRow.h"
 #include "text/LineStorage.h"

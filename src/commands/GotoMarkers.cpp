@@ -1,10 +1,8 @@
 #include "commands/GotoMarkers.h"
 
-#include "commands/Movement.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Background.h"
-#include "screen/PromptRow.h"
 #include "text/Windows.h"
 
 namespace pellomar {

@@ -1,9 +1,7 @@
 #include "commands/Movement.h"
 
 #include <algorithm>
-#include <array>
 
-#include "input/Prompt.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "input/Messages.h"
-#include "input/Prompt.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"

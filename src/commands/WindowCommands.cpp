@@ -7,7 +7,6 @@
 #include "input/Prompt.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
-#include "text/LineStorage.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -71,9 +70,12 @@ void PreviousWindowCommand(EditorState& ed) {
   PreviousWindow(ed.text);
 }
 
+std::string VersionNotice() {
+  return MessageText(MessageCode::VersionNotice) + VersionText;
+}
+
 void ShowVersion(EditorState& ed) {
-  PromptMessage(ed.screen, MessageText(MessageCode::VersionNotice) + VersionText + "-" +
-                               MessageText(MessageCode::PressEsc));
+  PromptMessage(ed.screen, VersionNotice() + "-" + MessageText(MessageCode::PressEsc));
   while (WaitKey(ed.input) != KeyEsc && !ed.input.AbortRequested) {
   }
   PromptMessage(ed.screen, "");

@@ -14,6 +14,8 @@ namespace pellomar {
 void ResizeWindow(EditorState& ed);
 void NextWindowCommand(EditorState& ed);
 void PreviousWindowCommand(EditorState& ed);
+// " Tavrino Version 4.00A": the notice ShowVersion shows and --version prints.
+std::string VersionNotice();
 // The version notice, until Esc.
 void ShowVersion(EditorState& ed);
 // The free line-storage bytes, until Esc.

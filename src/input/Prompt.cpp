@@ -303,10 +303,6 @@ void EditLine(Input& in, int x, int y, int w, int m, bool visible, std::string& 
   EditField(in, x, y, w, m, visible, false, answer);
 }
 
-void EditScrollingLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer) {
-  EditField(in, x, y, w, m, visible, true, answer);
-}
-
 void InputLongLine(Input& in, const std::string& prompt, int width, int maximum,
                    std::string& answer, FieldReport* report) {
   AskOnPromptLine(in, prompt, width, maximum, true, answer, report);

@@ -28,9 +28,6 @@ uint8_t ReadEditorKey(Input& in);
 // and the result out. A paste puts its first line into the field, as typed
 // characters (and replaces the default answer as they do).
 void EditLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer);
-// The line editor on a field of w - 2 columns that holds up to m characters,
-// more than it can show: the field scrolls sideways to keep the cursor on it.
-void EditScrollingLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer);
 // A question with a typed answer on the prompt line.
 void InputLine(Input& in, const std::string& prompt, int width, std::string& answer);
 // InputLine with an answer of up to maximum characters in a scrolling field
