@@ -4,7 +4,8 @@
 //  - a key typed at line 1, and one typed at the last line;
 //  - end of text and beginning of text (Ctrl-End and Ctrl-Home; Ctrl-End
 //    is bound to end of text in a patched copy of the program, since the
-//    shipped key table gives that key sequence to scroll down first);
+//    shipped key table binds end of text only to Ctrl-PgDn, which scroll down
+//    has first);
 //  - a search (F9) from line 1 for the word that only the last text line
 //    holds;
 // and the editor's peak memory (VmHWM) after the open and at the end of a
@@ -118,28 +119,14 @@ Text Generate(const std::string& path, long lines, int maxLength) {
 
 // ---- The patched program ---------------------------------------------------
 
-// A copy of the program whose key table starts with Ctrl-End (0, 117) bound to
-// end of text (11); entries match first-wins, so it goes before the shipped
-// ones. The table is entries of n, n keys, code, ended by n = 0, after the
-// marker and a 2-byte size of the entry area.
+// A copy of the program with Ctrl-End bound to end of text, made by the
+// installation tool: the shipped table binds end of text only to Ctrl-PgDn,
+// which scroll down has first.
 std::string PatchedCopy(const std::string& binary, const std::string& dir) {
-  const std::string marker = "KEYBOARD INSTALLATION AREA";
-  std::vector<uint8_t> bytes = pellomar::e2e::ReadFileBytes(binary);
-  const long at = pellomar::e2e::FindMarker(bytes, marker);
-  if (at < 0) throw std::runtime_error("no keyboard installation area in " + binary);
-  const std::size_t sizeAt = static_cast<std::size_t>(at) + 1 + marker.size();
-  const std::size_t entries = sizeAt + 2;
-  const std::size_t areaSize = bytes[sizeAt] | (bytes[sizeAt + 1] << 8);
-  std::size_t end = entries;
-  while (end < entries + areaSize && bytes[end] != 0) end += bytes[end] + 2u;
-  const uint8_t entry[] = {2, 0, 117, 11};
-  if (end + sizeof entry >= entries + areaSize) throw std::runtime_error("the key table is full");
-  std::copy_backward(bytes.begin() + static_cast<long>(entries),
-                     bytes.begin() + static_cast<long>(end) + 1,
-                     bytes.begin() + static_cast<long>(end + 1 + sizeof entry));
-  std::copy(std::begin(entry), std::end(entry), bytes.begin() + static_cast<long>(entries));
   const std::string path = dir + "/pellomar-end-of-text";
-  pellomar::e2e::WriteFileBytes(path, bytes, true);
+  const pellomar::e2e::CommandResult bound =
+      pellomar::e2e::RunInstaller({"bind", binary, "end of text", "Ctrl-End", "-o", path});
+  if (bound.status != 0) throw std::runtime_error("pellomar-install: " + bound.err);
   return path;
 }
 
