@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -115,20 +114,6 @@ struct Editor {
     for (const TextLine* line = w->curLine->prev(); line != nullptr; line = line->prev()) ++n;
     return n;
   }
-
-  long Count(const char* word) const {
-    long count = 0;
-    const std::size_t n = std::strlen(word);
-    for (const TextLine* line = FirstLineOf(w->topLine); line != nullptr; line = line->next()) {
-      std::string_view text(reinterpret_cast<const char*>(line->text() + 1),
-                            static_cast<std::size_t>(LineLength(line)));
-      for (std::size_t at = text.find(word); at != std::string_view::npos;
-           at = text.find(word, at + n)) {
-        ++count;
-      }
-    }
-    return count;
-  }
 };
 
 void ReportSearch(const char* what, const Editor& editor, double seconds) {
@@ -181,7 +166,8 @@ std::size_t PeakResident() {
   return 0;
 }
 
-long CountIn(EditorState& ed, const std::string& word) {
+// The occurrences of word in the current window's text.
+long CountIn(const EditorState& ed, const std::string& word) {
   long count = 0;
   for (const TextLine* line = FirstLineOf(ed.text.CurrentWindow->topLine); line != nullptr;
        line = line->next()) {
@@ -315,9 +301,9 @@ int main() {
   for (int round = 0; round < 3; ++round) {
     for (const auto& replace : replaces) {
       editor.Home();
-      const long before = editor.Count(replace.from);
+      const long before = CountIn(editor.ed, replace.from);
       const double seconds = editor.Run(ReplaceCommand, replace.keys);
-      ReportReplace(replace.what, editor, seconds, before, editor.Count(replace.from));
+      ReportReplace(replace.what, editor, seconds, before, CountIn(editor.ed, replace.from));
     }
   }
   return 0;
