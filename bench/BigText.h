@@ -33,11 +33,18 @@ inline const char* const kWords[] = {"lorem", "ipsum", "dolor",  "sit",  "amet",
                                      "inc",   "ut",    "labore", "et",   "magna",   "aliqua",
                                      "enim",  "ad",    "minim",  "veni", "quis",    "nostrud"};
 
-// A line of exactly `length` characters of words, without a blank at its end.
-inline std::string WordLine(Random& random, std::size_t length) {
+// One of the words.
+inline const char* AnyWord(Random& random) {
+  return kWords[random.Next() % std::size(kWords)];
+}
+
+// A line of exactly `length` characters of words, each pick(random), without
+// a blank at its end.
+inline std::string WordLine(Random& random, std::size_t length,
+                            const char* (*pick)(Random&) = AnyWord) {
   std::string line;
   while (line.size() < length) {
-    line += kWords[random.Next() % std::size(kWords)];
+    line += pick(random);
     line += ' ';
   }
   line.resize(length);

@@ -54,7 +54,7 @@ std::string MakeLine(Random& random) {
       line += "qux ";
       continue;
     }
-    line += bench::kWords[random.Next() % std::size(bench::kWords)];
+    line += bench::AnyWord(random);
     line += ' ';
   }
   line.resize(length);
@@ -132,23 +132,15 @@ void ReportReplace(const char* what, const Editor& editor, double seconds, long 
 // ---- Replace all over an opened file ---------------------------------------
 
 // The words of the other benchmarks, and "the" in about one word of 37.
-std::string WordLineWithThe(Random& random, std::size_t length) {
-  std::string line;
-  while (line.size() < length) {
-    line +=
-        random.Next() % 37 == 0 ? "the" : bench::kWords[random.Next() % std::size(bench::kWords)];
-    line += ' ';
-  }
-  line.resize(length);
-  if (!line.empty() && line.back() == ' ') line.back() = 'x';
-  return line;
+const char* WordOrThe(Random& random) {
+  return random.Next() % 37 == 0 ? "the" : bench::AnyWord(random);
 }
 
 std::size_t WriteReplaceText(const std::string& path) {
   Random random;
   std::string data;
   for (int i = 0; i < kLines; ++i) {
-    data += WordLineWithThe(random, random.Next() % 121);
+    data += bench::WordLine(random, random.Next() % 121, WordOrThe);
     data += "\r\n";
   }
   std::ofstream(path, std::ios::binary)
