@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "BigText.h"
+#include "ProcStatus.h"
 #include "app/Startup.h"
 #include "commands/Search.h"
 #include "commands/SearchEngine.h"
@@ -148,16 +149,6 @@ std::size_t WriteReplaceText(const std::string& path) {
   return data.size();
 }
 
-// A figure of /proc/self/status in bytes ("VmHWM:", the peak resident size).
-std::size_t PeakResident() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-  }
-  return 0;
-}
-
 // The occurrences of word in the current window's text.
 long CountIn(const EditorState& ed, const std::string& word) {
   long count = 0;
@@ -189,14 +180,14 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
     std::printf("the open failed\n");
     return;
   }
-  const std::size_t openPeak = PeakResident();
+  const std::size_t openPeak = bench::StatusFigure("self", "VmHWM:");
   const long before = CountIn(ed, from);
   console.Feed(from + "\r" + to + "\rgn\r");
   const auto start = std::chrono::steady_clock::now();
   ReplaceCommand(ed);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const std::size_t peak = PeakResident();
+  const std::size_t peak = bench::StatusFigure("self", "VmHWM:");
   const long after = CountIn(ed, to);
   const std::string what = "replace all " + from + " by " + to + ", G N";
   std::printf("%-34s %8.3f s  %ld occurrences (%ld of the replacement after)\n", what.c_str(),

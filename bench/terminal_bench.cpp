@@ -31,7 +31,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -41,12 +40,14 @@
 #include <vector>
 
 #include "BigText.h"
+#include "ProcStatus.h"
 #include "e2e/Tmux.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using pellomar::bench::Random;
+using pellomar::bench::StatusFigure;
 using Screen = std::vector<std::string>;
 using Condition = std::function<bool(const Screen&)>;
 
@@ -382,18 +383,6 @@ std::pair<int, int> Cursor(ControlClient& tmux) {
   return {x + 1, y + 1};
 }
 
-// A figure of the process's /proc status in bytes, e.g. "VmHWM:".
-std::size_t ProcessFigure(int pid, const char* key) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) {
-      return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10) * 1024;
-    }
-  }
-  return 0;
-}
-
 // The first three figures of /proc/loadavg: the machine is shared.
 std::string LoadAverage() {
   std::ifstream in("/proc/loadavg");
@@ -476,7 +465,7 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
     throw std::runtime_error("the pane's process " + std::to_string(pid) + " is not the editor");
   }
   tmux.Settle(200, 5000);
-  figures.peakOpen.push_back(static_cast<double>(ProcessFigure(pid, "VmHWM:")));
+  figures.peakOpen.push_back(static_cast<double>(StatusFigure(std::to_string(pid), "VmHWM:")));
 
   // A key at line 1: the character at the cursor, the status line on line 1.
   auto [column, row] = Cursor(tmux);
@@ -570,13 +559,13 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
           timeout, &figures)
           .ms);
   tmux.Settle(200, 5000);
-  figures.peakEnd.push_back(static_cast<double>(ProcessFigure(pid, "VmHWM:")));
+  figures.peakEnd.push_back(static_cast<double>(StatusFigure(std::to_string(pid), "VmHWM:")));
 
   // The editor ends before the next run, so that no launch shares the
   // machine with its exit. A process that has ended has no VmHWM.
   tmux.Command(std::string("respawn-pane -k -t ") + kTarget + " cat");
   const auto limit = Clock::now() + std::chrono::seconds(timeout);
-  while (ProcessFigure(pid, "VmHWM:") != 0 && Clock::now() < limit) usleep(1000);
+  while (StatusFigure(std::to_string(pid), "VmHWM:") != 0 && Clock::now() < limit) usleep(1000);
 }
 
 // What the path through tmux costs by itself: a key echoed by cat in the same
