@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "BigText.h"
 #include "ProcStatus.h"
-#include "app/Startup.h"
 #include "editor/EditorState.h"
 #include "files/TextWriter.h"
 #include "platform/FileServices.h"
@@ -84,14 +84,10 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
   std::size_t baseResident = bench::StatusFigure("self", "VmRSS:");
 
   auto t0 = Clock::now();
-  StartUp(ed, {path});
-  try {
-    while (ed.input.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
-  } catch (const InputExhausted&) {
-  }
+  const bool opened = bench::OpenAtStartUp(ed, path);
   auto t1 = Clock::now();
   std::size_t openPeak = bench::StatusFigure("self", "VmHWM:");
-  if (ed.text.WindowCount != 1) {
+  if (!opened) {
     std::printf("%s: the open failed\n", kind);
     return;
   }

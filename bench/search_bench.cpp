@@ -19,13 +19,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "BigText.h"
 #include "ProcStatus.h"
-#include "app/Startup.h"
 #include "commands/Search.h"
 #include "commands/SearchEngine.h"
 #include "editor/EditorState.h"
@@ -171,12 +169,7 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
   MemoryConsole console;
   PosixFileServices files;
   EditorState ed(console, &files, bench::BigTextOptions());
-  StartUp(ed, {path});
-  try {
-    while (ed.input.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
-  } catch (const InputExhausted&) {
-  }
-  if (ed.text.WindowCount != 1) {
+  if (!bench::OpenAtStartUp(ed, path)) {
     std::printf("the open failed\n");
     return;
   }
