@@ -6,7 +6,7 @@
 //  - a replace of the word that every line holds once, with G and N, by a
 //    word of the same length and by a longer one.
 // Then replace all over a file opened the way the editor opens it (a file of
-// 1.5 million CR LF lines of 0 to 120 characters of words, about 94 MB), each
+// 1.5 million CR LF lines of 0 to 120 characters of words, about 93 MB), each
 // replace in a process of its own: "e" by "ee" and "the" by "thee", with G
 // and N, with the peak memory (VmHWM) after the open and after the replace,
 // as a ratio to the file's size.
