@@ -1,6 +1,7 @@
 // What the benchmarks over a big text share: a deterministic generator, an
-// editor with one window, and the text built line by line through the line
-// storage into exact-sized buffers, as a file read leaves them.
+// editor with one window, the text built line by line through the line
+// storage into exact-sized buffers, as a file read leaves them, and a file
+// opened as the editor opens the files it is started on.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "app/Startup.h"
 #include "editor/EditorState.h"
+#include "platform/MemoryConsole.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -33,11 +36,18 @@ inline const char* const kWords[] = {"lorem", "ipsum", "dolor",  "sit",  "amet",
                                      "inc",   "ut",    "labore", "et",   "magna",   "aliqua",
                                      "enim",  "ad",    "minim",  "veni", "quis",    "nostrud"};
 
-// A line of exactly `length` characters of words, without a blank at its end.
-inline std::string WordLine(Random& random, std::size_t length) {
+// One of the words.
+inline const char* AnyWord(Random& random) {
+  return kWords[random.Next() % std::size(kWords)];
+}
+
+// A line of exactly `length` characters of words, each pick(random), without
+// a blank at its end.
+inline std::string WordLine(Random& random, std::size_t length,
+                            const char* (*pick)(Random&) = AnyWord) {
   std::string line;
   while (line.size() < length) {
-    line += kWords[random.Next() % std::size(kWords)];
+    line += pick(random);
     line += ' ';
   }
   line.resize(length);
@@ -98,6 +108,18 @@ bool BuildBigText(EditorState& ed, EditWindow* w, int lines, MakeLine makeLine,
   record.lineCount = lines;
   w->lineNumber = 1;
   return true;
+}
+
+// Opens the file as the editor does when it is started on it: the start-up,
+// then the main loop until it has taken the keys the start-up typed. False
+// when the file did not open into the one window.
+inline bool OpenAtStartUp(EditorState& ed, const std::string& path) {
+  StartUp(ed, {path});
+  try {
+    while (ed.input.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
+  } catch (const InputExhausted&) {
+  }
+  return ed.text.WindowCount == 1;
 }
 
 }  // namespace pellomar::bench

@@ -10,13 +10,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
+#include "BigText.h"
+#include "ProcStatus.h"
 #include "editor/EditorState.h"
 #include "files/TextWriter.h"
 #include "platform/FileServices.h"
@@ -51,20 +51,6 @@ std::size_t Generate(const std::string& path, bool lf) {
   return lines;
 }
 
-// A figure of /proc/self/status in bytes: "VmRSS:" (resident memory now) or
-// "VmHWM:" (its peak so far).
-std::size_t ResidentFigure(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  std::size_t keyLength = std::strlen(key);
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) {
-      return std::strtoull(line.c_str() + keyLength, nullptr, 10) * 1024;
-    }
-  }
-  return 0;
-}
-
 std::size_t FileSize(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   return static_cast<std::size_t>(in.tellg());
@@ -95,17 +81,13 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
   EditorOptions options;
   options.heapBudget = std::size_t{2} << 30;
   EditorState ed(console, &files, options);
-  std::size_t baseResident = ResidentFigure("VmRSS:");
+  std::size_t baseResident = bench::StatusFigure("self", "VmRSS:");
 
   auto t0 = Clock::now();
-  StartUp(ed, {path});
-  try {
-    while (ed.input.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
-  } catch (const InputExhausted&) {
-  }
+  const bool opened = bench::OpenAtStartUp(ed, path);
   auto t1 = Clock::now();
-  std::size_t openPeak = ResidentFigure("VmHWM:");
-  if (ed.text.WindowCount != 1) {
+  std::size_t openPeak = bench::StatusFigure("self", "VmHWM:");
+  if (!opened) {
     std::printf("%s: the open failed\n", kind);
     return;
   }

@@ -6,7 +6,7 @@
 //  - a replace of the word that every line holds once, with G and N, by a
 //    word of the same length and by a longer one.
 // Then replace all over a file opened the way the editor opens it (a file of
-// 1.5 million CR LF lines of 0 to 120 characters of words, about 94 MB), each
+// 1.5 million CR LF lines of 0 to 120 characters of words, about 93 MB), each
 // replace in a process of its own: "e" by "ee" and "the" by "thee", with G
 // and N, with the peak memory (VmHWM) after the open and after the replace,
 // as a ratio to the file's size.
@@ -18,14 +18,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "BigText.h"
-#include "app/Startup.h"
+#include "ProcStatus.h"
 #include "commands/Search.h"
 #include "commands/SearchEngine.h"
 #include "editor/EditorState.h"
@@ -55,7 +53,7 @@ std::string MakeLine(Random& random) {
       line += "qux ";
       continue;
     }
-    line += bench::kWords[random.Next() % std::size(bench::kWords)];
+    line += bench::AnyWord(random);
     line += ' ';
   }
   line.resize(length);
@@ -115,20 +113,6 @@ struct Editor {
     for (const TextLine* line = w->curLine->prev(); line != nullptr; line = line->prev()) ++n;
     return n;
   }
-
-  long Count(const char* word) const {
-    long count = 0;
-    const std::size_t n = std::strlen(word);
-    for (const TextLine* line = FirstLineOf(w->topLine); line != nullptr; line = line->next()) {
-      std::string_view text(reinterpret_cast<const char*>(line->text() + 1),
-                            static_cast<std::size_t>(LineLength(line)));
-      for (std::size_t at = text.find(word); at != std::string_view::npos;
-           at = text.find(word, at + n)) {
-        ++count;
-      }
-    }
-    return count;
-  }
 };
 
 void ReportSearch(const char* what, const Editor& editor, double seconds) {
@@ -147,23 +131,15 @@ void ReportReplace(const char* what, const Editor& editor, double seconds, long 
 // ---- Replace all over an opened file ---------------------------------------
 
 // The words of the other benchmarks, and "the" in about one word of 37.
-std::string WordLineWithThe(Random& random, std::size_t length) {
-  std::string line;
-  while (line.size() < length) {
-    line +=
-        random.Next() % 37 == 0 ? "the" : bench::kWords[random.Next() % std::size(bench::kWords)];
-    line += ' ';
-  }
-  line.resize(length);
-  if (!line.empty() && line.back() == ' ') line.back() = 'x';
-  return line;
+const char* WordOrThe(Random& random) {
+  return random.Next() % 37 == 0 ? "the" : bench::AnyWord(random);
 }
 
 std::size_t WriteReplaceText(const std::string& path) {
   Random random;
   std::string data;
   for (int i = 0; i < kLines; ++i) {
-    data += WordLineWithThe(random, random.Next() % 121);
+    data += bench::WordLine(random, random.Next() % 121, WordOrThe);
     data += "\r\n";
   }
   std::ofstream(path, std::ios::binary)
@@ -171,17 +147,8 @@ std::size_t WriteReplaceText(const std::string& path) {
   return data.size();
 }
 
-// A figure of /proc/self/status in bytes ("VmHWM:", the peak resident size).
-std::size_t PeakResident() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-  }
-  return 0;
-}
-
-long CountIn(EditorState& ed, const std::string& word) {
+// The occurrences of word in the current window's text.
+long CountIn(const EditorState& ed, const std::string& word) {
   long count = 0;
   for (const TextLine* line = FirstLineOf(ed.text.CurrentWindow->topLine); line != nullptr;
        line = line->next()) {
@@ -202,23 +169,18 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
   MemoryConsole console;
   PosixFileServices files;
   EditorState ed(console, &files, bench::BigTextOptions());
-  StartUp(ed, {path});
-  try {
-    while (ed.input.StuffedKeyCount > 0 && !ed.QuitRequested) MainLoopStep(ed);
-  } catch (const InputExhausted&) {
-  }
-  if (ed.text.WindowCount != 1) {
+  if (!bench::OpenAtStartUp(ed, path)) {
     std::printf("the open failed\n");
     return;
   }
-  const std::size_t openPeak = PeakResident();
+  const std::size_t openPeak = bench::StatusFigure("self", "VmHWM:");
   const long before = CountIn(ed, from);
   console.Feed(from + "\r" + to + "\rgn\r");
   const auto start = std::chrono::steady_clock::now();
   ReplaceCommand(ed);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const std::size_t peak = PeakResident();
+  const std::size_t peak = bench::StatusFigure("self", "VmHWM:");
   const long after = CountIn(ed, to);
   const std::string what = "replace all " + from + " by " + to + ", G N";
   std::printf("%-34s %8.3f s  %ld occurrences (%ld of the replacement after)\n", what.c_str(),
@@ -315,9 +277,9 @@ int main() {
   for (int round = 0; round < 3; ++round) {
     for (const auto& replace : replaces) {
       editor.Home();
-      const long before = editor.Count(replace.from);
+      const long before = CountIn(editor.ed, replace.from);
       const double seconds = editor.Run(ReplaceCommand, replace.keys);
-      ReportReplace(replace.what, editor, seconds, before, editor.Count(replace.from));
+      ReportReplace(replace.what, editor, seconds, before, CountIn(editor.ed, replace.from));
     }
   }
   return 0;

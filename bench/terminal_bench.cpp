@@ -4,7 +4,8 @@
 //  - a key typed at line 1, and one typed at the last line;
 //  - end of text and beginning of text (Ctrl-End and Ctrl-Home; Ctrl-End
 //    is bound to end of text in a patched copy of the program, since the
-//    shipped key table gives that key sequence to scroll down first);
+//    shipped key table binds end of text only to Ctrl-PgDn, which scroll down
+//    has first);
 //  - a search (F9) from line 1 for the word that only the last text line
 //    holds;
 // and the editor's peak memory (VmHWM) after the open and at the end of a
@@ -30,7 +31,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -40,12 +40,14 @@
 #include <vector>
 
 #include "BigText.h"
+#include "ProcStatus.h"
 #include "e2e/Tmux.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using pellomar::bench::Random;
+using pellomar::bench::StatusFigure;
 using Screen = std::vector<std::string>;
 using Condition = std::function<bool(const Screen&)>;
 
@@ -118,28 +120,14 @@ Text Generate(const std::string& path, long lines, int maxLength) {
 
 // ---- The patched program ---------------------------------------------------
 
-// A copy of the program whose key table starts with Ctrl-End (0, 117) bound to
-// end of text (11); entries match first-wins, so it goes before the shipped
-// ones. The table is entries of n, n keys, code, ended by n = 0, after the
-// marker and a 2-byte size of the entry area.
+// A copy of the program with Ctrl-End bound to end of text, made by the
+// installation tool: the shipped table binds end of text only to Ctrl-PgDn,
+// which scroll down has first.
 std::string PatchedCopy(const std::string& binary, const std::string& dir) {
-  const std::string marker = "KEYBOARD INSTALLATION AREA";
-  std::vector<uint8_t> bytes = pellomar::e2e::ReadFileBytes(binary);
-  const long at = pellomar::e2e::FindMarker(bytes, marker);
-  if (at < 0) throw std::runtime_error("no keyboard installation area in " + binary);
-  const std::size_t sizeAt = static_cast<std::size_t>(at) + 1 + marker.size();
-  const std::size_t entries = sizeAt + 2;
-  const std::size_t areaSize = bytes[sizeAt] | (bytes[sizeAt + 1] << 8);
-  std::size_t end = entries;
-  while (end < entries + areaSize && bytes[end] != 0) end += bytes[end] + 2u;
-  const uint8_t entry[] = {2, 0, 117, 11};
-  if (end + sizeof entry >= entries + areaSize) throw std::runtime_error("the key table is full");
-  std::copy_backward(bytes.begin() + static_cast<long>(entries),
-                     bytes.begin() + static_cast<long>(end) + 1,
-                     bytes.begin() + static_cast<long>(end + 1 + sizeof entry));
-  std::copy(std::begin(entry), std::end(entry), bytes.begin() + static_cast<long>(entries));
   const std::string path = dir + "/pellomar-end-of-text";
-  pellomar::e2e::WriteFileBytes(path, bytes, true);
+  const pellomar::e2e::CommandResult bound =
+      pellomar::e2e::RunInstaller({"bind", binary, "end of text", "Ctrl-End", "-o", path});
+  if (bound.status != 0) throw std::runtime_error("pellomar-install: " + bound.err);
   return path;
 }
 
@@ -395,18 +383,6 @@ std::pair<int, int> Cursor(ControlClient& tmux) {
   return {x + 1, y + 1};
 }
 
-// A figure of the process's /proc status in bytes, e.g. "VmHWM:".
-std::size_t ProcessFigure(int pid, const char* key) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) {
-      return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10) * 1024;
-    }
-  }
-  return 0;
-}
-
 // The first three figures of /proc/loadavg: the machine is shared.
 std::string LoadAverage() {
   std::ifstream in("/proc/loadavg");
@@ -489,7 +465,7 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
     throw std::runtime_error("the pane's process " + std::to_string(pid) + " is not the editor");
   }
   tmux.Settle(200, 5000);
-  figures.peakOpen.push_back(static_cast<double>(ProcessFigure(pid, "VmHWM:")));
+  figures.peakOpen.push_back(static_cast<double>(StatusFigure(std::to_string(pid), "VmHWM:")));
 
   // A key at line 1: the character at the cursor, the status line on line 1.
   auto [column, row] = Cursor(tmux);
@@ -583,13 +559,13 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
           timeout, &figures)
           .ms);
   tmux.Settle(200, 5000);
-  figures.peakEnd.push_back(static_cast<double>(ProcessFigure(pid, "VmHWM:")));
+  figures.peakEnd.push_back(static_cast<double>(StatusFigure(std::to_string(pid), "VmHWM:")));
 
   // The editor ends before the next run, so that no launch shares the
   // machine with its exit. A process that has ended has no VmHWM.
   tmux.Command(std::string("respawn-pane -k -t ") + kTarget + " cat");
   const auto limit = Clock::now() + std::chrono::seconds(timeout);
-  while (ProcessFigure(pid, "VmHWM:") != 0 && Clock::now() < limit) usleep(1000);
+  while (StatusFigure(std::to_string(pid), "VmHWM:") != 0 && Clock::now() < limit) usleep(1000);
 }
 
 // What the path through tmux costs by itself: a key echoed by cat in the same

@@ -15,8 +15,8 @@ KeyTable ShippedLayout();
 // tries first: the shipped entries that hide nothing, insert next key moved
 // from Ctrl-Q to Ctrl-P so that Ctrl-Q can begin sequences, end of text on
 // Ctrl-End instead of the Ctrl-PgDn that scroll down already has, the
-// Ctrl-K, Ctrl-Q and Ctrl-O sequences and the one-key cursor commands. F1 is
-// left free.
+// Ctrl-K, Ctrl-Q and Ctrl-O sequences, the one-key cursor commands, and F1
+// for the key list.
 KeyTable FullLayout();
 
 // The layout of that name ("shipped", "full"); false for another name.
