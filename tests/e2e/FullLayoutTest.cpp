@@ -253,11 +253,6 @@ bool Settle(TmuxSession& s) {
   return shown;
 }
 
-std::string Contents(const std::string& path) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // Whether the screen shows what the row expects; what is missing in why.
 bool Shows(TmuxSession& s, const Row& r, const std::vector<std::string>& screen, std::string& why) {
   if (r.is.text != nullptr) {
@@ -306,10 +301,6 @@ bool Shows(TmuxSession& s, const Row& r, const std::vector<std::string>& screen,
   return true;
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()), false);
-}
-
 class FullLayout : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FullLayout, EveryEntryOfTheGroupReachesItsCommand) {
@@ -318,9 +309,9 @@ TEST_P(FullLayout, EveryEntryOfTheGroupReachesItsCommand) {
   std::string moves;
   for (int i = 1; i <= 60; ++i)
     moves += "line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + " alpha beta\r\n";
-  WriteText(dir.path + "/move.txt", moves + kEndMark);
-  WriteText(dir.path + "/a.txt", "alpha\r\n");
-  WriteText(dir.path + "/b.txt", "beta\r\n");
+  Put(dir.path + "/move.txt", moves + kEndMark);
+  Put(dir.path + "/a.txt", "alpha\r\n");
+  Put(dir.path + "/b.txt", "beta\r\n");
   RunCommand({"mkdir", dir.path + "/sub"});
   std::vector<std::string> args;
   if (group == kMove) args = {"move.txt"};

@@ -23,20 +23,6 @@ std::string ToolCopy(const std::string& dir, const std::vector<std::string>& com
   return dir + "/" + name;
 }
 
-int Mode(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
-}
-
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Types "abc" and "def" on two lines and deletes the first with Ctrl-Y.
 void DeleteTheFirstOfTwoLines(TmuxSession& s) {
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
@@ -71,8 +57,8 @@ TEST(Installation, ABindingReachesItsCommandAndUnbindRemovesOne) {
   CommandResult r = RunInstaller({"unbind", binary, "F10"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadFileBytes(binary + ".BAK"), bound);
-  EXPECT_EQ(Mode(binary), 0750);
-  EXPECT_EQ(Mode(binary + ".BAK"), 0750);
+  EXPECT_EQ(FileMode(binary), 0750);
+  EXPECT_EQ(FileMode(binary + ".BAK"), 0750);
   EXPECT_EQ(Names(dir.path),
             (std::vector<std::string>{"pellomar-changed", "pellomar-changed.BAK"}));
 
@@ -125,7 +111,7 @@ TEST(Installation, ExportAndImportGiveTheSameFileByteForByte) {
     CommandResult imported = RunInstaller({"import", binary, keys, "-o", copy});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(binary)) << binary;
-    EXPECT_EQ(Mode(copy), Mode(binary));
+    EXPECT_EQ(FileMode(copy), FileMode(binary));
     // From standard input too.
     imported = RunInstaller({"import", binary, "-", "-o", copy}, exported.out);
     ASSERT_EQ(imported.status, 0) << imported.err;

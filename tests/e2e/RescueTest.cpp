@@ -4,13 +4,11 @@
 // the next start. A save beyond the file-size limit fails as a disk-write
 // error and the editor goes on.
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -21,28 +19,12 @@
 namespace pellomar::e2e {
 namespace {
 
-int Mode(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> Entries(const std::string& directory) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The rescue files once there are count of them (the mark of the rescue
 // left out), sorted.
 std::vector<std::string> WaitForRescues(const std::string& directory, std::size_t count) {
   std::vector<std::string> names;
   for (int i = 0; i < 250; ++i) {
-    names = Entries(directory);
+    names = Names(directory);
     names.erase(std::remove(names.begin(), names.end(), ".unannounced"), names.end());
     if (names.size() >= count) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -116,12 +98,12 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
   EXPECT_EQ(names[1].substr(0, 6), "b.txt.");
   EXPECT_EQ(Contents(rescue + "/" + names[0]), "xalpha\r\nbeta\r\n\x1a");
   EXPECT_EQ(Contents(rescue + "/" + names[1]), "yone\ntwo\n");
-  EXPECT_EQ(Mode(rescue + "/" + names[0]), 0600);
-  EXPECT_EQ(Mode(rescue + "/" + names[1]), 0600);
-  EXPECT_EQ(Mode(rescue), 0700);
+  EXPECT_EQ(FileMode(rescue + "/" + names[0]), 0600);
+  EXPECT_EQ(FileMode(rescue + "/" + names[1]), 0600);
+  EXPECT_EQ(FileMode(rescue), 0700);
   EXPECT_EQ(Contents(work.path + "/a.txt"), "alpha\r\nbeta\r\n");
   EXPECT_EQ(Contents(work.path + "/b.txt"), "one\ntwo\n");
-  EXPECT_EQ(Entries(work.path), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(Names(work.path), (std::vector<std::string>{"a.txt", "b.txt"}));
 
   const std::string shown = c.stateHome ? "~/state/pellomar" : "~/.local/state/pellomar";
   {
@@ -174,7 +156,7 @@ TEST_F(RescueTest, ASaveBeyondTheFileSizeLimitFailsAndTheEditorGoesOn) {
   })) << s.Dump();
   EXPECT_EQ(Contents(work.path + "/f.txt"), big);
   EXPECT_EQ(Contents(work.path + "/f.BAK"), "the old backup\r\n");
-  EXPECT_EQ(Entries(work.path), (std::vector<std::string>{"a.txt", "b.txt", "f.BAK", "f.txt"}));
+  EXPECT_EQ(Names(work.path), (std::vector<std::string>{"a.txt", "b.txt", "f.BAK", "f.txt"}));
   s.SendKeys({"F10"});
   ASSERT_TRUE(s.WaitForText("File modified. Save it? (Y/N)")) << s.Dump();
   s.SendText("n");

@@ -136,6 +136,10 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, 
 std::string Contents(const std::string& path);
 void Put(const std::string& path, const std::string& bytes);
 bool WaitForContents(const std::string& path, const std::string& bytes, int timeoutMs = 5000);
+// A file's permission bits (-1 when there is no such file), and the names in
+// a folder, sorted (none when it cannot be read).
+int FileMode(const std::string& path);
+std::vector<std::string> Names(const std::string& dir);
 // Offset of the length byte of a length-prefixed marker text in the bytes,
 // or -1.
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker);

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,15 +20,6 @@ namespace {
 
 const std::string kResume = "r\xc3\xa9sum\xc3\xa9.txt";  // UTF-8
 const std::string kResumePc = "r\x82sum\x82.txt";        // as PC characters
-
-std::vector<std::string> Entries(const ScratchDirectory& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(FileNameScenario, ATypedUtf8NameOpensTheFileOfThatName) {
   ScratchDirectory dir;
@@ -46,7 +35,7 @@ TEST(FileNameScenario, ATypedUtf8NameOpensTheFileOfThatName) {
   t.Type("<Ctrl-O><Ctrl-A><Enter>");
   EXPECT_EQ(t.ed.text.CurrentWindow->fileName, dir / kResume);
   ExpectText(t, "{|}bonjour\n");
-  EXPECT_EQ(Entries(dir), std::vector<std::string>{kResume});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{kResume});
 }
 
 TEST(FileNameScenario, ATypedNameIsWrittenInUtf8) {
@@ -55,14 +44,14 @@ TEST(FileNameScenario, ATypedNameIsWrittenInUtf8) {
   t.Type("x<Ctrl-F6>" + KeyNotation(kResumePc) + "<Enter>");
   ASSERT_FALSE(t.Waiting());
   EXPECT_EQ(dir.Get(kResume), "x\x1a");
-  EXPECT_EQ(Entries(dir), std::vector<std::string>{kResume});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{kResume});
 }
 
 TEST(FileNameScenario, WithoutAUtf8LocaleNamesAreBytes) {
   ScratchDirectory dir;
   TestEditor t({.workDir = dir.path()});
   t.Type("x<Ctrl-F6>" + KeyNotation(kResumePc) + "<Enter>");
-  EXPECT_EQ(Entries(dir), std::vector<std::string>{kResumePc});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{kResumePc});
 }
 
 struct RefusedCase {
@@ -89,7 +78,7 @@ TEST_P(RefusedNames, OpenNothing) {
   ASSERT_FALSE(t.Waiting());
   EXPECT_EQ(t.ed.text.WindowCount, 1);
   EXPECT_EQ(t.ed.text.CurrentWindow->fileName, "NONAME");
-  EXPECT_TRUE(Entries(dir).empty());
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 const RefusedCase kRefused[] = {
@@ -125,14 +114,14 @@ TEST_P(StartFiles, OpenOrEndTheEditor) {
   ScratchDirectory dir;
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("b.txt", "beta\r\n");
-  const std::vector<std::string> before = Entries(dir);
+  const std::vector<std::string> before = dir.Names();
   TestEditor t({.utf8Locale = true, .workDir = dir.path(), .args = c.args, .otherwise = "<Esc>"});
   EXPECT_EQ(t.ed.QuitRequested, c.ends);
   EXPECT_EQ(t.ed.ExitStatus, c.exitStatus);
   if (!c.ends) {
     EXPECT_EQ(t.ed.text.WindowCount, c.windows);
   }
-  EXPECT_EQ(Entries(dir), before);
+  EXPECT_EQ(dir.Names(), before);
 }
 
 const StartCase kStarts[] = {

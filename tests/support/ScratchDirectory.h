@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pellomar {
 
@@ -22,6 +23,8 @@ class ScratchDirectory {
   // directory); reads one back ("" when it cannot be read).
   void Put(const std::string& name, const std::string& bytes) const;
   std::string Get(const std::string& name) const;
+  // The names of the files in the directory, sorted.
+  std::vector<std::string> Names() const;
 
  private:
   std::string Full(const std::string& name) const;

@@ -49,8 +49,10 @@ TEST(FullLayout, KeepsTheShippedEntriesThatHideNothing) {
 TEST(FullLayout, BindsF1ToTheKeyListAndLeavesTheAbortKeyAlone) {
   const char abortKey = '\x15';
   const std::string f1("\0\x3B", 2);
+  int onF1 = 0;
   for (const KeyTableEntry& entry : FullLayout()) {
     if (entry.keys.starts_with(f1)) {
+      ++onF1;
       EXPECT_EQ(entry.keys, f1);
       EXPECT_EQ(entry.code, 200);
     }
@@ -62,6 +64,7 @@ TEST(FullLayout, BindsF1ToTheKeyListAndLeavesTheAbortKeyAlone) {
       EXPECT_FALSE(entry.keys[k] == abortKey && !scanCode) << KeyNames(entry.keys);
     }
   }
+  EXPECT_EQ(onF1, 1);
 }
 
 std::string FileText(const std::string& path) {

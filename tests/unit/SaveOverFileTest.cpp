@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -27,15 +26,6 @@ const std::string kChanged = " File changed on disk since read. Overwrite? (Y/N)
 std::string Trimmed(std::string row) {
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
-}
-
-std::vector<std::string> Entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // File services on which the abort key is pressed while the file is read.
@@ -236,7 +226,7 @@ TEST_F(SaveTest, AFileWithTwoNamesKeepsBothWithTheNewBytes) {
   t.Type("<Del><Del><Del><Del><F6>");
   EXPECT_EQ(dir.Get("g.txt"), "xa\r\n\x1a");
   EXPECT_EQ(dir.Get("f.BAK"), "xalpha\r\n\x1a");
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
 }
 
 TEST_F(SaveTest, AFailedRewriteOfALinkedFileKeepsTheBackup) {
@@ -249,7 +239,7 @@ TEST_F(SaveTest, AFailedRewriteOfALinkedFileKeepsTheBackup) {
   t.Type("x<F6><Wait><Esc>");
   EXPECT_EQ(dir.Get("f.BAK"), "alpha\r\n");
   EXPECT_TRUE(t.Window()->modified);
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
 }
 
 TEST_F(SaveTest, TheOwnerAndGroupAreKept) {
@@ -275,7 +265,7 @@ TEST_F(SaveTest, LeftoversOfEndedSavesGoAndThoseOfLiveOnesStay) {
   for (const std::string& name : {dead, live, other}) dir.Put(name, "leftover");
   TestEditor t(InDir());
   t.Type("x<F6>");
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{live, other, "f.BAK", "f.txt"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{live, other, "f.BAK", "f.txt"}));
 }
 
 // Under a file-size limit a save fails with the disk-write error (the signal
@@ -290,7 +280,7 @@ TEST_F(SaveTest, AWriteBeyondTheFileSizeLimitIsADiskWriteError) {
   EXPECT_FALSE(t.ed.QuitRequested);
   EXPECT_TRUE(t.Window()->modified);
   EXPECT_EQ(dir.Get("f.txt"), "alpha\r\n");
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f.txt"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.txt"}));
 }
 
 }  // namespace
