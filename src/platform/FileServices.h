@@ -137,7 +137,6 @@ class FileServices {
   // (name may be empty when no file is involved). Wrappers use it to inject
   // failures with exactly the codes a real failure would give.
   void RecordErrno(int err, IoKind kind, const std::string& name = "");
-  void RecordResult(uint8_t code) { lastResult = code; }
   // Takes over the I/O state of another services object (a wrapped one) and
   // clears it there.
   void AdoptStatus(FileServices& inner);
