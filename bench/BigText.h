@@ -55,6 +55,16 @@ inline std::string WordLine(Random& random, std::size_t length,
   return line;
 }
 
+// Line i (from 0) of `lines` of the file the terminal benchmark opens, and
+// the search benchmark too: 0 to maxLength characters of words, the last one
+// alone holding kNeedle.
+inline const char* const kLastWordLine = "the last line holds the needle";
+inline const char* const kNeedle = "needle";
+inline std::string NeedleFileLine(Random& random, long i, long lines, int maxLength) {
+  return i + 1 < lines ? WordLine(random, random.Next() % (static_cast<unsigned>(maxLength) + 1u))
+                       : std::string(kLastWordLine);
+}
+
 // Room for a text of about 100 MB.
 inline EditorOptions BigTextOptions() {
   EditorOptions options;

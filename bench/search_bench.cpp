@@ -9,8 +9,11 @@
 // 1.5 million CR LF lines of 0 to 120 characters of words, about 93 MB), each
 // replace in a process of its own: "e" by "ee" and "the" by "thee", with G
 // and N, with the peak memory (VmHWM) after the open and after the replace,
-// as a ratio to the file's size.
+// as a ratio to the file's size; and the search for the needle over the file
+// the terminal benchmark opens, in a fresh process for each run, as that
+// benchmark starts a fresh editor.
 // Prints the figures: MB/s, seconds, lines.
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BigText.h"
 #include "ProcStatus.h"
@@ -147,6 +151,20 @@ std::size_t WriteReplaceText(const std::string& path) {
   return data.size();
 }
 
+// The file the terminal benchmark makes: lines of 0 to 120 characters of
+// words, the last alone holding the needle.
+std::size_t WriteNeedleText(const std::string& path) {
+  Random random;
+  std::string data;
+  for (long i = 0; i < kLines; ++i) {
+    data += bench::NeedleFileLine(random, i, kLines, 120);
+    data += "\r\n";
+  }
+  std::ofstream(path, std::ios::binary)
+      .write(data.data(), static_cast<std::streamsize>(data.size()));
+  return data.size();
+}
+
 // The occurrences of word in the current window's text.
 long CountIn(const EditorState& ed, const std::string& word) {
   long count = 0;
@@ -191,7 +209,40 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
               static_cast<double>(peak) / static_cast<double>(fileBytes));
 }
 
-void ReplaceAllOverAFile() {
+// In a process of its own, as the terminal benchmark starts a fresh editor
+// for each run: the file the terminal benchmark opens (its lines of words,
+// the last with text alone holding the needle; an empty line follows its
+// CR LF), opened as the editor opens it, then the search for the needle from
+// line 1 through the command, as typed. Seconds taken, or -1 when the search
+// did not land on the needle's line.
+double SearchInOpenedFile(const std::string& path) {
+  MemoryConsole console;
+  PosixFileServices files;
+  EditorState ed(console, &files, bench::BigTextOptions());
+  if (!bench::OpenAtStartUp(ed, path)) return -1;
+  console.Feed(std::string(bench::kNeedle) + "\r\rz");
+  const auto start = std::chrono::steady_clock::now();
+  SearchCommand(ed);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ed.text.CurrentWindow->lineNumber == kLines ? seconds : -1;
+}
+
+// Runs work in a copy of this process and waits for it.
+template <typename Work>
+void InChild(Work work) {
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    work();
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+void OverOpenedFiles() {
   char pattern[] = "/tmp/pellomar-bench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) {
     std::perror("mkdtemp");
@@ -206,25 +257,44 @@ void ReplaceAllOverAFile() {
     const char* to;
   } replaces[] = {{"e", "ee"}, {"the", "thee"}};
   for (const auto& replace : replaces) {
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ReplaceInOpenedFile(path, bytes, replace.from, replace.to);
-      std::fflush(stdout);
-      std::_Exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    InChild([&] { ReplaceInOpenedFile(path, bytes, replace.from, replace.to); });
   }
   std::remove(path.c_str());
+
+  const std::string needlePath = dir + "/needle.txt";
+  const std::size_t needleBytes = WriteNeedleText(needlePath);
+  std::printf("file: %d CR LF lines of the terminal benchmark, %.1f MB\n", kLines,
+              static_cast<double>(needleBytes) / 1e6);
+  // Each run's figure comes back through memory shared with the copies.
+  constexpr int kRuns = 5;
+  void* shared = ::mmap(nullptr, sizeof(double) * kRuns, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared != MAP_FAILED) {
+    double* runs = static_cast<double*>(shared);
+    for (int run = 0; run < kRuns; ++run) {
+      runs[run] = -1;
+      InChild([&] { runs[run] = SearchInOpenedFile(needlePath); });
+    }
+    std::vector<double> sorted(runs, runs + kRuns);
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.front() < 0) {
+      std::printf("the search over the terminal benchmark's file went WRONG\n");
+    } else {
+      std::printf("%-34s %8.3f s median  (min %.3f, max %.3f; a fresh process each run)\n",
+                  "search forward, opened file", sorted[kRuns / 2], sorted.front(), sorted.back());
+    }
+    ::munmap(shared, sizeof(double) * kRuns);
+  }
+  std::remove(needlePath.c_str());
   ::rmdir(dir.c_str());
 }
 
 }  // namespace
 
 int main() {
-  // First, while this process is small: each replace runs in a copy of it.
-  ReplaceAllOverAFile();
+  // First, while this process is small: each replace, and the search over the
+  // terminal benchmark's file, runs in a copy of it.
+  OverOpenedFiles();
   std::printf("\n");
   Editor editor;
   auto start = std::chrono::steady_clock::now();

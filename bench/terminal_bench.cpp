@@ -60,8 +60,8 @@ constexpr int kPromptRow = 2;
 const char* const kSocketPrefix = "pellomar-bench-";
 const char* const kTarget = "bench";
 const char* const kFileName = "big.txt";
-const char* const kLastLine = "the last line holds the needle";
-const char* const kNeedle = "needle";
+using pellomar::bench::kLastWordLine;
+using pellomar::bench::kNeedle;
 constexpr int kBurstKeys = 300;
 constexpr int kBurstPages = 200;
 
@@ -102,9 +102,7 @@ Text Generate(const std::string& path, long lines, int maxLength) {
   Random random;
   std::string chunk;
   for (long i = 0; i < lines; ++i) {
-    std::string line = i + 1 < lines
-                           ? pellomar::bench::WordLine(random, random.Next() % (maxLength + 1u))
-                           : std::string(kLastLine);
+    std::string line = pellomar::bench::NeedleFileLine(random, i, lines, maxLength);
     if (i < kLastTextRow - kFirstTextRow + 1) text.firstRows.push_back(AsRow(line));
     chunk += line;
     chunk += "\r\n";
@@ -480,7 +478,7 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
 
   // End of text: the last text line on the screen, the status line on the
   // empty line after it.
-  const std::string lastRow = AsRow(kLastLine);
+  const std::string lastRow = AsRow(kLastWordLine);
   figures.end.push_back(
       Step(
           tmux, "end of text", Keys("C-End"),
@@ -532,8 +530,9 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
       timeout);
   tmux.Settle(200, 5000);
 
-  // 200 PgDn in one burst: each goes a page of the text rows less one down.
-  const long paged = 1 + kBurstPages * (kLastTextRow - kFirstTextRow);
+  // 200 PgDn in one burst: each goes a page of the text rows less one down,
+  // as far as the empty line after the last CR LF in a short text.
+  const long paged = std::min(1L + kBurstPages * (kLastTextRow - kFirstTextRow), text.lines + 1);
   figures.pagedBurst.push_back(
       Step(
           tmux, "a burst of PgDn", Keys("-N " + std::to_string(kBurstPages) + " NPage"),
@@ -541,8 +540,12 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
           .ms);
   tmux.Settle(200, 5000);
 
-  // Search: the prompts untimed, then from the Enter that takes the options
-  // to the cursor on the last text line.
+  // Search from line 1: back there and the prompts untimed, then from the
+  // Enter that takes the options to the cursor on the last text line.
+  Step(
+      tmux, "back to line 1", Keys("C-Home"), [&](const Screen& s) { return StatusShows(s, 1); },
+      timeout);
+  tmux.Settle(200, 5000);
   Step(
       tmux, "search prompt", Keys("F9"),
       [](const Screen& s) { return Row(s, kPromptRow).rfind(" Search for:", 0) == 0; }, timeout);
