@@ -218,7 +218,9 @@ WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const Fi
   if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) return WriteResult::Failed;
   FileHandle file = files.Open(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  if (!FillAndClose(ed, file, false, false, true, produce)) return WriteResult::Failed;
+  if (!FillAndClose(ed, file, /*device=*/false, /*poll=*/false, /*truncate=*/true, produce)) {
+    return WriteResult::Failed;
+  }
   return WriteResult::ToFile;
 }
 
@@ -229,7 +231,9 @@ WriteResult WriteInPlace(EditorState& ed, const std::string& path, bool device, 
   FileServices& files = *ed.files;
   FileHandle file = files.Create(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  if (!FillAndClose(ed, file, device, poll, false, produce)) return WriteResult::Failed;
+  if (!FillAndClose(ed, file, device, poll, /*truncate=*/false, produce)) {
+    return WriteResult::Failed;
+  }
   return device ? WriteResult::ToDevice : WriteResult::ToFile;
 }
 
@@ -281,7 +285,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
 
   NoteTemporary(temp);
   KeepOwner(ed, file, facts);
-  if (!FillAndClose(ed, file, false, poll, false, produce)) {
+  if (!FillAndClose(ed, file, /*device=*/false, poll, /*truncate=*/false, produce)) {
     DropTemporary(ed, temp);
     return WriteResult::Failed;
   }

@@ -98,14 +98,15 @@ std::size_t LineHeap::LargestHole() const {
   return 0;
 }
 
-std::size_t LineHeap::SmallestHoleClass(std::size_t from) const {
-  for (std::size_t c = from; c < Classes; ++c) {
+std::size_t LineHeap::SmallestHoleClass(std::size_t from, std::size_t last) const {
+  for (std::size_t c = from; c <= last; ++c) {
     uint64_t word = nonEmpty_[c / 64] >> (c % 64);
     if (word == 0) {
       c = c / 64 * 64 + 63;  // nothing more in this word
       continue;
     }
-    return c + static_cast<std::size_t>(std::countr_zero(word));
+    c += static_cast<std::size_t>(std::countr_zero(word));
+    return c <= last ? c : Classes;
   }
   return Classes;
 }
@@ -118,7 +119,7 @@ void* LineHeap::Allocate(std::size_t size) {
   if (size <= size_ - top_) return TakeFromTop(size);
   // No room above the pointer: cut the block from the smallest hole that
   // leaves a rest big enough to be a hole itself.
-  const std::size_t c = SmallestHoleClass(cls + MinBlock / Granule);
+  const std::size_t c = SmallestHoleClass(cls + MinBlock / Granule, Classes - 1);
   if (c == Classes) return nullptr;
   std::size_t offset = PopHole(c);
   PushHole(offset + size, c * Granule - size);
@@ -128,8 +129,8 @@ void* LineHeap::Allocate(std::size_t size) {
 void* LineHeap::TakeHole(std::size_t least, std::size_t most, std::size_t& got) {
   assert(least >= MinBlock && least % Granule == 0 && most <= MaxBlock);
   if (base_ == nullptr) return nullptr;
-  const std::size_t c = SmallestHoleClass(least / Granule);
-  if (c > most / Granule) return nullptr;
+  const std::size_t c = SmallestHoleClass(least / Granule, most / Granule);
+  if (c == Classes) return nullptr;
   got = c * Granule;
   return base_ + PopHole(c);
 }

@@ -92,8 +92,9 @@ class LineHeap {
   }
   void GoAhead();
   std::size_t PopHole(std::size_t cls);
-  // The smallest size class from `from` on that has a hole; Classes when none.
-  std::size_t SmallestHoleClass(std::size_t from) const;
+  // The smallest size class from `from` to `last` that has a hole; Classes
+  // when none has.
+  std::size_t SmallestHoleClass(std::size_t from, std::size_t last) const;
 
   unsigned char* base_ = nullptr;
   std::size_t size_ = 0;       // bytes in the region
