@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "support/FolderNames.h"
 #include "support/Lines.h"
 
 namespace pellomar::e2e {
@@ -178,13 +178,7 @@ int FileMode(const std::string& path) {
 }
 
 std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return test::SortedNames(dir);
 }
 
 long FindMarker(const std::vector<uint8_t>& bytes, const std::string& marker) {

@@ -2,13 +2,14 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "support/FolderNames.h"
 
 namespace pellomar {
 
@@ -40,12 +41,7 @@ std::string ScratchDirectory::Get(const std::string& name) const {
 }
 
 std::vector<std::string> ScratchDirectory::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return test::SortedNames(path_);
 }
 
 }  // namespace pellomar
