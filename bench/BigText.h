@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -63,6 +64,23 @@ inline const char* const kNeedle = "needle";
 inline std::string NeedleFileLine(Random& random, long i, long lines, int maxLength) {
   return i + 1 < lines ? WordLine(random, random.Next() % (static_cast<unsigned>(maxLength) + 1u))
                        : std::string(kLastWordLine);
+}
+
+// Writes `lines` lines to path, line i (from 0) being makeLine(i), each
+// ended by CR LF, through the stream's own buffer, so that no large block of
+// memory stays with the process (its copies measure their peak memory); the
+// bytes written go to bytes. False when the file could not be written.
+template <typename MakeLine>
+bool WriteCrLfFile(const std::string& path, long lines, MakeLine makeLine, std::size_t& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  bytes = 0;
+  for (long i = 0; i < lines; ++i) {
+    const std::string line = makeLine(i);
+    bytes += std::fwrite(line.data(), 1, line.size(), out);
+    bytes += std::fwrite("\r\n", 1, 2, out);
+  }
+  return std::fclose(out) == 0;
 }
 
 // Room for a text of about 100 MB.

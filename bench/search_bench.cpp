@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,30 +138,24 @@ const char* WordOrThe(Random& random) {
   return random.Next() % 37 == 0 ? "the" : bench::AnyWord(random);
 }
 
+// The file of the replaces: lines of 0 to 120 characters of those words.
 std::size_t WriteReplaceText(const std::string& path) {
   Random random;
-  std::string data;
-  for (int i = 0; i < kLines; ++i) {
-    data += bench::WordLine(random, random.Next() % 121, WordOrThe);
-    data += "\r\n";
-  }
-  std::ofstream(path, std::ios::binary)
-      .write(data.data(), static_cast<std::streamsize>(data.size()));
-  return data.size();
+  std::size_t bytes = 0;
+  bench::WriteCrLfFile(
+      path, kLines, [&](long) { return bench::WordLine(random, random.Next() % 121, WordOrThe); },
+      bytes);
+  return bytes;
 }
 
 // The file the terminal benchmark makes: lines of 0 to 120 characters of
 // words, the last alone holding the needle.
 std::size_t WriteNeedleText(const std::string& path) {
   Random random;
-  std::string data;
-  for (long i = 0; i < kLines; ++i) {
-    data += bench::NeedleFileLine(random, i, kLines, 120);
-    data += "\r\n";
-  }
-  std::ofstream(path, std::ios::binary)
-      .write(data.data(), static_cast<std::streamsize>(data.size()));
-  return data.size();
+  std::size_t bytes = 0;
+  bench::WriteCrLfFile(
+      path, kLines, [&](long i) { return bench::NeedleFileLine(random, i, kLines, 120); }, bytes);
+  return bytes;
 }
 
 // The occurrences of word in the current window's text.

@@ -97,22 +97,15 @@ std::string AsRow(const std::string& text) {
 Text Generate(const std::string& path, long lines, int maxLength) {
   Text text;
   text.lines = lines;
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) throw std::runtime_error("cannot write " + path);
   Random random;
-  std::string chunk;
-  for (long i = 0; i < lines; ++i) {
-    std::string line = pellomar::bench::NeedleFileLine(random, i, lines, maxLength);
-    if (i < kLastTextRow - kFirstTextRow + 1) text.firstRows.push_back(AsRow(line));
-    chunk += line;
-    chunk += "\r\n";
-    if (chunk.size() > (1u << 20)) {
-      text.bytes += std::fwrite(chunk.data(), 1, chunk.size(), out);
-      chunk.clear();
-    }
+  auto line = [&](long i) {
+    std::string made = pellomar::bench::NeedleFileLine(random, i, lines, maxLength);
+    if (i < kLastTextRow - kFirstTextRow + 1) text.firstRows.push_back(AsRow(made));
+    return made;
+  };
+  if (!pellomar::bench::WriteCrLfFile(path, lines, line, text.bytes)) {
+    throw std::runtime_error("cannot write " + path);
   }
-  text.bytes += std::fwrite(chunk.data(), 1, chunk.size(), out);
-  if (std::fclose(out) != 0) throw std::runtime_error("cannot write " + path);
   return text;
 }
 
