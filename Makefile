@@ -8,7 +8,7 @@ DESTDIR    ?=
 # KEYS=full runs the editor with every command on a key.
 KEYS       ?= shipped
 
-.PHONY: all run test test-one configure packages-run packages-test build clean bench install
+.PHONY: all run test test-one configure packages-run packages-test build clean bench install fuzz
 
 all: build
 
@@ -41,8 +41,9 @@ install: packages-run configure
 
 # Every test: the unit and scenario tests on the editor and on the editor
 # built with ASan+UBSan (each program run as a few shards), the file tests of
-# both once more with a 16-byte work buffer, and the end-to-end tests that
-# drive build/pellomar in tmux.
+# both once more with a 16-byte work buffer, the fuzz targets over their seeds
+# and a few seconds more, and the end-to-end tests that drive build/pellomar
+# in tmux.
 test: packages-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -52,6 +53,13 @@ TEST ?= *
 test-one: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_tests
 	./$(BUILD)/pellomar_tests --gtest_filter='$(TEST)'
+
+# Every fuzz target for FUZZ_SECONDS (all at once), then each one's
+# executions, executions a second and coverage (tests/fuzz/run-fuzzers.sh).
+FUZZ_SECONDS ?= 60
+fuzz: packages-test configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_fuzzers
+	@tests/fuzz/run-fuzzers.sh $(BUILD) $(FUZZ_SECONDS)
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_benchmarks

@@ -13,12 +13,16 @@ set(PELLOMAR_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs in make 
 set(PELLOMAR_FUZZ_TARGETS)
 add_custom_target(pellomar_fuzzers)
 
-# pellomar_fuzz_target(NAME SOURCE [OBJECTS...]): the program fuzz_NAME and
-# its ctest entry fuzz.NAME; the objects given come before the library.
+# pellomar_fuzz_target(NAME SOURCE MAX_LEN n FORKS n [OBJECTS objects...]):
+# the program fuzz_NAME, taking inputs of at most MAX_LEN bytes, and its ctest
+# entry fuzz.NAME; the objects come before the library on the link line.
+# `make fuzz` runs it in FORKS processes (BUILD/fuzz/targets lists them).
+file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets "")
 function(pellomar_fuzz_target name source)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "MAX_LEN;FORKS" "OBJECTS")
   set(target fuzz_${name})
   set(objects)
-  foreach(library ${ARGN})
+  foreach(library ${arg_OBJECTS})
     list(APPEND objects $<TARGET_OBJECTS:${library}>)
   endforeach()
   add_executable(${target} ${source} ${objects})
@@ -33,13 +37,17 @@ function(pellomar_fuzz_target name source)
   add_dependencies(pellomar_fuzzers ${target})
   set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
   add_test(NAME fuzz.${name}
-    COMMAND ${target} -max_total_time=${PELLOMAR_FUZZ_SECONDS} -timeout=30 -create_missing_dirs=1
-            -artifact_prefix=${work}- ${work}.corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    COMMAND ${target} -max_total_time=${PELLOMAR_FUZZ_SECONDS} -max_len=${arg_MAX_LEN}
+            -timeout=30 -create_missing_dirs=1 -artifact_prefix=${work}-
+            ${work}.corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets "${name} ${arg_MAX_LEN} ${arg_FORKS}\n")
 endfunction()
 
-pellomar_fuzz_target(keys tests/fuzz/KeyDecoderFuzz.cpp)
+pellomar_fuzz_target(keys tests/fuzz/KeyDecoderFuzz.cpp MAX_LEN 4096 FORKS 1)
 # The file reader and writer with the 16-byte work buffer: every file crosses
 # buffer boundaries many times, and no large buffer is made for each input.
-pellomar_fuzz_target(files tests/fuzz/FileReadWriteFuzz.cpp pellomar_file_io_small_san)
-pellomar_fuzz_target(installer tests/fuzz/InstallerFuzz.cpp)
+pellomar_fuzz_target(files tests/fuzz/FileReadWriteFuzz.cpp MAX_LEN 12000 FORKS 10
+  OBJECTS pellomar_file_io_small_san)
+pellomar_fuzz_target(installer tests/fuzz/InstallerFuzz.cpp MAX_LEN 1024 FORKS 1)
+pellomar_fuzz_target(editor tests/fuzz/EditorFuzz.cpp MAX_LEN 4096 FORKS 2)

@@ -137,7 +137,9 @@ class MemoryFiles : public FileServices {
   }
   bool IsDevice(const std::string&) override { return (lastResult = IoOk), false; }
   bool HandleIsDevice(FileHandle) override { return (lastResult = IoOk), false; }
-  bool Exists(const std::string& name) override { return (lastResult = IoOk), Find(name) != nullptr; }
+  bool Exists(const std::string& name) override {
+    return (lastResult = IoOk), Find(name) != nullptr;
+  }
   bool IsDirectory(const std::string& name) override {
     lastResult = IoOk;
     std::shared_ptr<File> f = Find(name);
