@@ -17,10 +17,12 @@ namespace {
 
 struct PasteCase {
   const char* name;
-  std::string before;  // text notation
-  std::string paste;   // bytes
-  std::string after;   // text notation
-  bool utf8 = true;    // the paste is UTF-8
+  std::string before;     // text notation
+  std::string paste;      // bytes
+  std::string after;      // text notation
+  bool utf8 = true;       // the paste is UTF-8
+  std::string keys = {};  // keys before the paste (key notation)
+  std::string then = {};  // keys after it
 };
 
 class Pastes : public ::testing::TestWithParam<PasteCase> {};
@@ -30,8 +32,10 @@ TEST_P(Pastes, GoIntoTheTextAtTheCursor) {
   TestEditor t;
   t.SetText(c.before);
   t.console.SetPasteIsUtf8(c.utf8);
+  if (!c.keys.empty()) t.Type(c.keys);
   t.console.FeedPaste(c.paste);
   t.Settle();
+  if (!c.then.empty()) t.Type(c.then);
   ExpectText(t, c.after);
   if (c.paste.empty()) return;
   EXPECT_TRUE(t.ed.text.CurrentWindow->modified);
@@ -56,6 +60,9 @@ const PasteCase kPastes[] = {
      "{[}{0x82}t{0x82} ?{]}{|}"},
     {"BytesAsTheyAreWithoutUtf8", "{|}", "\xc3\xa9", "{[}{0xC3}{0xA9}{]}{|}", false},
     {"AnEmptyPasteChangesNothing", "a{|}b", "", "a{|}b"},
+    // Blanks alone are a block of their own, and the cursor stays in the text.
+    {"BlanksAlone", "{|}0123456789", "   ", "0123{[}   {]}4{|}56789", true,
+     "<Right><Right><Right><Right>", "<Right>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paste, Pastes, ::testing::ValuesIn(kPastes),
