@@ -375,7 +375,17 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     w->curLine = startLine;
     w->lineNumber = startNumber;
     w->cursorCol = startCol;
-    if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
+    // A join whose text would end after the last column a line has is too
+    // long as well: the position after it could be neither the block's end
+    // nor the cursor's. The pasted or read text stays on a line of its own.
+    const int joinedAt = std::max(startCol - 1, LineLength(startLine));
+    if (insertAtCursor && ed.text.Block.end.line == startLine->next() &&
+        joinedAt + ed.text.Block.end.col > MaxLineCells) {
+      ed.text.refusal = Refusal::LineTooLong;
+      ReportRefusal(ed.input, ed.text);
+    } else if (!JoinAtCursor(ed.text)) {
+      ReportRefusal(ed.input, ed.text);
+    }
   } else {
     // Nothing read: the split is undone, so an empty file is one empty line.
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);

@@ -22,7 +22,7 @@ struct PasteCase {
   std::string after;      // text notation
   bool utf8 = true;       // the paste is UTF-8
   std::string keys = {};  // keys before the paste (key notation)
-  std::string then = {};  // keys after it
+  std::string then = {};  // keys after it (answering what it asks)
 };
 
 class Pastes : public ::testing::TestWithParam<PasteCase> {};
@@ -34,8 +34,8 @@ TEST_P(Pastes, GoIntoTheTextAtTheCursor) {
   t.console.SetPasteIsUtf8(c.utf8);
   if (!c.keys.empty()) t.Type(c.keys);
   t.console.FeedPaste(c.paste);
+  t.console.Feed(KeyBytes(c.then));
   t.Settle();
-  if (!c.then.empty()) t.Type(c.then);
   ExpectText(t, c.after);
   if (c.paste.empty()) return;
   EXPECT_TRUE(t.ed.text.CurrentWindow->modified);
@@ -43,6 +43,7 @@ TEST_P(Pastes, GoIntoTheTextAtTheCursor) {
 }
 
 const std::string kLong(2000, 'L');
+const std::string kFull(998, 'F');
 
 const PasteCase kPastes[] = {
     {"OneLine", "ab{|}cd", "xy", "ab{[}xy{]}{|}cd"},
@@ -60,6 +61,9 @@ const PasteCase kPastes[] = {
      "{[}{0x82}t{0x82} ?{]}{|}"},
     {"BytesAsTheyAreWithoutUtf8", "{|}", "\xc3\xa9", "{[}{0xC3}{0xA9}{]}{|}", false},
     {"AnEmptyPasteChangesNothing", "a{|}b", "", "a{|}b"},
+    // Text that would end after the last column stays on a line of its own.
+    {"EndingAfterTheLastColumn", kFull + "{|}", "x", kFull + "{[}\nx{]}{|}", true, "", "<Esc>"},
+    {"EndingInTheLastColumn", kFull.substr(1) + "{|}", "x", kFull.substr(1) + "{[}x{]}{|}"},
     // Blanks alone are a block of their own, and the cursor stays in the text.
     {"BlanksAlone", "{|}0123456789", "   ", "0123{[}   {]}4{|}56789", true,
      "<Right><Right><Right><Right>", "<Right>"},
