@@ -140,6 +140,8 @@ class LineCutter {
   bool anyLine() const { return anyLine_; }
   int32_t lines() const { return lines_; }
   bool lastLineEnded() const { return lastLineEnded_; }
+  // The characters of the last line made, blanks at its end included.
+  int lastLength() const { return lastLength_; }
   // A line was cut for length: the text has a line end the bytes have not.
   bool cutLine() const { return cutLine_; }
 
@@ -192,6 +194,7 @@ class LineCutter {
     ++lines_;
     anyLine_ = true;
     lastLineEnded_ = ended;
+    lastLength_ = length;
     cutLine_ = cutLine_ || cut;
   }
 
@@ -205,6 +208,7 @@ class LineCutter {
   bool anyLine_ = false;
   int32_t lines_ = 0;  // lines made
   bool lastLineEnded_ = false;
+  int lastLength_ = 0;
   bool cutLine_ = false;
 };
 
@@ -303,10 +307,6 @@ class FileFeeder {
   bool lfText_ = false;
 };
 
-void EndOfLine(EditWindow* w) {
-  w->cursorCol = std::min(LineLength(w->curLine) + 1, MaxLineCells);
-}
-
 // Inserts the bytes that feed gives a cutter into the current window's text,
 // at its cursor (insertAtCursor) or as the text of a window that is one
 // empty line: the cursor line is split at the cursor (with the indentation of
@@ -363,7 +363,9 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
 
   if (cutter.anyLine()) {
     if (insertAtCursor) {
-      EndOfLine(w);
+      // After the last character read, blanks included: the rest of the
+      // cursor line is joined there.
+      w->cursorCol = std::min(cutter.lastLength() + 1, MaxLineCells);
       if (cutter.lastLineEnded()) {
         w->curLine = w->curLine->next();
         MoveLineNumber(w, 1);
@@ -380,7 +382,17 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     w->curLine = startLine;
     w->lineNumber = startNumber;
     w->cursorCol = startCol;
-    if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
+    // A join whose text would end after the last column a line has is too
+    // long as well: the position after it could be neither the block's end
+    // nor the cursor's. The pasted or read text stays on a line of its own.
+    const int joinedAt = std::max(startCol - 1, LineLength(startLine));
+    if (insertAtCursor && ed.text.Block.end.line == startLine->next() &&
+        joinedAt + ed.text.Block.end.col > MaxLineCells) {
+      ed.text.refusal = Refusal::LineTooLong;
+      ReportRefusal(ed.input, ed.text);
+    } else if (!JoinAtCursor(ed.text)) {
+      ReportRefusal(ed.input, ed.text);
+    }
   } else {
     // Nothing read: the split is undone, so an empty file is one empty line.
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
@@ -483,13 +495,16 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
   });
   if (!inserted) return;
   // The cursor goes on after the pasted text, as after typing it: the lines
-  // it passes are the pasted ones.
+  // it passes are the pasted ones. A block that did not come to be (a join
+  // refused for memory) leaves the cursor where it is.
+  const TextPosition end = ed.text.Block.end;
   int32_t passed = 0;
-  for (const TextLine* p = w->curLine; p != nullptr && p != ed.text.Block.end.line; p = p->next())
-    ++passed;
+  const TextLine* p = w->curLine;
+  for (; p != nullptr && p != end.line; p = p->next()) ++passed;
+  if (p == nullptr) return;
   MoveLineNumber(w, passed);
-  w->curLine = ed.text.Block.end.line;
-  w->cursorCol = ed.text.Block.end.col;
+  w->curLine = end.line;
+  w->cursorCol = end.col;
   FitCursorRows(ed.text);
 }
 

@@ -16,7 +16,7 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
   for (TextPosition& marker : store.MarkerTable) {
     if (marker.line == following) {
       marker.line = line;
-      marker.col += a;
+      marker.col = BoundedColumn(marker.col + a);
     }
   }
   if (following->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
@@ -89,14 +89,14 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
 
 void ShiftBlockColumns(TextStore& store, TextLine* line, int col, int n) {
   for (TextPosition* end : {&store.Block.begin, &store.Block.end}) {
-    if (end->line == line && col < end->col) end->col = std::max(1, end->col + n);
+    if (end->line == line && col < end->col) end->col = BoundedColumn(end->col + n);
   }
 }
 
 void ShiftMarkerColumns(TextStore& store, TextLine* line, int col, int n) {
   if (!line->HasFlags(MarkerFlag)) return;
   for (TextPosition& marker : store.MarkerTable) {
-    if (marker.line == line && marker.col >= col) marker.col = std::max(1, marker.col + n);
+    if (marker.line == line && marker.col >= col) marker.col = BoundedColumn(marker.col + n);
   }
 }
 
@@ -198,12 +198,12 @@ bool JoinAtCursor(TextStore& store) {
   bool beginMoves = block.begin.line == following;
   if (beginMoves) {
     block.begin.line = line;
-    block.begin.col += a;
+    block.begin.col = BoundedColumn(block.begin.col + a);
   }
   bool endMoves = block.end.line == following;
   if (endMoves) {
     block.end.line = line;
-    block.end.col += a;
+    block.end.col = BoundedColumn(block.end.col + a);
   }
   // An end brought up before a begin beyond the text of this line empties
   // the block, which goes: a split could otherwise part its marks the wrong

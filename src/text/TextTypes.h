@@ -12,6 +12,11 @@ namespace pellomar {
 inline constexpr uint8_t BlankChar = 0x20;
 inline constexpr int MaxLineCells = 999;  // no line ever holds more cells
 
+// A column moved by an edit, kept within the columns a line can have.
+inline constexpr int BoundedColumn(int col) {
+  return col < 1 ? 1 : (col > MaxLineCells ? MaxLineCells : col);
+}
+
 // Display bits of TextLine::flags.
 inline constexpr uint16_t MarkerFlag = 0x8000;
 inline constexpr uint16_t BlockFlag = 0x4000;
