@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/FileServices.h"
+
 extern char** environ;
 
 namespace pellomar {
@@ -42,17 +44,6 @@ std::string OnPath(const std::string& path, const std::string& name) {
     at = end + 1;
   }
   return std::string();
-}
-
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Waits for the child a while; a child that does not end is killed. True
@@ -115,7 +106,7 @@ bool RunWithInput(const std::vector<std::string>& argv, std::string_view bytes) 
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &previous);
-  const bool written = WriteAll(pipeFds[1], bytes.data(), bytes.size());
+  const bool written = signal_safe::WriteAll(pipeFds[1], bytes.data(), bytes.size());
   sigaction(SIGPIPE, &previous, nullptr);
   close(pipeFds[1]);
   return Reap(pid) && written;
@@ -211,7 +202,7 @@ ClipboardCopy SystemClipboard::Copy(std::string_view utf8) {
   }
   if (terminalFd_ >= 0) {
     const std::string sequence = Osc52Sequence(utf8, wrap_);
-    copy.terminal = WriteAll(terminalFd_, sequence.data(), sequence.size());
+    copy.terminal = signal_safe::WriteAll(terminalFd_, sequence.data(), sequence.size());
   }
   return copy;
 }
