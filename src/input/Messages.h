@@ -75,6 +75,8 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
+  ClipboardCopied = 440,
+  ClipboardNotCopied = 441,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

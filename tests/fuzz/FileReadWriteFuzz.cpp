@@ -1,10 +1,10 @@
 // The file reader and writer on any file: the bytes opened into a text and
 // saved again must give what the file format's rules say (CR LF or LF told
 // from the first 4096 bytes, a CR LF text ending at its first 1Ah and saved
-// with one, lines cut at 998 characters, trailing blanks gone), the read must
+// with one and losing its trailing blanks, lines cut at 998 characters), the read must
 // say whether it left part of the file out, and the saved bytes opened and
-// saved once more come back unchanged (unless the blanks taken off the ends
-// of lines brought a CR LF into the first 4096 bytes of an LF text).
+// saved once more come back unchanged (unless a cut line brought a CR LF into
+// the first 4096 bytes of an LF text).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

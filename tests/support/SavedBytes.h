@@ -1,8 +1,9 @@
 // What saving a file that was opened and left unchanged gives, worked out by
 // splitting its bytes at the line ends instead of cutting them as the reader
-// does: trailing blanks go, lines over 998 characters are cut, the last line
-// gets its line end, and a CR LF text ends at its first 1Ah and gets one 1Ah
-// at its end.
+// does: lines over 998 characters are cut, and in a CR LF text trailing
+// blanks go, the last line gets its line end, and the text ends at its first
+// 1Ah and gets one 1Ah at its end. An LF text keeps its trailing blanks and
+// ends as its file did.
 #pragma once
 
 #include <algorithm>
@@ -56,6 +57,12 @@ inline std::string Saved(const std::string& bytes) {
     } while (!piece.empty());
     if (next == std::string::npos) break;
     at = next + end.size();
+  }
+  if (lf) {
+    // An LF text comes back as it was, its long lines cut.
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) out += (i == 0 ? "" : "\n") + lines[i];
+    return out;
   }
   // A last piece after the last line end is a line of its own, and the text
   // ends with one empty line after it.

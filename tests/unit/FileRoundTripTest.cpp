@@ -1,7 +1,8 @@
 // Real files opened and saved unchanged come back byte for byte, but for the
-// rules of the text format: trailing blanks go, lines over 998 characters are
-// cut, the last line gets its line end, and a CR LF text ends at its first
-// 1Ah and gets one 1Ah at its end.
+// rules of the text format: lines over 998 characters are cut, and in a CR LF
+// text trailing blanks go, the last line gets its line end, and the text ends
+// at its first 1Ah and gets one 1Ah at its end. An LF text keeps its trailing
+// blanks and ends as its file did.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,13 @@ namespace pellomar::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 // Up to count regular files of at most maxSize bytes under root.
 std::vector<fs::path> Sample(const fs::path& root, std::size_t count, std::uintmax_t maxSize) {
@@ -57,7 +65,8 @@ TEST_F(RoundTrip, TheOracleAgreesWithTheFormatCases) {
   EXPECT_EQ(Saved("abc\r\ndef"), "abc\r\ndef\r\n\x1a");
   EXPECT_EQ(Saved("abc\r\n"), "abc\r\n\x1a");
   EXPECT_EQ(Saved(""), "\x1a");
-  EXPECT_EQ(Saved("a  \nb\n"), "a\nb\n");
+  EXPECT_EQ(Saved("a  \nb\n"), "a  \nb\n");
+  EXPECT_EQ(Saved("a\nb"), "a\nb");
   EXPECT_EQ(Saved(std::string(999, 'x') + "\n"), std::string(998, 'x') + "\nx\n");
 }
 
