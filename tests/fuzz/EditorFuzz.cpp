@@ -10,11 +10,10 @@
 // 40 + C % 160 columns.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/Startup.h"
+#include "fuzz/Check.h"
 #include "fuzz/MemoryFiles.h"
 #include "installer/KeyTableEdit.h"
 #include "installer/Layouts.h"
@@ -23,15 +22,11 @@
 
 namespace {
 
+using pellomar::fuzz::Check;
+
 using namespace pellomar;
 
 constexpr uint8_t kPaste = 0xF0, kResize = 0xF1;
-
-void Check(bool holds, const char* what, const std::string& detail = "") {
-  if (holds) return;
-  std::fprintf(stderr, "editor: %s\n%s\n", what, detail.c_str());
-  std::abort();
-}
 
 std::vector<uint8_t> FullKeyboardArea() {
   auto area = ImageKeyboardArea();

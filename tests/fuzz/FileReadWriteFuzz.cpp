@@ -7,13 +7,12 @@
 // the first 4096 bytes of an LF text).
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/Startup.h"
 #include "files/TextReader.h"
 #include "files/TextWriter.h"
+#include "fuzz/Check.h"
 #include "fuzz/MemoryFiles.h"
 #include "platform/MemoryConsole.h"
 #include "support/SavedBytes.h"
@@ -21,13 +20,9 @@
 
 namespace {
 
-using namespace pellomar;
+using pellomar::fuzz::Check;
 
-void Check(bool holds, const char* what, const std::string& detail = "") {
-  if (holds) return;
-  std::fprintf(stderr, "file reader and writer: %s\n%s\n", what, detail.c_str());
-  std::abort();
-}
+using namespace pellomar;
 
 // Opens the file in into a new editor and saves it as out; whether the read
 // took the whole file.

@@ -11,25 +11,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/Check.h"
 #include "fuzz/MemoryFiles.h"
 #include "installer/Installer.h"
 #include "installer/ProgramImage.h"
 
 namespace {
 
-using namespace pellomar;
+using pellomar::fuzz::Check;
 
-void Check(bool holds, const char* what, const std::string& detail = "") {
-  if (holds) return;
-  std::fprintf(stderr, "installer: %s\n%s\n", what, detail.c_str());
-  std::abort();
-}
+using namespace pellomar;
 
 // A program file: filler, the three areas as shipped with filler between
 // them, then filler.

@@ -10,21 +10,16 @@
 // decoder's settings.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/Check.h"
 #include "platform/KeyDecoder.h"
 
 namespace {
 
-using pellomar::KeyDecoder;
+using pellomar::fuzz::Check;
 
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "key decoder: %s\n", what);
-  std::abort();
-}
+using pellomar::KeyDecoder;
 
 // Every key and paste decoded so far; the pastes counted and the last kept.
 struct Drained {
