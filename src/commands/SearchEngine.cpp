@@ -26,10 +26,11 @@ constexpr int kLinesPerPoll = 64;
 constexpr int kLinesBeforeStretches = 8;
 constexpr std::size_t kFirstStretchBytes = 512;
 constexpr std::size_t kStretchBytes = 32 * 1024;
-// With R the keyboard is also looked at once this many characters have been
-// tried since the last look: a line may take a regular expression far
-// longer than a plain text.
-constexpr int kExpressionCharactersPerPoll = 16 * 1024;
+// With R the keyboard is also looked at once this many milliseconds have
+// passed since the last look: a line may take a regular expression far
+// longer than a plain text (up to the few milliseconds the library's match
+// limit allows).
+constexpr uint64_t kExpressionMillisPerPoll = 4;
 
 // Sixteen bytes at a time, as the machine's vector unit compares them.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
@@ -516,22 +517,22 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
     c = std::min(c, len + 2);
   }
   const bool skipping = search.CanSkipLines();
-  int unpolled = 0;  // lines searched since the keyboard was looked at
-  int tried = 0;     // characters the expression was tried on since then
+  int unpolled = 0;       // lines searched since the keyboard was looked at
+  uint64_t polledAt = 0;  // with R, when the keyboard was looked at
   int single = kLinesBeforeStretches;
   while (line != nullptr) {
-    if (unpolled-- == 0 || tried >= kExpressionCharactersPerPoll) {
+    if (unpolled-- == 0) {
       PollOnly(ed.input);
       if (ed.input.AbortRequested) return nullptr;
       unpolled = kLinesPerPoll - 1;
-      tried = 0;
+      if (flags.Expression) polledAt = ed.input.console.Millis();
     }
     if (len < 0) len = LineLength(line);
     if (flags.Expression) {
       if (c >= 1 && (flags.SearchBackward || c <= len + 1)) {
         const int k = search.FindExpressionInLine(line, len, c, refuseEmpty);
         if (search.limitReached_) return nullptr;
-        tried += len + 1;
+        if (ed.input.console.Millis() - polledAt >= kExpressionMillisPerPoll) unpolled = 0;
         if (k != 0) {
           if (flags.WithinBlock && !search.InBlock(ed, line, k, false)) return nullptr;
           col = k;

@@ -262,9 +262,7 @@ bool Regex::Compile(std::string_view expression, const Options& options) {
       pcre2_jit_stack_assign(library->matchContext, nullptr, library->jitStack);
     }
   }
-  uint32_t minLength = 0;
-  pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
-  onlyEmpty_ = minLength == 0 && !TakesACharacter(expression);
+  onlyEmpty_ = !TakesACharacter(expression);
   prefix_ = LiteralPrefixOf(expression, options);
   library_ = std::move(library);
   return true;

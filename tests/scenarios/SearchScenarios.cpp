@@ -239,6 +239,9 @@ std::vector<ScenarioCase> Cases() {
        Find("a(b", "b") + Find("a(", "r") + "<Wait><Esc><Wait><F9>",
        {},
        " Search for: a(b"},
+      {"RTooComplexForALineIsReported", "{|}x\n" + std::string(40, 'a') + "c b",
+       Find("(a+)+b", "r"), "{|}x\n" + std::string(40, 'a') + "c b",
+       "  Expression too complex for a line; search stopped - Press <Esc> to continue"},
       {"RLiteralWithoutR", "{|}a.c abc", Find("a.c"), "a.c{|} abc"},
       // R in replace: \0 the match, \1 to \9 its groups, \\ a backslash.
       {"RReplaceSwapsGroups", "{|}ab12 cd34", Replace("([a-z]+)([0-9]+)", "\\2\\1", "rgn"),
@@ -442,6 +445,18 @@ TEST(SearchAbort, StopsALongSearchAtOnce) {
   EXPECT_FALSE(t.Window()->modified);
   ExpectRow(t, 2, "");
   // The editor goes on as before: the same search runs to the match.
+  t.Type("<Alt-F9><Right>");
+  EXPECT_EQ(t.Window()->lineNumber, 20000);
+}
+
+TEST(SearchAbort, StopsALongExpressionSearchAtOnce) {
+  TestEditor t(SearchSetup());
+  t.SetText(LongText(20000, "x", "cat"));
+  t.console.FeedLater(KeyBytes(kAbort), 15);
+  t.Type(Find("[c]a+t", "r"));
+  ASSERT_FALSE(t.Waiting());
+  EXPECT_EQ(t.Window()->lineNumber, 1) << "the search stopped before the match";
+  ExpectRow(t, 2, "");
   t.Type("<Alt-F9><Right>");
   EXPECT_EQ(t.Window()->lineNumber, 20000);
 }
