@@ -80,6 +80,8 @@ constexpr Message kMessages[] = {
     {MessageCode::FileNameTooLong, "  File name too long"},
     {MessageCode::FileNameNotShown, "  File name has a character that cannot be shown"},
     {MessageCode::FileNameControl, "  File name contains a control character"},
+    {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
+    {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
     {MessageCode::InvalidExpression, "  Invalid expression at column"},
     {MessageCode::ExpressionOnlyEmpty, "  Expression matches only empty text"},
     {MessageCode::ExpressionTooComplex, "  Expression too complex for a line; search stopped"},

@@ -75,9 +75,11 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
-  InvalidExpression = 440,
-  ExpressionOnlyEmpty = 441,
-  ExpressionTooComplex = 442,
+  ClipboardCopied = 440,
+  ClipboardNotCopied = 441,
+  InvalidExpression = 450,
+  ExpressionOnlyEmpty = 451,
+  ExpressionTooComplex = 452,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has
