@@ -151,19 +151,22 @@ bool TakesACharacter(std::string_view p) {
 // Whether a bar stands outside every group: then a match need not begin
 // with the text before it.
 bool HasTopLevelBar(std::string_view p) {
-  int depth = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const char ch = p[i];
-    if (ch == '\\') {
-      ++i;
-    } else if (ch == '[') {
-      i = SkipClass(p, i) - 1;
-    } else if (ch == '(') {
-      ++depth;
-    } else if (ch == ')') {
-      --depth;
-    } else if (ch == '|' && depth == 0) {
-      return true;
+  std::size_t i = 0;
+  while (i < p.size()) {
+    switch (p[i]) {
+      case '|':
+        return true;
+      case '(':
+        i = SkipGroup(p, i);
+        break;
+      case '[':
+        i = SkipClass(p, i);
+        break;
+      case '\\':
+        i += 2;
+        break;
+      default:
+        ++i;
     }
   }
   return false;
