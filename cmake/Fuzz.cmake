@@ -27,7 +27,7 @@ function(pellomar_fuzz_target name source)
   endforeach()
   add_executable(${target} ${source} ${objects})
   target_include_directories(${target} PRIVATE src tests)
-  target_link_libraries(${target} PRIVATE pellomar_fuzz_core)
+  target_link_libraries(${target} PRIVATE pellomar_fuzz_core PkgConfig::PCRE2)
   target_compile_options(${target} PRIVATE ${PELLOMAR_SANITIZER_COMPILE_OPTIONS} -fsanitize=fuzzer)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   set_target_properties(${target} PROPERTIES
