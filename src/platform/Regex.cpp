@@ -32,24 +32,39 @@ std::size_t SkipClass(std::string_view p, std::size_t at) {
     if (p[i] == '\\') {
       ++i;
     } else if (p.substr(i).starts_with("[:")) {
-      const std::size_t end = p.find(":]", i + 2);
-      if (end != std::string_view::npos) i = end + 1;
+      // A POSIX class [:name:] or [:^name:]; any other "[:" is two
+      // characters of the class.
+      std::size_t j = i + 2;
+      if (j < p.size() && p[j] == '^') ++j;
+      while (j < p.size() && std::isalpha(static_cast<unsigned char>(p[j])) != 0) ++j;
+      if (p.substr(j).starts_with(":]")) i = j + 1;
     }
   }
   return i + 1;
 }
 
-// The offset after the group that opens at p[at] ('('), escapes and
-// character classes inside it taken into account; p.size() when it is not
+// The offset after the group that opens at p[at] ('('), escapes, quoted
+// text, comments and character classes inside it taken into account; p.size() when it is not
 // closed (the library has accepted the expression, so it is).
 std::size_t SkipGroup(std::string_view p, std::size_t at) {
   int depth = 0;
   for (std::size_t i = at; i < p.size(); ++i) {
     const char ch = p[i];
-    if (ch == '\\') {
+    if (ch == '\\' && p.substr(i).starts_with("\\Q")) {
+      // Quoted text, brackets in it taken as they are, to its \E.
+      const std::size_t end = p.find("\\E", i + 2);
+      if (end == std::string_view::npos) return p.size();
+      i = end + 1;
+    } else if (ch == '\\') {
       ++i;
     } else if (ch == '[') {
       i = SkipClass(p, i) - 1;
+    } else if (p.substr(i).starts_with("(?#")) {
+      // A comment ends at its first ")", whatever it holds.
+      const std::size_t end = p.find(')', i + 3);
+      if (end == std::string_view::npos) return p.size();
+      if (depth == 0) return end + 1;
+      i = end;
     } else if (ch == '(') {
       ++depth;
     } else if (ch == ')' && --depth == 0) {
@@ -163,7 +178,13 @@ bool HasTopLevelBar(std::string_view p) {
         i = SkipClass(p, i);
         break;
       case '\\':
-        i += 2;
+        if (p.substr(i).starts_with("\\Q")) {
+          // Quoted text: a bar in it is a character.
+          const std::size_t end = p.find("\\E", i + 2);
+          i = end == std::string_view::npos ? p.size() : end + 2;
+        } else {
+          i += 2;
+        }
         break;
       default:
         ++i;
@@ -181,10 +202,24 @@ std::string LiteralPrefixOf(std::string_view p, const Regex::Options& options) {
   if (HasTopLevelBar(p)) return {};
   std::string prefix;
   std::size_t i = p.starts_with("^") ? 1 : 0;
+  bool quoted = false;  // inside \Q ... \E, where every character is itself
   while (i < p.size()) {
+    const std::string_view here = p.substr(i);
     char ch = p[i];
     std::size_t next = i + 1;
-    if (ch == '\\') {
+    if (here.starts_with("\\E")) {
+      quoted = false;
+      i += 2;
+      continue;
+    }
+    if (!quoted && here.starts_with("\\Q")) {
+      quoted = true;
+      i += 2;
+      continue;
+    }
+    if (quoted) {
+      // a character as itself
+    } else if (ch == '\\') {
       if (next >= p.size() || IsAsciiAlnum(p[next]) ||
           static_cast<unsigned char>(p[next]) >= 0x80) {
         break;
@@ -199,9 +234,31 @@ std::string LiteralPrefixOf(std::string_view p, const Regex::Options& options) {
         (byte >= 0x80 || ch == 'k' || ch == 'K' || ch == 's' || ch == 'S')) {
       break;
     }
-    if (next < p.size() && (p[next] == '?' || p[next] == '*' || p[next] == '{')) break;
+    // The next item: a quantifier after comments and the ends and starts
+    // of quoted text still applies to the character.
+    std::size_t after = next;
+    bool afterQuoted = quoted;
+    for (;;) {
+      const std::string_view rest = p.substr(after);
+      if (rest.starts_with("\\E")) {
+        afterQuoted = false;
+        after += 2;
+      } else if (afterQuoted) {
+        break;
+      } else if (rest.starts_with("(?#")) {
+        const std::size_t end = p.find(')', after + 3);
+        after = end == std::string_view::npos ? p.size() : end + 1;
+      } else if (rest.starts_with("\\Q")) {
+        afterQuoted = true;
+        after += 2;
+      } else {
+        break;
+      }
+    }
+    const bool quantifier = !afterQuoted && after < p.size();
+    if (quantifier && (p[after] == '?' || p[after] == '*' || p[after] == '{')) break;
     prefix += ch;
-    if (next < p.size() && p[next] == '+') break;
+    if (quantifier && p[after] == '+') break;
     i = next;
   }
   return prefix;
