@@ -11,6 +11,7 @@
 
 #include "files/IoStatus.h"
 #include "files/TextBytes.h"
+#include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
 #include "input/Messages.h"
 #include "platform/FileServices.h"
@@ -336,7 +337,7 @@ std::string TakeRescueNotice(EditorState& ed) {
   IoStatus(ed);
   std::size_t count = 0;
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (entry != kRescueMark) ++count;
+    if (entry != kRescueMark && !IsUnfinishedSaveRecord(entry)) ++count;
   }
   IoStatus(ed);
   if (count == 0) return std::string();

@@ -75,6 +75,8 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
+  ReadOnlyFile = 430,
+  SaveCutShortIn = 431,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

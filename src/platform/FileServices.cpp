@@ -42,7 +42,8 @@ bool StatName(const std::string& name, struct stat& st) {
 
 // The longest part of a file's name that a temporary file's name takes, so
 // that the name with its prefix and suffix fits NAME_MAX.
-constexpr std::size_t kTemporaryBaseLength = 200;
+constexpr std::size_t kTemporaryBaseLength = 160;
+constexpr std::size_t kHostNameLength = 64;
 constexpr const char kTemporaryTag[] = ".pellomar-";
 
 }  // namespace
@@ -52,7 +53,19 @@ std::string TemporaryStem(const std::string& beside) {
   std::string base = beside.substr(directory.size());
   if (base.empty()) base = "file";
   if (base.size() > kTemporaryBaseLength) base.resize(kTemporaryBaseLength);
-  return directory + "." + base + kTemporaryTag;
+  return directory + "." + base + kTemporaryTag + HostName() + "-";
+}
+
+std::string HostName() {
+  char buffer[256] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0 || buffer[0] == '\0') return "host";
+  std::string name(buffer, ::strnlen(buffer, kHostNameLength));
+  for (char& c : name) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '.' || c == '_';
+    if (!plain) c = '_';
+  }
+  return name;
 }
 
 int TemporaryOwner(const std::string& beside, const std::string& entry) {
@@ -423,6 +436,26 @@ void PosixFileServices::Rename(const std::string& oldName, const std::string& ne
   RecordErrno(err, IoKind::Change, oldName);
 }
 
+void PosixFileServices::Link(const std::string& existing, const std::string& newName) {
+  lastResult = IoOk;
+  if (::link(existing.c_str(), newName.c_str()) == 0) return;
+  int err = errno;
+  // A file system without second names, or a file with as many as it takes.
+  if (err == EPERM || err == EMLINK || err == EOPNOTSUPP || err == EXDEV) err = EPERM;
+  RecordErrno(err, IoKind::Change, err == ENOENT ? existing : newName);
+}
+
+void PosixFileServices::Reserve(FileHandle file, uint64_t size) {
+  lastResult = IoOk;
+  if (size == 0) return;
+  int result;
+  do {
+    result = ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return;
+  RecordErrno(errno, IoKind::Write);
+}
+
 bool PosixFileServices::IsDevice(const std::string& name) {
   lastResult = IoOk;
   struct stat st;
@@ -472,13 +505,34 @@ void PosixFileServices::SetPermissionBits(FileHandle file, int mode) {
   if (::fchmod(file, static_cast<mode_t>(mode & 07777)) != 0) RecordErrno(errno, IoKind::Change);
 }
 
-void PosixFileServices::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
+bool PosixFileServices::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
   lastResult = IoOk;
-  if (::fchown(file, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return;
-  // Only a privileged process may give a file away; another group than one
-  // of the user's own is refused the same way.
-  if (errno == EPERM) return;
-  RecordErrno(errno, IoKind::Change);
+  struct stat st;
+  if (::fstat(file, &st) != 0) {
+    RecordErrno(errno, IoKind::Query);
+    return false;
+  }
+  // Each with its own call: a user may give a file a group of their own but
+  // not another owner. Only a privileged process may give a file away, and
+  // a group the user is not in is refused the same way (EPERM).
+  bool kept = true;
+  if (st.st_uid != static_cast<uid_t>(owner) &&
+      ::fchown(file, static_cast<uid_t>(owner), static_cast<gid_t>(-1)) != 0) {
+    if (errno != EPERM) {
+      RecordErrno(errno, IoKind::Change);
+      return false;
+    }
+    kept = false;
+  }
+  if (st.st_gid != static_cast<gid_t>(group) &&
+      ::fchown(file, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
+    if (errno != EPERM) {
+      RecordErrno(errno, IoKind::Change);
+      return false;
+    }
+    kept = false;
+  }
+  return kept;
 }
 
 FileFacts PosixFileServices::Facts(const std::string& name) {
