@@ -166,6 +166,7 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
   }
   uint8_t* text = line->text();
   const int capacity = line->capacity;
+  line->ForgetReadLength();
   if (d < 0) {
     // The cells behind the match move left; blanks come in from beyond the
     // buffer.

@@ -42,13 +42,36 @@ void AppendEndMark(Sink& sink, bool lfText, bool device) {
 // end mark 1Ah after the last. The sink has `bool ok() const` (false stops
 // the walk) and `void Append(const uint8_t*, std::size_t)`. True when all of
 // it was taken.
+//
+// An LF text is written as it was read where it was not changed: a line
+// whose characters are as read keeps the trailing blanks it was read with,
+// and the file ends as it did (finalLineEnd): with a line end after its last
+// line that has characters, or without one, the empty line after the file's
+// last line end then not being written.
 template <typename Sink>
-bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device) {
+bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool finalLineEnd,
+                      bool device) {
+  static constexpr uint8_t kBlanks[16] = {
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar,
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar};
   for (const TextLine* line = first; line != nullptr && sink.ok();) {
     const int n = LineLength(line);
     if (n > 0) sink.Append(line->text() + 1, static_cast<std::size_t>(n));
-    line = line->next();
-    if (line != nullptr) AppendLineEnd(sink, lfText);
+    int kept = lfText ? line->ReadLength() - n : 0;
+    const bool written = n > 0 || kept > 0;
+    for (; kept > 0; kept -= static_cast<int>(sizeof kBlanks)) {
+      sink.Append(kBlanks, std::min(static_cast<std::size_t>(kept), sizeof kBlanks));
+    }
+    const TextLine* next = line->next();
+    if (next != nullptr) {
+      const bool emptyLast =
+          next->next() == nullptr && LineLength(next) == 0 && next->ReadLength() == 0;
+      if (lfText && !finalLineEnd && emptyLast) break;
+      AppendLineEnd(sink, lfText);
+    } else if (lfText && finalLineEnd && written) {
+      AppendLineEnd(sink, lfText);
+    }
+    line = next;
   }
   AppendEndMark(sink, lfText, device);
   return sink.ok();

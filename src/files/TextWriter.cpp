@@ -421,9 +421,10 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
   ed.input.AbortArmed = true;
   ShowWorking(ed.input);
   TextLine* first = FirstLineOf(w->curLine);
-  bool lfText = w->lfLineEnds;
+  const bool lfText = w->lfLineEnds;
+  const bool finalLineEnd = w->lfFinalLineEnd;
   WriteResult result = WriteFile(ed, name, true, !noAbortPoll, [&](Output& out, bool device) {
-    return ProduceTextBytes(out, first, lfText, device);
+    return ProduceTextBytes(out, first, lfText, finalLineEnd, device);
   });
   if (result != WriteResult::ToFile || ed.input.ErrorShown) return;
   // The file now holds the whole text: the text remembers the file as it is.
