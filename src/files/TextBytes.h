@@ -1,8 +1,8 @@
 // The bytes a text is saved as, made in one place for every writer of a
 // text: the save, and the rescue of a modified text when the editor is ended
 // by a signal (whose writer may not allocate, so this takes no buffer and
-// calls nothing that could). The block is written with the same line ends
-// and end mark.
+// calls nothing that could), and the bytes of the block, written to a file
+// or copied to the clipboard, with the same line ends and end mark.
 #pragma once
 
 #include <algorithm>
@@ -72,6 +72,37 @@ bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool final
       AppendLineEnd(sink, lfText);
     }
     line = next;
+  }
+  AppendEndMark(sink, lfText, device);
+  return sink.ok();
+}
+
+// Hands the block to sink as ProduceTextBytes hands a text: its first line
+// from the column of begin, its last line up to the column before end (cells
+// beyond a line's buffer count as blanks), the text's line ends between the
+// lines and the end mark after them.
+template <typename Sink>
+bool ProduceBlockBytes(Sink& sink, const BlockMarks& block, bool lfText, bool device) {
+  static constexpr uint8_t kBlanks[16] = {
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar,
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar};
+  for (const TextLine* line = block.begin.line; line != nullptr && sink.ok();) {
+    const int first = line == block.begin.line ? block.begin.col : 1;
+    const int last = line == block.end.line ? block.end.col - 1 : LineLength(line);
+    if (last >= first) {
+      const int stored = std::min<int>(last, line->capacity);
+      if (stored >= first) {
+        sink.Append(line->text() + first, static_cast<std::size_t>(stored - first + 1));
+      }
+      for (int blanks = last - std::max(stored, first - 1); blanks > 0 && sink.ok();) {
+        const int piece = std::min<int>(blanks, sizeof kBlanks);
+        sink.Append(kBlanks, static_cast<std::size_t>(piece));
+        blanks -= piece;
+      }
+    }
+    if (line == block.end.line) break;
+    line = line->next();
+    if (line != nullptr) AppendLineEnd(sink, lfText);
   }
   AppendEndMark(sink, lfText, device);
   return sink.ok();

@@ -77,6 +77,8 @@ enum class MessageCode : uint16_t {
   FileNameControl = 424,
   ReadOnlyFile = 430,
   SaveCutShortIn = 431,
+  ClipboardCopied = 440,
+  ClipboardNotCopied = 441,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has
