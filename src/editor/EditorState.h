@@ -95,6 +95,7 @@ struct EditorState {
   int TerminationSignal = 0;
   int RescuedTexts = 0;
   int UnrescuedTexts = 0;
+  bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
 
   // Search and replace.

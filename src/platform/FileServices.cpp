@@ -88,19 +88,43 @@ int TemporaryOwner(const std::string& beside, const std::string& entry) {
 namespace signal_safe {
 
 int CreateExclusive(const char* path, int mode) {
+  // The folder is opened without following a symbolic link at it, and the
+  // file made in that folder: a link put in the folder's place cannot lead
+  // the file elsewhere.
+  int folder = AT_FDCWD;
+  const char* name = path;
+  if (const char* slash = std::strrchr(path, '/'); slash != nullptr) {
+    char folderName[PATH_MAX];
+    std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    if (length >= sizeof folderName) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    std::memcpy(folderName, path, length);
+    folderName[length] = '\0';
+    do {
+      folder = ::open(folderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (folder < 0 && errno == EINTR);
+    if (folder < 0) return -1;
+    name = slash + 1;
+  }
   int fd;
   do {
-    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                static_cast<mode_t>(mode & 07777));
+    fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                  static_cast<mode_t>(mode & 07777));
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
   // The bits exactly, whatever the umask took away.
-  if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+  if (fd >= 0 && ::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
     int err = errno;
     ::close(fd);
-    ::unlink(path);
+    ::unlinkat(folder, name, 0);
     errno = err;
-    return -1;
+    fd = -1;
+  }
+  if (folder != AT_FDCWD) {
+    int err = errno;
+    ::close(folder);
+    errno = err;
   }
   return fd;
 }
@@ -137,8 +161,24 @@ bool MakePrivateDirectory(char* path) {
     *p = '/';
   }
   ::mkdir(path, 0700);
+  // The directory itself is never a symbolic link, and it is the user's own;
+  // one that others may enter is made private.
+  int fd;
+  do {
+    fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   struct stat st;
-  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  if (fd < 0) {
+    if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) errno = ELOOP;
+    return false;
+  }
+  bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+  if (!own) errno = EPERM;
+  if (own && (st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) own = false;
+  int err = errno;
+  ::close(fd);
+  errno = err;
+  return own;
 }
 
 int64_t SecondsNow() {
@@ -586,8 +626,13 @@ void PosixFileServices::MakePrivateDirectory(const std::string& name) {
   if (!signal_safe::MakePrivateDirectory(path.data())) {
     int err = errno;
     struct stat st;
-    // Something that is no directory stands in the way.
-    RecordErrno(StatName(name, st) ? ENOTDIR : err, IoKind::Change, name);
+    // A symbolic link or a directory of another user (access denied), or
+    // something that is no directory in the way.
+    if (err == ELOOP || err == EPERM) {
+      RecordErrno(EPERM, IoKind::Change, name);
+    } else {
+      RecordErrno(StatName(name, st) ? ENOTDIR : err, IoKind::Change, name);
+    }
   }
 }
 

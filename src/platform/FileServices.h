@@ -109,15 +109,19 @@ std::string HostName();
 // take a lock). Failures answer -1 or false and leave errno.
 namespace signal_safe {
 // A new file for writing with exactly the permission bits mode; fails when
-// anything is there by that name, a symbolic link too.
+// anything is there by that name, a symbolic link too, and when the folder
+// it is to be in is a symbolic link.
 int CreateExclusive(const char* path, int mode);
 bool WriteAll(int fd, const void* data, std::size_t n);
 bool Sync(int fd);
 void Close(int fd);
 void Erase(const char* path);
 // Makes the directory path and every missing one above it, each 0700 (less
-// the umask); true when path is then a directory. The bytes of path are
-// changed while it works and are as before when it returns.
+// the umask); true when path is then a directory of this user's own that is
+// no symbolic link (errno ELOOP or ENOTDIR for a link, EPERM for a directory
+// of another user), which is made 0700 when others could enter it. The
+// bytes of path are changed while it works and are as before when it
+// returns.
 bool MakePrivateDirectory(char* path);
 // Seconds since the epoch, and the id of this process.
 int64_t SecondsNow();
@@ -218,7 +222,9 @@ class FileServices {
   virtual std::string ResolveLinks(const std::string& name) = 0;
 
   // Makes the directory and every missing one above it, each readable by
-  // its owner only (0700); a directory already there is kept as it is.
+  // its owner only (0700); a directory already there is kept, but the
+  // directory itself must be the user's own and no symbolic link (access
+  // denied), and is made 0700 when others could enter it.
   virtual void MakePrivateDirectory(const std::string& name) = 0;
   // The names in a directory (without "." and ".."), in no order.
   virtual std::vector<std::string> ListDirectory(const std::string& name) = 0;
