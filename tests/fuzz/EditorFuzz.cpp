@@ -1,8 +1,9 @@
 // The whole editor on the in-memory console, started on three files (a CR LF
 // text, an LF text and a new one) with every command on a key: the input is
 // typed as keys, with pastes and resizes among them, and the text store must
-// hold every invariant after every command, every cursor within the columns
-// a line can have. Files live in memory (fuzz/MemoryFiles.h).
+// hold every invariant after every command (every column, of the cursors,
+// the block and the markers, within those a line can have). Files live in memory
+// (fuzz/MemoryFiles.h).
 //
 // The input is PC keys (a 0 before a scan code for a key without a
 // character), each run of them arriving when the editor waits for a key;
@@ -36,17 +37,10 @@ std::vector<uint8_t> FullKeyboardArea() {
 }
 
 void CheckStore(EditorState& ed, const char* when) {
-  std::string broken = CheckTextStore(ed.text);
-  EditWindow* w = ed.text.FirstWindow;
-  for (int n = 0; w != nullptr && n < ed.text.WindowCount; ++n, w = w->next) {
-    if (w->cursorCol < 1 || w->cursorCol > MaxLineCells || w->firstCol < 1 ||
-        w->firstCol > w->cursorCol) {
-      broken += "window " + std::to_string(n + 1) + ": cursor column " +
-                std::to_string(w->cursorCol) + ", first column " + std::to_string(w->firstCol) +
-                "\n";
-    }
-  }
+  const std::string broken = CheckTextStore(ed.text);
   Check(broken.empty(), when, broken);
+  // Every refusal of the store reaches the user as a box.
+  Check(ed.text.refusal == Refusal::None, "a refusal of the text store was not reported");
 }
 
 }  // namespace

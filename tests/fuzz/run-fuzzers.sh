@@ -12,10 +12,12 @@ source=$(cd "$(dirname "$0")/../.." && pwd)
 fuzz=$build/fuzz
 [ -s "$fuzz/targets" ] || { echo "no fuzz targets in $build (clang and libFuzzer missing?)" >&2; exit 1; }
 
+# A small quarantine keeps each process's memory low enough for many at once.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=10}
 pids=()
 while read -r name max_len forks; do
   mkdir -p "$fuzz/$name.corpus"
-  "$fuzz/fuzz_$name" -fork="$forks" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
+  "$fuzz/fuzz_$name" -fork="$forks" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=1024 \
     -artifact_prefix="$fuzz/$name-" "$fuzz/$name.corpus" "$source/tests/fuzz/corpus/$name" \
     >"$fuzz/$name.log" 2>&1 &
   pids+=($!)
