@@ -1,7 +1,7 @@
 // The command line: the options and the files to open, each perhaps with
 // the line (and column) it is to open at.
 //
-//   pellomar [--help | --version] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
+//   pellomar [--help | --version] [--no-config] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
 //
 // "--" ends the options: every argument after it is a file name, also one
 // beginning with "-" or "+". Any other argument beginning with "-" is a
@@ -17,9 +17,10 @@
 namespace pellomar {
 
 struct CommandLine {
-  bool help = false;     // --help came first
-  bool version = false;  // --version came first
-  std::string error;     // the misuse, for the usage message; "" when none
+  bool help = false;      // --help came first
+  bool version = false;   // --version came first
+  bool noConfig = false;  // --no-config: the personal key and settings files are not read
+  std::string error;      // the misuse, for the usage message; "" when none
   std::vector<StartFile> files;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PersonalConfig.h"
 #include "app/Startup.h"
 #include "commands/WindowCommands.h"
 #include "editor/EditorState.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     pellomar::PosixFileServices files;
     pellomar::EditorOptions options;
     options.rescueDirectory = pellomar::DefaultRescueDirectory(files);
+    if (!line.noConfig) {
+      pellomar::LayPersonalFiles(files, pellomar::PersonalConfigDirectory(files), options);
+    }
     rescueDirectory = options.rescueDirectory;
     pellomar::EditorState ed(*terminal, &files, options);
     pellomar::CrashRescue crashRescue(ed);

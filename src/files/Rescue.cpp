@@ -9,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "files/FileNames.h"
 #include "files/IoStatus.h"
+#include "files/Places.h"
 #include "files/TextBytes.h"
 #include "files/WorkBuffer.h"
 #include "input/Messages.h"
@@ -152,11 +154,6 @@ std::size_t RescueFileName(char* out, std::size_t room, const char* directory,
   return b.Finish();
 }
 
-std::string WithoutFinalSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // Where the bytes of a rescued text go through the file services.
 struct ServicesWriter {
   FileServices* files;
@@ -184,7 +181,8 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   std::vector<uint8_t> buffer(FileChunkSize);
   BufferedBytes<ServicesWriter> sink(buffer.data(), buffer.size(), ServicesWriter{&files, file});
   bool whole =
-      ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
+      ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false, w->endsWithLineEnd) &&
+      sink.Finish();
   IoStatus(ed);
   if (whole) {
     files.Sync(file);
@@ -256,7 +254,8 @@ void RescueOnCrash() {
     if (fd < 0) continue;
     BufferedBytes<CrashWriter> sink(g_crash.buffer, sizeof g_crash.buffer, CrashWriter{fd});
     bool whole =
-        ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
+        ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false, w->endsWithLineEnd) &&
+        sink.Finish();
     whole = whole && signal_safe::Sync(fd);
     signal_safe::Close(fd);
     if (whole) {
@@ -290,11 +289,7 @@ void RescueOnCrash() {
 }  // namespace
 
 std::string DefaultRescueDirectory(FileServices& files) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return WithoutFinalSlash(state) + "/pellomar";
-  std::string home = files.HomeDirectory();
-  if (home.empty()) return std::string();
-  return WithoutFinalSlash(home) + "/.local/state/pellomar";
+  return UserFolder(files, "XDG_STATE_HOME", ".local/state");
 }
 
 void RescueModifiedTexts(EditorState& ed) {
@@ -336,16 +331,11 @@ std::string TakeRescueNotice(EditorState& ed) {
   IoStatus(ed);
   std::size_t count = 0;
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (entry != kRescueMark) ++count;
+    if (entry != kRescueMark && !IsPlacesFile(entry)) ++count;
   }
   IoStatus(ed);
   if (count == 0) return std::string();
-  std::string shown = ed.RescueDirectory;
-  const std::string home = WithoutFinalSlash(files.HomeDirectory());
-  if (home.size() > 1 && shown.compare(0, home.size(), home) == 0 && shown.size() > home.size() &&
-      shown[home.size()] == '/') {
-    shown = "~" + shown.substr(home.size());
-  }
+  const std::string shown = ShownFromHome(files, ed.RescueDirectory);
   return " " + std::to_string(count) +
          MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) + shown;
 }

@@ -39,16 +39,18 @@ void AppendEndMark(Sink& sink, bool lfText, bool device) {
 // Hands the text from its first line on to sink, piece by piece: each line
 // without its trailing blanks, the text's line ends between the lines (LF for
 // an LF text, else CR LF) and, for a CR LF text not written to a device, the
-// end mark 1Ah after the last. The sink has `bool ok() const` (false stops
+// end mark 1Ah after the last; with finalLineEnd, a line end after a last
+// line that is not empty. The sink has `bool ok() const` (false stops
 // the walk) and `void Append(const uint8_t*, std::size_t)`. True when all of
 // it was taken.
 template <typename Sink>
-bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device) {
+bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device,
+                      bool finalLineEnd = false) {
   for (const TextLine* line = first; line != nullptr && sink.ok();) {
     const int n = LineLength(line);
     if (n > 0) sink.Append(line->text() + 1, static_cast<std::size_t>(n));
     line = line->next();
-    if (line != nullptr) AppendLineEnd(sink, lfText);
+    if (line != nullptr || (finalLineEnd && n > 0)) AppendLineEnd(sink, lfText);
   }
   AppendEndMark(sink, lfText, device);
   return sink.ok();

@@ -49,6 +49,11 @@ bool IsLfText(const uint8_t* bytes, std::size_t count);
 // before the read.
 bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
 
+// The line ends of a text that did not come from a file with line ends (a
+// new file, NONAME, an empty file), as the port settings choose: an LF text
+// that ends with a line end, or a CR LF text.
+void TakeNewTextLineEnds(EditorState& ed, EditWindow* w);
+
 // A paste into the text, inserted at the cursor as a file read into the text
 // is, but cut at every CR, LF and CR LF (every other byte, a tab or a control
 // code, goes in as a character) and without auto-indent; a line beyond 998

@@ -215,7 +215,8 @@ bool CopyToBackup(EditorState& ed, const std::string& path, const std::string& b
 WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const FileFacts& facts,
                               bool backup, const Producer& produce) {
   FileServices& files = *ed.files;
-  if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) return WriteResult::Failed;
+  if (backup && !CopyToBackup(ed, path, BackupName(path, ed.port.backupAppend), facts))
+    return WriteResult::Failed;
   FileHandle file = files.Open(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
   if (!FillAndClose(ed, file, /*device=*/false, /*poll=*/false, /*truncate=*/true, produce)) {
@@ -292,7 +293,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
 
   std::string backupName;
   if (makeBackup) {
-    backupName = BackupName(path);
+    backupName = BackupName(path, ed.port.backupAppend);
     files.Rename(path, backupName);
     if (IoStatus(ed) != 0) {
       DropTemporary(ed, temp);
@@ -350,8 +351,9 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
   ShowWorking(ed.input);
   TextLine* first = FirstLineOf(w->curLine);
   bool lfText = w->lfLineEnds;
+  bool finalLineEnd = w->endsWithLineEnd;
   WriteResult result = WriteFile(ed, name, true, !noAbortPoll, [&](Output& out, bool device) {
-    return ProduceTextBytes(out, first, lfText, device);
+    return ProduceTextBytes(out, first, lfText, device, finalLineEnd);
   });
   if (result != WriteResult::ToFile || ed.input.ErrorShown) return;
   // The file now holds the whole text: the text remembers the file as it is.

@@ -116,16 +116,22 @@ void Erase(const char* path) {
   ::unlink(path);
 }
 
-bool MakePrivateDirectory(char* path) {
+namespace {
+bool MakeDirectories(char* path, mode_t mode) {
   for (char* p = path + 1; *p != '\0'; ++p) {
     if (*p != '/') continue;
     *p = '\0';
-    ::mkdir(path, 0700);  // one that is there already is kept
+    ::mkdir(path, mode);  // one that is there already is kept
     *p = '/';
   }
-  ::mkdir(path, 0700);
+  ::mkdir(path, mode);
   struct stat st;
   return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool MakePrivateDirectory(char* path) {
+  return MakeDirectories(path, 0700);
 }
 
 int64_t SecondsNow() {
@@ -526,10 +532,18 @@ std::string PosixFileServices::ResolveLinks(const std::string& name) {
 }
 
 void PosixFileServices::MakePrivateDirectory(const std::string& name) {
+  MakeDirectoriesWith(name, 0700);
+}
+
+void PosixFileServices::MakeDirectories(const std::string& name) {
+  MakeDirectoriesWith(name, 0777);
+}
+
+void PosixFileServices::MakeDirectoriesWith(const std::string& name, int mode) {
   lastResult = IoOk;
   std::vector<char> path(name.begin(), name.end());
   path.push_back('\0');
-  if (!signal_safe::MakePrivateDirectory(path.data())) {
+  if (!signal_safe::MakeDirectories(path.data(), static_cast<mode_t>(mode))) {
     int err = errno;
     struct stat st;
     // Something that is no directory stands in the way.

@@ -205,6 +205,8 @@ class FileServices {
   // Makes the directory and every missing one above it, each readable by
   // its owner only (0700); a directory already there is kept as it is.
   virtual void MakePrivateDirectory(const std::string& name) = 0;
+  // The same with the usual permission bits (0777 less the umask).
+  virtual void MakeDirectories(const std::string& name) = 0;
   // The names in a directory (without "." and ".."), in no order.
   virtual std::vector<std::string> ListDirectory(const std::string& name) = 0;
   // Whether a process of that id is running (records nothing).
@@ -247,6 +249,7 @@ class PosixFileServices : public FileServices {
   FileFacts Facts(const std::string& name) override;
   std::string ResolveLinks(const std::string& name) override;
   void MakePrivateDirectory(const std::string& name) override;
+  void MakeDirectories(const std::string& name) override;
   std::vector<std::string> ListDirectory(const std::string& name) override;
   bool ProcessExists(int pid) override;
   std::string CurrentDirectory() override;
@@ -255,6 +258,7 @@ class PosixFileServices : public FileServices {
 
  private:
   FileHandle OpenWith(const std::string& name, int flags, IoKind kind);
+  void MakeDirectoriesWith(const std::string& name, int mode);
 };
 
 }  // namespace pellomar

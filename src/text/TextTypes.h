@@ -100,6 +100,9 @@ struct EditWindow {
   int textId = 0;               // windows with equal textId show the same text
   int firstCol = 1;             // leftmost text column shown
   bool lfLineEnds = false;      // the text is written with LF line ends (kept equal per text)
+  // An LF text whose file ends with a line end: a last line that is not
+  // empty is written with one (kept equal per text, like lfLineEnds).
+  bool endsWithLineEnd = false;
   // The text's file as it was when the text was read from it or saved to it,
   // and whether the read left part of the file out (both kept equal per
   // text, like lfLineEnds).
