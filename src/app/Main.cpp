@@ -15,6 +15,7 @@
 #include "editor/EditorState.h"
 #include "files/Rescue.h"
 #include "platform/FileServices.h"
+#include "platform/SystemClipboard.h"
 #include "platform/TerminalConsole.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     }
     rescueDirectory = options.rescueDirectory;
     pellomar::EditorState ed(*terminal, &files, options);
+    pellomar::SystemClipboard clipboard(pellomar::ClipboardEnvironment::OfProcess());
+    ed.clipboard = &clipboard;
     pellomar::CrashRescue crashRescue(ed);
     if (!pellomar::StartUp(ed, args)) {
       terminal->Close();

@@ -1,7 +1,8 @@
 // Real files opened and saved unchanged come back byte for byte, but for the
-// rules of the text format: trailing blanks go, lines over 998 characters are
-// cut, the last line gets its line end, and a CR LF text ends at its first
-// 1Ah and gets one 1Ah at its end.
+// rules of the text format: lines over 998 characters are cut, and in a CR LF
+// text trailing blanks go, the last line gets its line end, and the text ends
+// at its first 1Ah and gets one 1Ah at its end. An LF text keeps its trailing
+// blanks and ends as its file did.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +49,12 @@ std::string Saved(const std::string& bytes) {
     } while (!piece.empty());
     if (next == std::string::npos) break;
     at = next + end.size();
+  }
+  if (lf) {
+    // An LF text comes back as it was, its long lines cut.
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) out += (i == 0 ? "" : "\n") + lines[i];
+    return out;
   }
   // A last piece after the last line end is a line of its own, and the text
   // ends with one empty line after it.
@@ -100,7 +107,8 @@ TEST_F(RoundTrip, TheOracleAgreesWithTheFormatCases) {
   EXPECT_EQ(Saved("abc\r\ndef"), "abc\r\ndef\r\n\x1a");
   EXPECT_EQ(Saved("abc\r\n"), "abc\r\n\x1a");
   EXPECT_EQ(Saved(""), "\x1a");
-  EXPECT_EQ(Saved("a  \nb\n"), "a\nb\n");
+  EXPECT_EQ(Saved("a  \nb\n"), "a  \nb\n");
+  EXPECT_EQ(Saved("a\nb"), "a\nb");
   EXPECT_EQ(Saved(std::string(999, 'x') + "\n"), std::string(998, 'x') + "\nx\n");
 }
 
