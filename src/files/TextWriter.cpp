@@ -215,7 +215,8 @@ bool CopyToBackup(EditorState& ed, const std::string& path, const std::string& b
 WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const FileFacts& facts,
                               bool backup, const Producer& produce) {
   FileServices& files = *ed.files;
-  if (backup && !CopyToBackup(ed, path, BackupName(path, ed.port.backupAppend), facts)) return WriteResult::Failed;
+  if (backup && !CopyToBackup(ed, path, BackupName(path, ed.port.backupAppend), facts))
+    return WriteResult::Failed;
   FileHandle file = files.Open(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
   if (!FillAndClose(ed, file, /*device=*/false, /*poll=*/false, /*truncate=*/true, produce)) {
