@@ -9,6 +9,9 @@ namespace pellomar {
 
 namespace {
 
+// No key file or settings file of any use is near this size.
+constexpr std::size_t kLargestPersonalFile = 1 << 20;
+
 template <std::size_t N>
 void TakeArea(std::vector<uint8_t>& given, std::array<uint8_t, N> (*image)()) {
   if (!given.empty()) return;
@@ -25,7 +28,7 @@ bool ReadText(FileServices& files, const std::string& name, std::string& text,
   if (!there) return false;
   std::vector<uint8_t> bytes;
   int mode = 0;
-  if (!ReadWholeFile(files, name, bytes, mode, problem)) {
+  if (!ReadWholeFile(files, name, bytes, mode, problem, kLargestPersonalFile)) {
     if (problem.starts_with(name + ": ")) problem.erase(0, name.size() + 2);
     return true;
   }

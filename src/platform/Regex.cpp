@@ -235,7 +235,10 @@ bool Regex::Compile(std::string_view expression, const Options& options) {
 
   uint32_t flags = 0;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
-  if (options.utf8) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_UCP;
+  // A byte text never turns into UTF-8 by (*UTF) in the expression, and in
+  // a UTF-8 text \C (one byte) cannot split a character.
+  flags |= options.utf8 ? PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C
+                        : PCRE2_NEVER_UTF;
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()),

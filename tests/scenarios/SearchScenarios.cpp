@@ -34,6 +34,17 @@ std::string Replace(const std::string& what, const std::string& with, const std:
   return "<Alt-R>" + what + "<Enter>" + with + "<Enter>" + options + "<Enter>" + answers;
 }
 
+// Lines of x, then one holding the plain beginning of ZQXJ[A-Z]+ where the
+// expression does not match, more lines, and the match: lines an expression
+// search passes over in stretches, for its plain beginning.
+std::string PrefixLines(const std::string& last) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "x\n";
+  text += "ZQXJ1 zqxja\n";
+  for (int i = 0; i < 50; ++i) text += "y\n";
+  return text + last;
+}
+
 std::vector<ScenarioCase> Cases() {
   const std::string x67(67, 'x');
   std::vector<ScenarioCase> cases = {
@@ -224,6 +235,10 @@ std::vector<ScenarioCase> Cases() {
        kNotFound},
       {"RAtTheEndOfALongLine", "{|}" + std::string(990, 'x') + "abc123", Find("[a-c]+[0-9]+$", "r"),
        std::string(990, 'x') + "abc123{|}"},
+      {"RPassesLinesOverForItsPlainBeginning", "{|}" + PrefixLines("ab ZQXJAB c"),
+       Find("ZQXJ[A-Z]+", "r"), PrefixLines("ab ZQXJAB{|} c")},
+      {"RPassesLinesOverIgnoringCase", "{|}" + PrefixLines("ab zqxjAB c"), Find("ZQXJ[A-Z]+", "ru"),
+       PrefixLines("ab zqxjAB c").insert(100 * 2 + 11, "{|}")},
       {"RAnEmptyMatchNeverWhereItStarted", "{|}ab", Find("x*", "r"), "a{|}b"},
       {"RAnEmptyMatchRepeatedMovesOn", "{|}ab", Find("x*", "r") + "<Alt-F9>", "ab{|}"},
       {"ROnlyEmptyIsReported", "{|}ab", Find("^(?=a)|$", "r"), "{|}ab", kOnlyEmpty},

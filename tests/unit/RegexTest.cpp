@@ -76,6 +76,8 @@ TEST(Regex, FaultyExpressionsGiveTheReasonAndTheOffset) {
   EXPECT_EQ(regex.ErrorText(), "missing terminating ] for character class");
   EXPECT_TRUE(regex.Compile("a[b]", {}));
   EXPECT_TRUE(regex.ErrorText().empty());
+  EXPECT_FALSE(regex.Compile("(*UTF)a", {})) << "a byte text stays bytes";
+  EXPECT_FALSE(regex.Compile("a\\C", {false, true})) << "no match ends inside a character";
 }
 
 TEST(Regex, FindsWithinTheSubjectWithGroups) {
