@@ -107,6 +107,9 @@ struct EditorState {
   // A notice of the start-up (a wrong line of a personal file), shown the
   // first time the editor is idle with nothing on the prompt line.
   std::string StartNotice;
+  // The files whose folders were looked at for leftover temporary files of
+  // ended saves in this run (files/TextWriter.h): once for each file.
+  std::vector<std::string> SweptTemporaries;
 
   // Ending on a signal (files/Rescue.h): the rescue directory, the signal
   // that ended the editor (0 = none), how many modified texts were rescued
@@ -116,6 +119,7 @@ struct EditorState {
   int TerminationSignal = 0;
   int RescuedTexts = 0;
   int UnrescuedTexts = 0;
+  bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
 
   // Search and replace.
