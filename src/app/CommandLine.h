@@ -4,9 +4,10 @@
 //   pellomar [--help | --version] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
 //
 // "--" ends the options: every argument after it is a file name, also one
-// beginning with "-" or "+". Any other argument beginning with "-" is a
-// misuse, and so is a "+" argument that is not +LINE or +LINE:COLUMN, or one
-// that no file follows.
+// beginning with "-" or "+". Before it, "-" alone stands for standard input
+// (once at most). Any other argument beginning with "-" is a misuse, and so
+// is a "+" argument that is not +LINE or +LINE:COLUMN, or one that no file
+// follows.
 #pragma once
 
 #include <string>
@@ -17,9 +18,10 @@
 namespace pellomar {
 
 struct CommandLine {
-  bool help = false;     // --help came first
-  bool version = false;  // --version came first
-  std::string error;     // the misuse, for the usage message; "" when none
+  bool help = false;           // --help came first
+  bool version = false;        // --version came first
+  std::string error;           // the misuse, for the usage message; "" when none
+  bool standardInput = false;  // "-" is one of the files
   std::vector<StartFile> files;
 };
 

@@ -14,6 +14,7 @@
 #include "editor/EditorState.h"
 #include "files/Rescue.h"
 #include "platform/FileServices.h"
+#include "platform/StandardInput.h"
 #include "platform/SystemClipboard.h"
 #include "platform/TerminalConsole.h"
 
@@ -35,6 +36,18 @@ int main(int argc, char** argv) {
 
   std::setlocale(LC_ALL, "");
   std::string error;
+  // "-": standard input is read to its end first; the keys then come from
+  // the terminal.
+  std::string standardInput;
+  bool standardInputCut = false;
+  if (line.standardInput) {
+    std::string readError;
+    standardInputCut = !pellomar::ReadAllStandardInput(standardInput, readError);
+    if (!pellomar::TakeKeysFromTerminal(error)) {
+      std::fprintf(stderr, "pellomar: %s\n", error.c_str());
+      return 1;
+    }
+  }
   std::unique_ptr<pellomar::TerminalConsole> terminal = pellomar::TerminalConsole::Open(error);
   if (!terminal) {
     std::fprintf(stderr, "pellomar: %s\n", error.c_str());
@@ -50,6 +63,8 @@ int main(int argc, char** argv) {
     pellomar::EditorState ed(*terminal, &files, options);
     pellomar::SystemClipboard clipboard(pellomar::ClipboardEnvironment::OfProcess());
     ed.clipboard = &clipboard;
+    ed.StandardInputText.swap(standardInput);
+    ed.StandardInputCut = standardInputCut;
     pellomar::CrashRescue crashRescue(ed);
     if (!pellomar::StartUp(ed, args)) {
       terminal->Close();
