@@ -16,6 +16,8 @@ constexpr const char* kUsage =
     "  --              every argument after it is a file name\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
+    "  --rescued       list the texts rescued when a signal ended the editor\n"
+    "                  (original name, time, size, rescue file) and exit\n"
     "\n"
     "The keys and the settings are part of this program file; pellomar-install\n"
     "changes them. A copy with every command on a key:\n"
@@ -73,6 +75,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     } else if (options && arg == "--version") {
       result.version = true;
+      return result;
+    } else if (options && arg == "--rescued") {
+      result.rescued = true;
       return result;
     } else if (options && arg == "-") {
       if (result.standardInput) {

@@ -13,6 +13,7 @@
 #include "commands/WindowCommands.h"
 #include "editor/EditorState.h"
 #include "files/Rescue.h"
+#include "files/RescueIndex.h"
 #include "platform/FileServices.h"
 #include "platform/StandardInput.h"
 #include "platform/SystemClipboard.h"
@@ -31,6 +32,19 @@ int main(int argc, char** argv) {
   }
   if (line.help) {
     std::fputs(pellomar::UsageText(), stdout);
+    return 0;
+  }
+  if (line.rescued) {
+    std::setlocale(LC_ALL, "");
+    pellomar::PosixFileServices files;
+    const std::string directory = pellomar::DefaultRescueDirectory(files);
+    if (directory.empty()) {
+      std::fputs("pellomar: no home directory, so no rescue directory\n", stderr);
+      return 1;
+    }
+    std::fputs(pellomar::RescuedTextsReport(pellomar::ListRescuedTexts(files, directory), directory)
+                   .c_str(),
+               stdout);
     return 0;
   }
 

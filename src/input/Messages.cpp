@@ -82,6 +82,7 @@ constexpr Message kMessages[] = {
     {MessageCode::FileNameControl, "  File name contains a control character"},
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
+    {MessageCode::RescuedListedBy, "; pellomar --rescued lists them"},
 };
 
 constexpr std::size_t TableSize() {

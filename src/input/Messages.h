@@ -77,6 +77,7 @@ enum class MessageCode : uint16_t {
   FileNameControl = 424,
   ClipboardCopied = 440,
   ClipboardNotCopied = 441,
+  RescuedListedBy = 442,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has
