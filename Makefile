@@ -10,7 +10,7 @@ DESTDIR    ?=
 KEYS       ?= shipped
 
 .PHONY: all run test test-one configure configure-test packages-run packages-test build clean \
-	bench install uninstall
+	bench install uninstall fuzz
 
 all: build
 
@@ -56,8 +56,9 @@ uninstall:
 
 # Every test: the unit and scenario tests on the editor and on the editor
 # built with ASan+UBSan (each program run as a few shards), the file tests of
-# both once more with a 16-byte work buffer, and the end-to-end tests that
-# drive build/pellomar in tmux.
+# both once more with a 16-byte work buffer, the fuzz targets over their seeds
+# and a few seconds more, and the end-to-end tests that drive build/pellomar
+# in tmux.
 test: packages-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -67,6 +68,13 @@ TEST ?= *
 test-one: configure-test
 	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_tests
 	./$(BUILD)/pellomar_tests --gtest_filter='$(TEST)'
+
+# Every fuzz target for FUZZ_SECONDS (all at once), then each one's
+# executions, executions a second and coverage (tests/fuzz/run-fuzzers.sh).
+FUZZ_SECONDS ?= 60
+fuzz: packages-test configure-test
+	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_fuzzers
+	@tests/fuzz/run-fuzzers.sh $(BUILD) $(FUZZ_SECONDS)
 
 bench: configure-test
 	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_benchmarks
