@@ -82,13 +82,10 @@ constexpr Message kMessages[] = {
     {MessageCode::FileNameControl, "  File name contains a control character"},
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
-<<<<<<< HEAD
     {MessageCode::RescuedListedBy, "; pellomar --rescued lists them"},
-=======
     {MessageCode::InvalidExpression, "  Invalid expression at column"},
     {MessageCode::ExpressionOnlyEmpty, "  Expression matches only empty text"},
     {MessageCode::ExpressionTooComplex, "  Expression too complex for a line; search stopped"},
->>>>>>> main
 };
 
 constexpr std::size_t TableSize() {

@@ -77,13 +77,10 @@ enum class MessageCode : uint16_t {
   FileNameControl = 424,
   ClipboardCopied = 440,
   ClipboardNotCopied = 441,
-<<<<<<< HEAD
   RescuedListedBy = 442,
-=======
   InvalidExpression = 450,
   ExpressionOnlyEmpty = 451,
   ExpressionTooComplex = 452,
->>>>>>> main
 };
 
 // The message's text followed by one blank; " Message N" for a code that has
