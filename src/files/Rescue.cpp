@@ -12,6 +12,7 @@
 #include "files/FileNames.h"
 #include "files/IoStatus.h"
 #include "files/Places.h"
+#include "files/RescueIndex.h"
 #include "files/TextBytes.h"
 #include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
@@ -194,6 +195,8 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   if (!whole) {
     files.Erase(name);
     IoStatus(ed);
+  } else {
+    WriteRescueIndex(files, name, w->fileName, signal_safe::SecondsNow());
   }
   return whole;
 }
@@ -249,11 +252,11 @@ void RescueOnCrash() {
   for (std::size_t i = 0; i < count; ++i) {
     const EditWindow* w = texts[i];
     int fd = -1;
+    std::size_t length = 0;
     for (int attempt = 1; attempt <= kMaxAttempts && fd < 0; ++attempt) {
-      if (RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
-                         g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt) == 0) {
-        break;
-      }
+      length = RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
+                              g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt);
+      if (length == 0) break;
       fd = signal_safe::CreateExclusive(g_crash.path, 0600);
       if (fd < 0 && errno != EEXIST) break;
     }
@@ -266,6 +269,8 @@ void RescueOnCrash() {
     signal_safe::Close(fd);
     if (whole) {
       ++rescued;
+      WriteRescueIndexOnCrash(g_crash.path, sizeof g_crash.path, length, w->fileName,
+                              now - g_crash.timeOffset);
     } else {
       signal_safe::Erase(g_crash.path);
     }
@@ -339,13 +344,17 @@ std::string TakeRescueNotice(EditorState& ed) {
   IoStatus(ed);
   std::size_t count = 0;
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (entry != kRescueMark && !IsUnfinishedSaveRecord(entry) && !IsPlacesFile(entry)) ++count;
+    if (entry != kRescueMark && !IsRescueIndexName(entry) && !IsUnfinishedSaveRecord(entry) &&
+        !IsPlacesFile(entry)) {
+      ++count;
+    }
   }
   IoStatus(ed);
   if (count == 0) return std::string();
   const std::string shown = ShownFromHome(files, ed.RescueDirectory);
   return " " + std::to_string(count) +
-         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) + shown;
+         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) +
+         shown + MessageText(MessageCode::RescuedListedBy);
 }
 
 CrashRescue::CrashRescue(const EditorState& ed) {
