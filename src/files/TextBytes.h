@@ -40,18 +40,33 @@ void AppendEndMark(Sink& sink, bool lfText, bool device) {
 // without its trailing blanks, the text's line ends between the lines (LF for
 // an LF text, else CR LF) and, for a CR LF text not written to a device, the
 // end mark 1Ah after the last. The sink has `bool ok() const` (false stops
-// the walk) and `void Append(const uint8_t*, std::size_t)`. True when all of
-// it was taken.
+// the walk) and `void Append(const uint8_t*, std::size_t)`. At most maxLines
+// lines are walked; walked receives how many were and last the last of them.
+// True when all of it was taken and the walk came to the text's end.
 template <typename Sink>
-bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device) {
-  for (const TextLine* line = first; line != nullptr && sink.ok();) {
+bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device,
+                      std::size_t maxLines, std::size_t& walked, const TextLine*& last) {
+  walked = 0;
+  last = nullptr;
+  const TextLine* line = first;
+  while (line != nullptr && sink.ok() && walked < maxLines) {
     const int n = LineLength(line);
     if (n > 0) sink.Append(line->text() + 1, static_cast<std::size_t>(n));
+    last = line;
+    ++walked;
     line = line->next();
-    if (line != nullptr) AppendLineEnd(sink, lfText);
+    if (line != nullptr && walked < maxLines) AppendLineEnd(sink, lfText);
   }
+  if (line != nullptr) return false;
   AppendEndMark(sink, lfText, device);
   return sink.ok();
+}
+
+template <typename Sink>
+bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device) {
+  std::size_t walked = 0;
+  const TextLine* last = nullptr;
+  return ProduceTextBytes(sink, first, lfText, device, SIZE_MAX, walked, last);
 }
 
 // A sink for ProduceTextBytes that gathers the bytes in a buffer its owner

@@ -19,6 +19,7 @@
 #include "support/FaultyFiles.h"
 #include "support/ScratchDirectory.h"
 #include "support/TestEditor.h"
+#include "text/Primitives.h"
 
 namespace pellomar {
 namespace {
@@ -28,13 +29,14 @@ int Mode(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-// The rescue files in a directory (the mark of a rescue left out), by name.
+// The rescue files in a directory (the mark of a rescue and a partial file
+// left out), by name.
 std::vector<std::string> RescueFiles(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
     std::string name = entry.path().filename().string();
-    if (name != ".unannounced") names.push_back(name);
+    if (!name.starts_with(".")) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -254,6 +256,30 @@ TEST(TerminationSignals, OnlyTheFirstIsRecordedAndItWakesTheWait) {
   EXPECT_EQ(PendingTermination(), 0);
 }
 
+// Two crash signals at once: the second waits until the first one's handler
+// has given the terminal back and rescued the texts, then the first takes
+// its course.
+TEST(CrashSignals, ASecondOneWaitsForTheFirstsHandler) {
+  auto crash = [] {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    InstallSignalHandlers([] {
+      static int entries = 0;
+      if (++entries == 1) std::raise(SIGBUS);  // comes while the terminal is given back
+      static constexpr char kDone[] = "given back\n";
+      ssize_t ignored = ::write(2, kDone, sizeof kDone - 1);
+      (void)ignored;
+    });
+    SetCrashRescue([] {
+      static constexpr char kDone[] = "rescued\n";
+      ssize_t ignored = ::write(2, kDone, sizeof kDone - 1);
+      (void)ignored;
+    });
+    std::raise(SIGSEGV);
+  };
+  EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "^given back\nrescued\n$");
+}
+
 // A crash: the handler rescues the modified texts with async-signal-safe
 // calls, then the signal takes its course.
 TEST_F(RescueTest, ACrashRescuesTheModifiedTexts) {
@@ -278,6 +304,196 @@ TEST_F(RescueTest, ACrashRescuesTheModifiedTexts) {
   EXPECT_EQ(Mode(rescue), 0700);
   TestEditor t(InDir());
   EXPECT_EQ(t.PromptRow().substr(0, 20), " 2 rescued texts in ");
+}
+
+// Every name in a directory, the hidden ones too.
+std::vector<std::string> AllNames(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The store's line that the rescue must not start from: the cursor's line,
+// gone in the middle of an edit.
+void LoseTheCursorLine(TestEditor& t) {
+  t.ed.text.CurrentWindow->curLine = nullptr;
+}
+
+// A damaged line list: the last line leads back to the first.
+void CloseTheLinesInACircle(TestEditor& t) {
+  TextLine* first = FirstLineOf(t.ed.text.CurrentWindow->topLine);
+  TextLine* last = first;
+  while (last->next() != nullptr) last = last->next();
+  last->setNext(first);
+}
+
+// The rescue walks a text from its first line, whatever line the cursor is
+// on, and reports it rescued only when what it wrote is the whole text.
+TEST_F(RescueTest, ATerminationRescuesFromTheTextsFirstLine) {
+  {
+    TestEditor t(InDir({"a.txt"}));
+    t.Type("<Down>x");
+    LoseTheCursorLine(t);
+    RescueModifiedTexts(t.ed);
+    EXPECT_EQ(t.ed.RescuedTexts, 1);
+    t.ed.text.CurrentWindow->curLine = t.ed.text.CurrentWindow->topLine->next();
+  }
+  std::vector<std::string> names = RescueFiles(rescue);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(Rescued(names[0]), "alpha\r\nxbeta\r\n\x1a");
+}
+
+TEST_F(RescueTest, ACrashRescuesFromTheTextsFirstLine) {
+  auto crash = [this] {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    TestEditor t(InDir({"a.txt"}));
+    t.Type("<Down>x");
+    LoseTheCursorLine(t);
+    CrashRescue rescue(t.ed);
+    InstallSignalHandlers(nullptr);
+    std::raise(SIGSEGV);
+  };
+  EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "1 of 1 modified texts rescued");
+  std::vector<std::string> names = RescueFiles(rescue);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(Rescued(names[0]), "alpha\r\nxbeta\r\n\x1a");
+}
+
+// A line list that does not end is walked no further than the text's
+// recorded size, and leaves no file (under a file-size limit, where a walk
+// without bound would end too).
+TEST_F(RescueTest, ACrashStopsAtALineListThatDoesNotEnd) {
+  auto crash = [this] {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    rlimit small{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    TestEditor t(InDir({"a.txt"}));
+    t.Type("x");
+    CloseTheLinesInACircle(t);
+    CrashRescue rescue(t.ed);
+    InstallSignalHandlers(nullptr);
+    std::raise(SIGSEGV);
+  };
+  EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "0 of 1 modified texts rescued");
+  EXPECT_EQ(AllNames(rescue), std::vector<std::string>{});
+}
+
+TEST_F(RescueTest, ATerminationStopsAtALineListThatDoesNotEnd) {
+  FaultyFiles files;
+  files.DiskFullAfter(1 << 20);  // where a walk without bound ends
+  TestEditorSetup setup = InDir({"a.txt"});
+  setup.files = &files;
+  TestEditor t(setup);
+  t.Type("x");
+  TextLine* last = t.ed.text.CurrentWindow->topLine->next()->next();
+  CloseTheLinesInACircle(t);
+  RescueModifiedTexts(t.ed);
+  last->setNext(nullptr);
+  EXPECT_EQ(t.ed.RescuedTexts, 0);
+  EXPECT_EQ(t.ed.UnrescuedTexts, 1);
+  EXPECT_LT(files.bytesWritten(), 100u);
+  EXPECT_EQ(AllNames(rescue), std::vector<std::string>{});
+}
+
+// File services that look at the rescue directory at every write: no file
+// may be there under a rescue file's name before it is whole.
+class WatchedFiles : public FaultyFiles {
+ public:
+  std::string directory;
+  std::vector<std::string> seen;
+  std::size_t Write(FileHandle file, const void* data, std::size_t n) override {
+    for (const std::string& name : AllNames(directory)) seen.push_back(name);
+    return FaultyFiles::Write(file, data, n);
+  }
+};
+
+TEST_F(RescueTest, ARescueFileHasItsNameOnlyOnceItIsWhole) {
+  std::string big;
+  for (int i = 0; i < 10000; ++i) big += "line " + std::to_string(i) + "\n";
+  dir.Put("b.txt", big);
+  WatchedFiles files;
+  files.directory = rescue;
+  TestEditorSetup setup = InDir({"b.txt"});
+  setup.files = &files;
+  TestEditor t(setup);
+  t.Type("x");
+  RescueModifiedTexts(t.ed);
+  EXPECT_EQ(t.ed.RescuedTexts, 1);
+  ASSERT_FALSE(files.seen.empty());
+  for (const std::string& name : files.seen) EXPECT_TRUE(name.starts_with(".partial.")) << name;
+  std::vector<std::string> names = RescueFiles(rescue);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(Rescued(names[0]), "x" + big);
+  EXPECT_EQ(AllNames(rescue), (std::vector<std::string>{".unannounced", names[0]}));
+}
+
+// A rescue that cannot be written whole leaves nothing behind, neither under
+// a rescue file's name nor as a partial file.
+TEST_F(RescueTest, ACrashRescueThatCannotBeWrittenWholeLeavesNothing) {
+  auto crash = [this] {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::string big;
+    for (int i = 0; i < 10000; ++i) big += "line " + std::to_string(i) + "\n";
+    dir.Put("b.txt", big);
+    TestEditor t(InDir({"b.txt"}));
+    t.Type("x");
+    rlimit small{20000, 20000};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    CrashRescue rescue(t.ed);
+    InstallSignalHandlers(nullptr);
+    std::raise(SIGSEGV);
+  };
+  EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "0 of 1 modified texts rescued");
+  EXPECT_EQ(AllNames(rescue), std::vector<std::string>{});
+}
+
+// A key or a paste being carried out is marked as such, and a crash rescue
+// taken then ends its file's name with ".mid-edit": the text may be caught
+// half-way through a change.
+TEST_F(RescueTest, AKeyOrAPasteIsMarkedWhileItIsCarriedOut) {
+  TestEditor t(InDir({"a.txt"}));
+  EXPECT_EQ(t.ed.CommandUnderway, 0);
+  std::vector<int> during;
+  auto check = t.ed.afterCommand;
+  t.ed.afterCommand = [&](EditorState& ed) {
+    during.push_back(static_cast<int>(ed.CommandUnderway));
+    check(ed);
+  };
+  t.Type("x<Down>");
+  t.console.FeedPaste("p");
+  t.Settle();
+  t.ed.afterCommand = check;
+  EXPECT_EQ(during, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(t.ed.CommandUnderway, 0);
+}
+
+TEST_F(RescueTest, ACrashDuringACommandSaysSoInTheRescueFilesName) {
+  auto crash = [this] {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    TestEditor t(InDir({"a.txt"}));
+    t.Type("x");
+    t.ed.CommandUnderway = 1;
+    CrashRescue rescue(t.ed);
+    InstallSignalHandlers(nullptr);
+    std::raise(SIGSEGV);
+  };
+  EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "1 of 1 modified texts rescued");
+  std::vector<std::string> names = RescueFiles(rescue);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].starts_with("a.txt.")) << names[0];
+  EXPECT_TRUE(names[0].ends_with(".mid-edit")) << names[0];
+  EXPECT_EQ(Rescued(names[0]), "xalpha\r\nbeta\r\n\x1a");
+  TestEditor t(InDir());
+  EXPECT_EQ(t.PromptRow().substr(0, 19), " 1 rescued text in ");
 }
 
 }  // namespace
