@@ -10,6 +10,7 @@
 #include "commands/Search.h"
 #include "commands/Typing.h"
 #include "commands/WindowCommands.h"
+#include "files/ClipboardCopy.h"
 #include "files/FileCommands.h"
 
 namespace pellomar {
@@ -110,6 +111,7 @@ constexpr CommandEntry kEntries[] = {
     {C::PreviousWindow, "previous window", PreviousWindowCommand},
     {C::AbortKey, "abort", nullptr},
     {C::ShowKeyList, "key list", ShowKeyList},
+    {C::CopyBlockToClipboard, "copy block to clipboard", CopyBlockToClipboard},
 };
 
 constexpr std::array<const CommandEntry*, 256> BuildIndex() {

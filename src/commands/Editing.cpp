@@ -114,6 +114,7 @@ void UndeleteLine(EditorState& ed) {
     if (GrowLine(ed.text, cur, need)) {
       std::memcpy(cur->text() + 1, restored->text() + 1,
                   static_cast<std::size_t>(restored->capacity));
+      cur->SetReadLength(restored->ReadLength());
       FreeLine(ed.text, restored);
       FitCursorRows(ed.text);
       return;
@@ -230,6 +231,7 @@ void DeleteCharacter(EditorState& ed) {
   uint8_t* t = line->text();
   if (col < cap) std::memmove(t + col, t + col + 1, static_cast<std::size_t>(cap - col));
   t[cap] = BlankChar;
+  line->ForgetReadLength();
   ShiftBlockColumns(ed.text, line, col, -1);
   DropEmptyBlock(ed.text);
   ShiftMarkerColumns(ed.text, line, col + 1, -1);
@@ -286,6 +288,7 @@ void DeleteToEndOfLine(EditorState& ed) {
   if (col > line->capacity) return;
   uint8_t* t = line->text();
   for (int c = col; c <= line->capacity; ++c) t[c] = BlankChar;
+  line->ForgetReadLength();
   w->modified = true;
   BlockMarks& b = ed.text.Block;
   if (b.begin.line == line && b.begin.col > col) {

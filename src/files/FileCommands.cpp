@@ -59,6 +59,7 @@ void ShowNewFile(EditorState& ed) {
   AppendPrompt(ed.screen, MessageText(MessageCode::NewFile));
   ed.text.CurrentWindow->modified = false;
   ed.text.CurrentWindow->lfLineEnds = false;
+  ed.text.CurrentWindow->lfFinalLineEnd = true;
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);
   Pause(ed.input, NewFilePause);
@@ -153,6 +154,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->fileName = source->fileName;
   w->modified = source->modified;
   w->lfLineEnds = source->lfLineEnds;
+  w->lfFinalLineEnd = source->lfFinalLineEnd;
   w->fileIdentity = source->fileIdentity;
   w->partialText = source->partialText;
   w->topLine = source->topLine;

@@ -207,11 +207,13 @@ TextWalk PlanWalk(const TextStore& store, const EditWindow* w) {
 // the whole text: the walk came to the text's end, at the last line and
 // after as many lines as the store records.
 template <typename Sink>
-bool ProduceRescuedText(Sink& sink, const TextWalk& walk, bool lfText) {
+bool ProduceRescuedText(Sink& sink, const TextWalk& walk, bool lfText, bool finalLineEnd) {
   if (walk.first == nullptr) return false;
   std::size_t walked = 0;
   const TextLine* last = nullptr;
-  if (!ProduceTextBytes(sink, walk.first, lfText, false, walk.bound, walked, last)) return false;
+  if (!ProduceTextBytes(sink, walk.first, lfText, finalLineEnd, false, walk.bound, walked, last)) {
+    return false;
+  }
   if (walk.last != nullptr && last != walk.last) return false;
   if (walk.lines != 0 && walked != walk.lines) return false;
   return sink.Finish();
@@ -248,7 +250,7 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   if (IoStatus(ed) != 0 || file == NoFile) return false;
   std::vector<uint8_t> buffer(FileChunkSize);
   BufferedBytes<ServicesWriter> sink(buffer.data(), buffer.size(), ServicesWriter{&files, file});
-  bool whole = ProduceRescuedText(sink, walk, w->lfLineEnds);
+  bool whole = ProduceRescuedText(sink, walk, w->lfLineEnds, w->lfFinalLineEnd);
   IoStatus(ed);
   if (whole) {
     files.Sync(file);
@@ -331,7 +333,7 @@ void RescueOnCrash() {
     int fd = signal_safe::CreateExclusive(g_crash.partial, 0600);
     if (fd < 0) continue;
     BufferedBytes<CrashWriter> sink(g_crash.buffer, sizeof g_crash.buffer, CrashWriter{fd});
-    bool whole = ProduceRescuedText(sink, walk, w->lfLineEnds);
+    bool whole = ProduceRescuedText(sink, walk, w->lfLineEnds, w->lfFinalLineEnd);
     whole = whole && signal_safe::Sync(fd);
     signal_safe::Close(fd);
     // Only a whole text takes a rescue file's name.

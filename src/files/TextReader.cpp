@@ -95,6 +95,9 @@ class LineCutter {
 
   // The kind of line end that cuts the bytes; set before the first bytes.
   void SetLineEnds(LineEnds ends) { ends_ = ends; }
+  // The lines keep the count of the cells they are read with (trailing
+  // blanks included), for the save of an LF text to write them back as read.
+  void KeepReadLengths() { keepReadLengths_ = true; }
 
   // Takes the next count bytes; atEnd when no more follow.
   void Feed(const uint8_t* bytes, std::size_t count, bool atEnd) {
@@ -183,6 +186,9 @@ class LineCutter {
       w_->modified = true;
       return;
     }
+    if (keepReadLengths_ && length > 0 && bytes[length - 1] == BlankChar) {
+      line->SetReadLength(length);
+    }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
     ++lines_;
@@ -195,6 +201,7 @@ class LineCutter {
   EditorState& ed_;
   EditWindow* w_;
   LineEnds ends_ = LineEnds::CrLf;
+  bool keepReadLengths_ = false;
   uint8_t pending_[DecisionWindow];
   std::size_t pendingLength_ = 0;
   bool stopped_ = false;
@@ -444,19 +451,25 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   bool fed = false;
   bool fileLf = false;
   bool whole = true;
+  bool finalLineEnd = true;
+  const bool lfTarget = insertAtCursor && w->lfLineEnds;
   const bool inserted = CutIntoText(ed, insertAtCursor, true, [&](LineCutter& cutter) {
     fed = true;
     bool probed = feeder.ReadProbe();
     fileLf = feeder.LfText();
     cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
+    // Lines of an LF file that come into an LF text are saved as read.
+    if (fileLf && (!insertAtCursor || lfTarget)) cutter.KeepReadLengths();
     const bool complete = feeder.Run(cutter, fileLf, probed);
     whole = complete && !cutter.cutLine() && !feeder.DataAfterMark();
+    finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
   });
   ed.files->Close(file);
   IoStatus(ed);
   if (!fed) return true;
   if (!insertAtCursor) {
     w->lfLineEnds = fileLf;
+    w->lfFinalLineEnd = finalLineEnd;
     w->fileIdentity = identity;
     w->partialText = !whole;
     // The abort key keeps what was read, as a shortage of memory does: the

@@ -145,9 +145,10 @@ class Checker {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber, " has capacity ",
              p->capacity);
       }
-      if ((p->flags & ~(MarkerFlag | BlockFlag)) != 0) {
+      if (p->ReadLength() != 0 &&
+          (p->ReadLength() > MaxLineCells || p->ReadLength() < LineLength(p))) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
-             " has unknown flag bits");
+             " keeps a read length of ", p->ReadLength(), " beside a length of ", LineLength(p));
       }
       if (!RoomIsSound(p)) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,

@@ -20,6 +20,15 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
     }
   }
   if (following->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
+  // A join that leaves the characters of one of the two lines as they were
+  // (the other empty) keeps what that line was read with.
+  if (a == 0 && LineLength(line) == 0) {
+    if (k > 0 || following->ReadLength() > line->ReadLength()) {
+      line->SetReadLength(following->ReadLength());
+    }
+  } else if (k > 0) {
+    line->ForgetReadLength();
+  }
   if (k > 0) std::memcpy(line->text() + a + 1, following->text() + 1, static_cast<std::size_t>(k));
   TextLine* after = following->next();
   line->setNext(after);
@@ -72,6 +81,7 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
     std::memmove(cells + col + n, cells + col, static_cast<std::size_t>(len - col + 1));
   }
   std::memset(cells + col, BlankChar, static_cast<std::size_t>(n));
+  line->ForgetReadLength();
   ShiftMarkerColumns(store, line, col, n);
   ShiftBlockColumns(store, line, col, n);
   return true;
@@ -101,6 +111,9 @@ TextLine* SplitLine(TextStore& store, TextPosition at) {
   if (k > 0) {
     std::memcpy(tail->text() + 1, line->text() + col, static_cast<std::size_t>(k));
     std::memset(line->text() + col, BlankChar, static_cast<std::size_t>(k));
+    // A split before the first column moves the characters as they were.
+    if (col == 1) tail->SetReadLength(line->ReadLength());
+    line->ForgetReadLength();
   }
   if (line->HasFlags(MarkerFlag)) {
     bool stays = false;
