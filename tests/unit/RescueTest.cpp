@@ -17,6 +17,7 @@
 #include "files/Rescue.h"
 #include "platform/Signals.h"
 #include "support/FaultyFiles.h"
+#include "support/FolderNames.h"
 #include "support/ScratchDirectory.h"
 #include "support/TestEditor.h"
 #include "text/Primitives.h"
@@ -47,6 +48,21 @@ void Focus(TestEditor& t, const std::string& name) {
   EditWindow* w = t.ed.text.FirstWindow;
   while (!w->fileName.ends_with("/" + name)) w = w->next;
   t.ed.text.CurrentWindow = w;
+}
+
+// No core file from a crash a test makes.
+void NoCoreFile() {
+  rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
+// A crash of the editor t, its texts rescued by the crash handler.
+[[noreturn]] void Crash(const TestEditor& t) {
+  NoCoreFile();
+  CrashRescue rescue(t.ed);
+  InstallSignalHandlers(nullptr);
+  std::raise(SIGSEGV);
+  std::abort();  // not reached
 }
 
 // File services that bring a termination signal when a chosen operation
@@ -261,8 +277,7 @@ TEST(TerminationSignals, OnlyTheFirstIsRecordedAndItWakesTheWait) {
 // its course.
 TEST(CrashSignals, ASecondOneWaitsForTheFirstsHandler) {
   auto crash = [] {
-    rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
+    NoCoreFile();
     InstallSignalHandlers([] {
       static int entries = 0;
       if (++entries == 1) std::raise(SIGBUS);  // comes while the terminal is given back
@@ -284,16 +299,12 @@ TEST(CrashSignals, ASecondOneWaitsForTheFirstsHandler) {
 // calls, then the signal takes its course.
 TEST_F(RescueTest, ACrashRescuesTheModifiedTexts) {
   auto crash = [this] {
-    rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);  // no core file
     TestEditor t(InDir({"a.txt", "b.txt"}));
     Focus(t, "a.txt");
     t.Type("x");
     Focus(t, "b.txt");
     t.Type("y");
-    CrashRescue rescue(t.ed);
-    InstallSignalHandlers(nullptr);
-    std::raise(SIGSEGV);
+    Crash(t);
   };
   EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "2 of 2 modified texts rescued");
   std::vector<std::string> names = RescueFiles(rescue);
@@ -304,17 +315,6 @@ TEST_F(RescueTest, ACrashRescuesTheModifiedTexts) {
   EXPECT_EQ(Mode(rescue), 0700);
   TestEditor t(InDir());
   EXPECT_EQ(t.PromptRow().substr(0, 20), " 2 rescued texts in ");
-}
-
-// Every name in a directory, the hidden ones too.
-std::vector<std::string> AllNames(const std::string& directory) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The store's line that the rescue must not start from: the cursor's line,
@@ -349,14 +349,10 @@ TEST_F(RescueTest, ATerminationRescuesFromTheTextsFirstLine) {
 
 TEST_F(RescueTest, ACrashRescuesFromTheTextsFirstLine) {
   auto crash = [this] {
-    rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
     TestEditor t(InDir({"a.txt"}));
     t.Type("<Down>x");
     LoseTheCursorLine(t);
-    CrashRescue rescue(t.ed);
-    InstallSignalHandlers(nullptr);
-    std::raise(SIGSEGV);
+    Crash(t);
   };
   EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "1 of 1 modified texts rescued");
   std::vector<std::string> names = RescueFiles(rescue);
@@ -369,19 +365,15 @@ TEST_F(RescueTest, ACrashRescuesFromTheTextsFirstLine) {
 // without bound would end too).
 TEST_F(RescueTest, ACrashStopsAtALineListThatDoesNotEnd) {
   auto crash = [this] {
-    rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
     rlimit small{1 << 20, 1 << 20};
     ::setrlimit(RLIMIT_FSIZE, &small);
     TestEditor t(InDir({"a.txt"}));
     t.Type("x");
     CloseTheLinesInACircle(t);
-    CrashRescue rescue(t.ed);
-    InstallSignalHandlers(nullptr);
-    std::raise(SIGSEGV);
+    Crash(t);
   };
   EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "0 of 1 modified texts rescued");
-  EXPECT_EQ(AllNames(rescue), std::vector<std::string>{});
+  EXPECT_EQ(test::SortedNames(rescue), std::vector<std::string>{});
 }
 
 TEST_F(RescueTest, ATerminationStopsAtALineListThatDoesNotEnd) {
@@ -398,7 +390,7 @@ TEST_F(RescueTest, ATerminationStopsAtALineListThatDoesNotEnd) {
   EXPECT_EQ(t.ed.RescuedTexts, 0);
   EXPECT_EQ(t.ed.UnrescuedTexts, 1);
   EXPECT_LT(files.bytesWritten(), 100u);
-  EXPECT_EQ(AllNames(rescue), std::vector<std::string>{});
+  EXPECT_EQ(test::SortedNames(rescue), std::vector<std::string>{});
 }
 
 // File services that look at the rescue directory at every write: no file
@@ -408,7 +400,7 @@ class WatchedFiles : public FaultyFiles {
   std::string directory;
   std::vector<std::string> seen;
   std::size_t Write(FileHandle file, const void* data, std::size_t n) override {
-    for (const std::string& name : AllNames(directory)) seen.push_back(name);
+    for (const std::string& name : test::SortedNames(directory)) seen.push_back(name);
     return FaultyFiles::Write(file, data, n);
   }
 };
@@ -430,15 +422,13 @@ TEST_F(RescueTest, ARescueFileHasItsNameOnlyOnceItIsWhole) {
   std::vector<std::string> names = RescueFiles(rescue);
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(Rescued(names[0]), "x" + big);
-  EXPECT_EQ(AllNames(rescue), (std::vector<std::string>{".unannounced", names[0]}));
+  EXPECT_EQ(test::SortedNames(rescue), (std::vector<std::string>{".unannounced", names[0]}));
 }
 
 // A rescue that cannot be written whole leaves nothing behind, neither under
 // a rescue file's name nor as a partial file.
 TEST_F(RescueTest, ACrashRescueThatCannotBeWrittenWholeLeavesNothing) {
   auto crash = [this] {
-    rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
     std::signal(SIGXFSZ, SIG_IGN);
     std::string big;
     for (int i = 0; i < 10000; ++i) big += "line " + std::to_string(i) + "\n";
@@ -447,12 +437,10 @@ TEST_F(RescueTest, ACrashRescueThatCannotBeWrittenWholeLeavesNothing) {
     t.Type("x");
     rlimit small{20000, 20000};
     ::setrlimit(RLIMIT_FSIZE, &small);
-    CrashRescue rescue(t.ed);
-    InstallSignalHandlers(nullptr);
-    std::raise(SIGSEGV);
+    Crash(t);
   };
   EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "0 of 1 modified texts rescued");
-  EXPECT_EQ(AllNames(rescue), std::vector<std::string>{});
+  EXPECT_EQ(test::SortedNames(rescue), std::vector<std::string>{});
 }
 
 // A key or a paste being carried out is marked as such, and a crash rescue
@@ -477,14 +465,10 @@ TEST_F(RescueTest, AKeyOrAPasteIsMarkedWhileItIsCarriedOut) {
 
 TEST_F(RescueTest, ACrashDuringACommandSaysSoInTheRescueFilesName) {
   auto crash = [this] {
-    rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
     TestEditor t(InDir({"a.txt"}));
     t.Type("x");
     t.ed.CommandUnderway = 1;
-    CrashRescue rescue(t.ed);
-    InstallSignalHandlers(nullptr);
-    std::raise(SIGSEGV);
+    Crash(t);
   };
   EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "1 of 1 modified texts rescued");
   std::vector<std::string> names = RescueFiles(rescue);
