@@ -80,6 +80,8 @@ constexpr Message kMessages[] = {
     {MessageCode::FileNameTooLong, "  File name too long"},
     {MessageCode::FileNameNotShown, "  File name has a character that cannot be shown"},
     {MessageCode::FileNameControl, "  File name contains a control character"},
+    {MessageCode::ReadOnlyFile, " File is read-only"},
+    {MessageCode::SaveCutShortIn, " Save cut short, whole text in"},
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
     {MessageCode::InvalidExpression, "  Invalid expression at column"},
