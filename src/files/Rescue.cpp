@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/IoStatus.h"
+#include "files/RescueIndex.h"
 #include "files/TextBytes.h"
 #include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
@@ -277,6 +278,8 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   if (!named) {
     files.Erase(partial);
     IoStatus(ed);
+  } else {
+    WriteRescueIndex(files, name, w->fileName, signal_safe::SecondsNow());
   }
   return named;
 }
@@ -344,18 +347,20 @@ void RescueOnCrash() {
     signal_safe::Close(fd);
     // Only a whole text takes a rescue file's name.
     bool named = false;
+    std::size_t length = 0;
     for (int attempt = 1; whole && !named && attempt <= kMaxAttempts; ++attempt) {
-      if (RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
-                         g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt,
-                         midEdit) == 0) {
-        break;
-      }
+      length =
+          RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
+                         g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt, midEdit);
+      if (length == 0) break;
       const int result = signal_safe::NameAnew(g_crash.partial, g_crash.path);
       named = result == 0;
       if (!named && result != EEXIST) break;
     }
     if (named) {
       ++rescued;
+      WriteRescueIndexOnCrash(g_crash.path, sizeof g_crash.path, length, w->fileName,
+                              now - g_crash.timeOffset);
     } else {
       signal_safe::Erase(g_crash.partial);
     }
@@ -432,10 +437,12 @@ std::string TakeRescueNotice(EditorState& ed) {
   files.Erase(mark);
   IoStatus(ed);
   std::size_t count = 0;
-  // The mark, a partial file left by a rescue cut short and the record of
-  // a save cut short are no rescued texts.
+  // The mark, a partial file left by a rescue cut short, the indexes and the
+  // record of a save cut short are no rescued texts.
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (!entry.starts_with(".") && !IsUnfinishedSaveRecord(entry)) ++count;
+    if (!entry.starts_with(".") && !IsRescueIndexName(entry) && !IsUnfinishedSaveRecord(entry)) {
+      ++count;
+    }
   }
   IoStatus(ed);
   if (count == 0) return std::string();
@@ -446,7 +453,8 @@ std::string TakeRescueNotice(EditorState& ed) {
     shown = "~" + shown.substr(home.size());
   }
   return " " + std::to_string(count) +
-         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) + shown;
+         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) +
+         shown + MessageText(MessageCode::RescuedListedBy);
 }
 
 CrashRescue::CrashRescue(const EditorState& ed) {

@@ -30,14 +30,14 @@ int Mode(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-// The rescue files in a directory (the mark of a rescue and a partial file
-// left out), by name.
+// The rescue files in a directory (the mark of a rescue, a partial file and
+// the index files left out), by name.
 std::vector<std::string> RescueFiles(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
     std::string name = entry.path().filename().string();
-    if (!name.starts_with(".")) names.push_back(name);
+    if (!name.starts_with(".") && !name.ends_with(".index")) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -128,6 +128,10 @@ TEST_F(RescueTest, ATerminationRescuesEachModifiedTextOnceAndTheNextStartTellsOf
   EXPECT_EQ(Rescued(names[0]), "xalpha\r\nbeta\r\n\x1a");
   EXPECT_EQ(Rescued(names[1]), "yone\ntwo\n");
   EXPECT_EQ(Mode(rescue), 0700);
+  // Each has its index, with the text's full file name.
+  EXPECT_TRUE(Rescued(names[0] + ".index").ends_with("\n" + dir / "a.txt"));
+  EXPECT_TRUE(Rescued(names[1] + ".index").ends_with("\n" + dir / "b.txt"));
+  EXPECT_EQ(Mode(rescue + "/" + names[0] + ".index"), 0600);
   EXPECT_EQ(dir.Get("a.txt"), "alpha\r\nbeta\r\n");
   EXPECT_EQ(dir.Get("b.txt"), "one\ntwo\n");
 
@@ -313,6 +317,8 @@ TEST_F(RescueTest, ACrashRescuesTheModifiedTexts) {
   EXPECT_EQ(Rescued(names[1]), "yone\ntwo\n");
   EXPECT_EQ(Mode(rescue + "/" + names[0]), 0600);
   EXPECT_EQ(Mode(rescue), 0700);
+  EXPECT_TRUE(Rescued(names[0] + ".index").ends_with("\n" + dir / "a.txt"));
+  EXPECT_TRUE(Rescued(names[1] + ".index").ends_with("\n" + dir / "b.txt"));
   TestEditor t(InDir());
   EXPECT_EQ(t.PromptRow().substr(0, 20), " 2 rescued texts in ");
 }
@@ -393,16 +399,26 @@ TEST_F(RescueTest, ATerminationStopsAtALineListThatDoesNotEnd) {
   EXPECT_EQ(test::SortedNames(rescue), std::vector<std::string>{});
 }
 
-// File services that look at the rescue directory at every write: no file
-// may be there under a rescue file's name before it is whole.
+// File services that look at the rescue directory at every write until the
+// first rename: no file may be there under a rescue file's name before it
+// is whole.
 class WatchedFiles : public FaultyFiles {
  public:
   std::string directory;
   std::vector<std::string> seen;
   std::size_t Write(FileHandle file, const void* data, std::size_t n) override {
-    for (const std::string& name : test::SortedNames(directory)) seen.push_back(name);
+    if (!renamed_) {
+      for (const std::string& name : test::SortedNames(directory)) seen.push_back(name);
+    }
     return FaultyFiles::Write(file, data, n);
   }
+  void Rename(const std::string& oldName, const std::string& newName) override {
+    renamed_ = true;
+    FaultyFiles::Rename(oldName, newName);
+  }
+
+ private:
+  bool renamed_ = false;
 };
 
 TEST_F(RescueTest, ARescueFileHasItsNameOnlyOnceItIsWhole) {
@@ -422,7 +438,8 @@ TEST_F(RescueTest, ARescueFileHasItsNameOnlyOnceItIsWhole) {
   std::vector<std::string> names = RescueFiles(rescue);
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(Rescued(names[0]), "x" + big);
-  EXPECT_EQ(test::SortedNames(rescue), (std::vector<std::string>{".unannounced", names[0]}));
+  EXPECT_EQ(test::SortedNames(rescue),
+            (std::vector<std::string>{".unannounced", names[0], names[0] + ".index"}));
 }
 
 // A rescue that cannot be written whole leaves nothing behind, neither under
