@@ -9,17 +9,22 @@ namespace {
 constexpr const char* kUsage =
     "Usage: pellomar [OPTION]... [[+LINE[:COLUMN]] FILE]...\n"
     "Edit up to three text files, each in a window of its own; without a file,\n"
-    "start on an empty text.\n"
+    "start on an empty text. A FILE of - is standard input, read to its end into\n"
+    "a text of no name (the keys then come from the terminal).\n"
     "\n"
     "  +LINE[:COLUMN]  open the next file at that line (and column)\n"
+    "  --no-config     start without the personal key file and settings file\n"
     "  --              every argument after it is a file name\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
+    "  --rescued       list the texts rescued when a signal ended the editor\n"
+    "                  (original name, time, size, rescue file) and exit\n"
     "\n"
-    "The keys and the settings are part of this program file; pellomar-install\n"
-    "changes them. A copy with every command on a key:\n"
-    "  pellomar-install preset \"$(command -v pellomar)\" full -o ~/.local/bin/pellomar\n"
-    "In that copy F1 opens the key list, a window that lists every key and its\n"
+    "The keys and the settings are those of this program file, with the personal\n"
+    "key file and settings file in ~/.config/pellomar laid over them. Every command\n"
+    "on a key:\n"
+    "  pellomar-install --user preset full\n"
+    "With those keys F1 opens the key list, a window that lists every key and its\n"
     "command (code 200 of the key table).\n"
     "See pellomar(1) for the keys and pellomar-install(1) for the tool.\n";
 
@@ -73,6 +78,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (options && arg == "--version") {
       result.version = true;
       return result;
+    } else if (options && arg == "--no-config") {
+      result.noConfig = true;
+    } else if (options && arg == "--rescued") {
+      result.rescued = true;
+      return result;
+    } else if (options && arg == "-") {
+      if (result.standardInput) {
+        result.error = "'-' (standard input) is given twice";
+        return result;
+      }
+      result.standardInput = true;
+      next.standardInput = true;
+      result.files.push_back(next);
+      next = StartFile{};
+      positioned = false;
     } else if (options && arg.starts_with("-")) {
       result.error = "unknown option '" + arg + "'";
       return result;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,6 +25,20 @@
 
 namespace pellomar {
 
+// The settings of this port, which only the settings file sets (the
+// installation areas have no room for them).
+struct PortSettings {
+  // A text that did not come from a file with line ends (a new file,
+  // NONAME, an empty file) is an LF text that ends with a line end; false:
+  // a CR LF text with the end mark.
+  bool newTextLf = true;
+  // The backup of NAME.EXT is NAME.EXT.BAK; false: NAME.BAK.
+  bool backupAppend = false;
+  // A file's place (cursor, first line shown, markers) is kept when it is
+  // saved or closed and taken up again when it is opened (files/Places.h).
+  bool rememberPlaces = true;
+};
+
 struct EditorOptions {
   std::size_t heapBudget = 0;  // bytes for line storage; 0 = the default budget
   // The installation areas to run with; empty = the ones in the program image.
@@ -31,14 +46,21 @@ struct EditorOptions {
   // Where modified texts are rescued when a signal ends the editor, and where
   // the notice of the next start looks ("" = nowhere; files/Rescue.h).
   std::string rescueDirectory = {};
+  PortSettings port = {};
+  // Where the key table came from, for the key list ("" = this program).
+  std::string keySource = {};
+  // A notice for the prompt line once the editor has started ("" = none).
+  std::string startNotice = {};
 };
 
 // A file named on the command line, and where it is to open: line (and
-// column) 0 when not given.
+// column) 0 when not given. standardInput: "-", the text read from standard
+// input (EditorState::StandardInputText), in a window of no file.
 struct StartFile {
   std::string name;
   int32_t line = 0;
   int col = 0;
+  bool standardInput = false;
 };
 
 struct EditorState {
@@ -57,6 +79,8 @@ struct EditorState {
   KeyboardInstallArea keyboardArea;
   MainSettings settings;
   ScreenSettings screenSettings;
+  PortSettings port;
+  std::string KeySource;  // where the key table came from ("" = this program)
 
   // The subsystems.
   TextStore text;
@@ -79,10 +103,17 @@ struct EditorState {
   // start-up stuffed takes the first.
   std::deque<StartFile> StartFiles;
   bool UnopenedFilesNotice = false;  // more files were named than can be opened
+  // What standard input gave for "-" on the command line, until its window
+  // takes it, and whether reading it failed before its end.
+  std::string StandardInputText;
+  bool StandardInputCut = false;
   // A notice for the prompt line, shown once the command that left it is
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.
   std::string Notice;
+  // A notice of the start-up (a wrong line of a personal file), shown the
+  // first time the editor is idle with nothing on the prompt line.
+  std::string StartNotice;
   // The files whose folders were looked at for leftover temporary files of
   // ended saves in this run (files/TextWriter.h): once for each file.
   std::vector<std::string> SweptTemporaries;
@@ -97,6 +128,9 @@ struct EditorState {
   int UnrescuedTexts = 0;
   bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
+  // Set while a key or a paste is being carried out, which may leave a text
+  // half-way through a change: a crash rescue taken then says so.
+  volatile std::sig_atomic_t CommandUnderway = 0;
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;

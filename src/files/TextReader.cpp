@@ -427,6 +427,11 @@ bool IsLfText(const uint8_t* bytes, std::size_t count) {
   return lineFeed;
 }
 
+void TakeNewTextLineEnds(EditorState& ed, EditWindow* w) {
+  w->lfLineEnds = ed.port.newTextLf;
+  w->lfFinalLineEnd = true;
+}
+
 bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
   if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return true;
   EditWindow* w = ed.text.CurrentWindow;
@@ -469,6 +474,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (!insertAtCursor) {
     w->lfLineEnds = fileLf;
     w->lfFinalLineEnd = finalLineEnd;
+    // An empty file has no line ends to keep: it takes those of a new text.
+    if (identity.exists && identity.size == 0 && !device) TakeNewTextLineEnds(ed, w);
     w->fileIdentity = identity;
     w->partialText = !whole;
     // The abort key keeps what was read, as a shortage of memory does: the
@@ -481,6 +488,36 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (insertAtCursor && device && !inserted && !ed.input.ErrorShown) {
     ReportError(ed.input, MessageCode::CannotReadDevice);
   }
+  return whole;
+}
+
+bool ReadBytesIntoText(EditorState& ed, std::string_view bytes) {
+  EditWindow* w = ed.text.CurrentWindow;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const bool lf = IsLfText(data, std::min(bytes.size(), LineEndProbeSize));
+  std::size_t count = bytes.size();
+  bool afterMark = false;
+  if (!lf) {
+    // A CR LF text ends at its end mark.
+    const void* mark = std::memchr(data, EndOfFileMark, count);
+    if (mark != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - data);
+      afterMark = at + 1 < count;
+      count = at;
+    }
+  }
+  bool whole = true;
+  bool finalLineEnd = true;
+  CutIntoText(ed, false, true, [&](LineCutter& cutter) {
+    cutter.SetLineEnds(lf ? LineEnds::Lf : LineEnds::CrLf);
+    if (lf) cutter.KeepReadLengths();
+    cutter.Feed(data, count, true);
+    whole = !cutter.stopped() && !cutter.cutLine() && !afterMark;
+    finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
+  });
+  w->lfLineEnds = lf;
+  w->lfFinalLineEnd = finalLineEnd;
+  w->partialText = !whole;
   return whole;
 }
 

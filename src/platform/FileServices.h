@@ -123,6 +123,10 @@ bool WriteAll(int fd, const void* data, std::size_t n);
 bool Sync(int fd);
 void Close(int fd);
 void Erase(const char* path);
+// Gives the file from the name to as well and takes the name from away, when
+// nothing is by the name to yet: 0 when done, EEXIST when the name is taken,
+// else the errno of the failure.
+int NameAnew(const char* from, const char* to);
 // Makes the directory path and every missing one above it, each 0700 (less
 // the umask); true when path is then a directory of this user's own that is
 // no symbolic link (errno ELOOP or ENOTDIR for a link, EPERM for a directory
@@ -233,6 +237,8 @@ class FileServices {
   // directory itself must be the user's own and no symbolic link (access
   // denied), and is made 0700 when others could enter it.
   virtual void MakePrivateDirectory(const std::string& name) = 0;
+  // The same with the usual permission bits (0777 less the umask).
+  virtual void MakeDirectories(const std::string& name) = 0;
   // The names in a directory (without "." and ".."), in no order.
   virtual std::vector<std::string> ListDirectory(const std::string& name) = 0;
   // Whether a process of that id is running (records nothing).
@@ -277,6 +283,7 @@ class PosixFileServices : public FileServices {
   FileFacts Facts(const std::string& name) override;
   std::string ResolveLinks(const std::string& name) override;
   void MakePrivateDirectory(const std::string& name) override;
+  void MakeDirectories(const std::string& name) override;
   std::vector<std::string> ListDirectory(const std::string& name) override;
   bool ProcessExists(int pid) override;
   std::string CurrentDirectory() override;
@@ -285,6 +292,9 @@ class PosixFileServices : public FileServices {
 
  private:
   FileHandle OpenWith(const std::string& name, int flags, IoKind kind);
+  // The directory made private (0700, the user's own, no symbolic link) or
+  // with the usual bits.
+  void MakeDirectoriesWith(const std::string& name, bool owned);
 };
 
 }  // namespace pellomar
