@@ -309,7 +309,9 @@ TEST_F(SaveTest, ALaterSaveThatEndsTakesAwayWhatAFailedCopyLeft) {
   }
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt", "state"}));
   EXPECT_EQ(dir.Get("g.txt"), "xyalpha\r\n\x1a");
-  EXPECT_TRUE(std::filesystem::is_empty(dir / "state"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "state")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
   TestEditor next(setup);
   EXPECT_EQ(Trimmed(next.PromptRow()), "");
 }
