@@ -15,10 +15,13 @@ namespace {
 TEST(KeyListWindow, ListsEveryEntryWithItsKeysCodeAndName) {
   TestEditor t(WithKeys({{"<F1>", 200}}));
   std::vector<std::string> text = KeyListText(t.ed);
-  ASSERT_GE(text.size(), 4u);
-  // The entry the test put in front, then the shipped ones in their order.
-  EXPECT_EQ(text[0], "F1                      200   key list");
-  EXPECT_EQ(text[1], "Left                    0     cursor left");
+  ASSERT_GE(text.size(), 6u);
+  // Where the keys came from, then the entry the test put in front, then the
+  // shipped ones in their order.
+  EXPECT_EQ(text[0], "Keys of this program's key table");
+  EXPECT_EQ(text[1], "");
+  EXPECT_EQ(text[2], "F1                      200   key list");
+  EXPECT_EQ(text[3], "Left                    0     cursor left");
   EXPECT_EQ(text[text.size() - 2].substr(0, 12), "  F1     F2 ");
   EXPECT_EQ(text.back().substr(41, 4), "Save");
 }
@@ -54,8 +57,9 @@ TEST(KeyListWindow, FillsTheWindowAreaTitledAsTheKeyList) {
   TestEditor t(TwoWindows());
   t.Type(std::string(kTwoTexts) + "<F1>");
   EXPECT_TRUE(t.Waiting());
-  EXPECT_EQ(t.Row(3), "F1                      200   key list" + std::string(42, ' '));
-  EXPECT_EQ(t.Row(4).substr(0, 40), "Alt-S                   27    split line");
+  EXPECT_EQ(t.Row(3).substr(0, 32), "Keys of this program's key table");
+  EXPECT_EQ(t.Row(5), "F1                      200   key list" + std::string(42, ' '));
+  EXPECT_EQ(t.Row(6).substr(0, 40), "Alt-S                   27    split line");
   EXPECT_EQ(t.Row(48).substr(0, 26), "  Key list - Esc closes it");
   EXPECT_EQ(t.ed.text.WindowCount, 2);
 }
@@ -82,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyListCloses, ::testing::ValuesIn(kCloses),
 struct MoveCase {
   const char* name;
   const char* keys;  // after F1
-  int line;          // on the status line
-  std::string firstRow;
+  int line;          // the list's line on the top row, on the status line; 0 for the last
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) {
@@ -91,28 +94,36 @@ void PrintTo(const MoveCase& c, std::ostream* os) {
 }
 
 const MoveCase kMoves[] = {
-    {"PageDown", "<PgDn>", 21, "Ctrl-Backspace          29    delete character left"},
-    {"DownAndUp", "<Down><Wait><Down><Wait><Up>", 2, "Left                    0     cursor left"},
-    {"BackToTheTop", "<PgDn><Wait><PgDn><Wait><Ctrl-Home>", 1,
-     "F1                      200   key list"},
-    {"DiamondPage", "<Ctrl-C>", 21, "Ctrl-Backspace          29    delete character left"},
-    {"ToTheEnd", "<End>", 42, "                                         Save"},
+    {"PageDown", "<PgDn>", 21},
+    {"DownAndUp", "<Down><Wait><Down><Wait><Up>", 2},
+    {"BackToTheTop", "<PgDn><Wait><PgDn><Wait><Ctrl-Home>", 1},
+    {"DiamondPage", "<Ctrl-C>", 21},
+    {"ToTheEnd", "<End>", 0},
 };
 
 class KeyListMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(KeyListMoves, WithTheCursorKeysAndThePages) {
   TestEditor t(WithKeys({{"<F1>", 200}}));
+  const std::vector<std::string> text = KeyListText(t.ed);
+  const int line = GetParam().line > 0 ? GetParam().line : static_cast<int>(text.size());
   t.Type(std::string("<F1><Wait>") + GetParam().keys);
   EXPECT_TRUE(t.Waiting());
-  EXPECT_EQ(t.Row(23).substr(63, 8),
-            "Line " + std::to_string(GetParam().line) +
-                std::string(3 - std::to_string(GetParam().line).size(), ' '));
-  EXPECT_TRUE(t.Row(3).starts_with(GetParam().firstRow)) << t.Row(3);
+  const std::string number = std::to_string(line);
+  EXPECT_EQ(t.Row(23).substr(63, 8), "Line " + number + std::string(3 - number.size(), ' '));
+  const std::string& shown = text[static_cast<std::size_t>(line - 1)];
+  EXPECT_EQ(t.Row(3).substr(0, shown.size()), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyListMoves, ::testing::ValuesIn(kMoves),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyListWindow, NamesThePersonalKeyFileItsKeysCameFrom) {
+  TestEditorSetup setup = WithKeys({{"<F1>", 200}});
+  setup.options.keySource = "~/.config/pellomar/keys";
+  TestEditor t(setup);
+  EXPECT_EQ(KeyListText(t.ed).front(), "Keys from ~/.config/pellomar/keys");
+}
 
 }  // namespace
 }  // namespace pellomar
