@@ -29,8 +29,8 @@ namespace pellomar {
 // installation areas have no room for them).
 struct PortSettings {
   // A text that did not come from a file with line ends (a new file,
-  // NONAME, an empty file) is an LF text that ends with a line end; false:
-  // a CR LF text with the end mark.
+  // NONAME, a short file with no LF and no 1Ah, an empty one) is an LF text
+  // that ends with a line end; false: a CR LF text with the end mark.
   bool newTextLf = true;
   // The backup of NAME.EXT is NAME.EXT.BAK; false: NAME.BAK.
   bool backupAppend = false;
@@ -117,6 +117,14 @@ struct EditorState {
   // The files whose folders were looked at for leftover temporary files of
   // ended saves in this run (files/TextWriter.h): once for each file.
   std::vector<std::string> SweptTemporaries;
+  // The saves of this run whose copy over their file did not end: the file,
+  // the temporary file that holds the whole text, and its record
+  // (files/UnfinishedSave.h). A later save of the file that ends removes
+  // both.
+  struct KeptSave {
+    std::string path, temp, record;
+  };
+  std::vector<KeptSave> KeptSaves;
 
   // Ending on a signal (files/Rescue.h): the rescue directory, the signal
   // that ended the editor (0 = none), how many modified texts were rescued
