@@ -21,6 +21,12 @@ bool IsAsciiAlnum(char ch) {
   return std::isalnum(static_cast<unsigned char>(ch)) != 0;
 }
 
+// The bytes of the escape at p[at] ('\\'): two, or three for \c and the
+// character it makes a control character of.
+std::size_t EscapeLength(std::string_view p, std::size_t at) {
+  return at + 2 < p.size() && p[at + 1] == 'c' ? 3 : 2;
+}
+
 // The offset after the character class that opens at p[at] ('['): a ']'
 // right after the opening (or after its '^') is a member, and so is a POSIX
 // class such as [:alpha:].
@@ -30,7 +36,7 @@ std::size_t SkipClass(std::string_view p, std::size_t at) {
   if (i < p.size() && p[i] == ']') ++i;
   for (; i < p.size() && p[i] != ']'; ++i) {
     if (p[i] == '\\') {
-      ++i;
+      i += EscapeLength(p, i) - 1;
     } else if (p.substr(i).starts_with("[:")) {
       // A POSIX class [:name:] or [:^name:]; any other "[:" is two
       // characters of the class.
@@ -56,7 +62,7 @@ std::size_t SkipGroup(std::string_view p, std::size_t at) {
       if (end == std::string_view::npos) return p.size();
       i = end + 1;
     } else if (ch == '\\') {
-      ++i;
+      i += EscapeLength(p, i) - 1;
     } else if (ch == '[') {
       i = SkipClass(p, i) - 1;
     } else if (p.substr(i).starts_with("(?#")) {
@@ -183,7 +189,7 @@ bool HasTopLevelBar(std::string_view p) {
           const std::size_t end = p.find("\\E", i + 2);
           i = end == std::string_view::npos ? p.size() : end + 2;
         } else {
-          i += 2;
+          i += EscapeLength(p, i);
         }
         break;
       default:

@@ -87,16 +87,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // fault too.
   const long limit = 100000 + 1000 * static_cast<long>(size);
   long step = 0;
+  bool idle = false;  // the keys ran out while the editor waited between commands
   try {
     for (; !ed.QuitRequested && step < limit; ++step) {
       if (!MainLoopStep(ed) && console.PendingKeys() == 0 && console.PendingPastes() == 0 &&
           ed.input.typeahead.Empty()) {
+        idle = true;
         console.WaitForKey();
+        idle = false;
       }
     }
   } catch (const InputExhausted&) {
+    // Inside a command, the keys ran out while it waited for one: the run
+    // ends there, in the middle of the command.
   }
   Check(step < limit, "the editor never settled");
-  if (!ed.QuitRequested) CheckStore(ed, "the text store is broken when idle");
+  if (idle && !ed.QuitRequested) CheckStore(ed, "the text store is broken when idle");
   return 0;
 }
