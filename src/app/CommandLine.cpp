@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace pellomar {
 
@@ -12,6 +13,8 @@ constexpr const char* kUsage =
     "start on an empty text.\n"
     "\n"
     "  +LINE[:COLUMN]  open the next file at that line (and column)\n"
+    "  --pc, --utf8    the files named after it are PC or UTF-8 texts, whatever\n"
+    "                  their bytes (otherwise UTF-8 where the locale and the bytes are)\n"
     "  --              every argument after it is a file name\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
@@ -64,9 +67,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   bool options = true;
   bool positioned = false;
   StartFile next;
+  std::optional<CharSet> charSet;
   for (const std::string& arg : args) {
     if (options && arg == "--") {
       options = false;
+    } else if (options && (arg == "--pc" || arg == "--utf8")) {
+      charSet = arg == "--pc" ? CharSet::Pc : CharSet::Utf8;
+      next.charSet = charSet;
     } else if (options && arg == "--help") {
       result.help = true;
       return result;
@@ -86,6 +93,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       next.name = arg;
       result.files.push_back(next);
       next = StartFile{};
+      next.charSet = charSet;
       positioned = false;
     }
   }

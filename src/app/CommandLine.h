@@ -1,7 +1,10 @@
 // The command line: the options and the files to open, each perhaps with
 // the line (and column) it is to open at.
 //
-//   pellomar [--help | --version] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
+//   pellomar [--help | --version] [--pc | --utf8] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
+//
+// --pc and --utf8 make the texts of the files named after them PC or UTF-8
+// texts, whatever their bytes (the last of them counts).
 //
 // "--" ends the options: every argument after it is a file name, also one
 // beginning with "-" or "+". Any other argument beginning with "-" is a

@@ -110,6 +110,7 @@ constexpr CommandEntry kEntries[] = {
     {C::PreviousWindow, "previous window", PreviousWindowCommand},
     {C::AbortKey, "abort", nullptr},
     {C::ShowKeyList, "key list", ShowKeyList},
+    {C::SwitchCharSet, "switch character set", SwitchCharacterSet},
 };
 
 constexpr std::array<const CommandEntry*, 256> BuildIndex() {

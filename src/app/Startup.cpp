@@ -126,6 +126,8 @@ bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
   ed.SearchText.clear();
   ed.ReplaceText.clear();
   ed.SearchOptions.clear();
+  // New texts are UTF-8 texts where the terminal's characters are.
+  ed.text.NewTextCharSet = ed.console.Utf8Locale() ? CharSet::Utf8 : CharSet::Pc;
   if (!OpenStartUpWindow(ed)) return false;
   ConvertCommandLine(ed, ParseCommandLine(args).files);
   return true;
@@ -148,7 +150,13 @@ bool MainLoopStep(EditorState& ed) {
     return true;
   }
   if (PasteWaiting(ed.input)) {
-    DispatchPaste(ed, ed.console.TakePaste());
+    const bool typed = ed.console.PasteIsTyped();
+    const std::string bytes = ed.console.TakePaste();
+    if (typed) {
+      HandleTypedCharacter(ed, bytes);
+    } else {
+      DispatchPaste(ed, bytes);
+    }
     ShowNotices(ed, false);
     return true;
   }

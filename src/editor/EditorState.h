@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct StartFile {
   std::string name;
   int32_t line = 0;
   int col = 0;
+  // --pc or --utf8 came before it: the text is of that kind, whatever its bytes.
+  std::optional<CharSet> charSet;
 };
 
 struct EditorState {
@@ -81,6 +84,9 @@ struct EditorState {
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.
   std::string Notice;
+  // While a file of the command line is opened after --pc or --utf8: the
+  // kind its text takes.
+  std::optional<CharSet> ForcedCharSet;
 
   // Ending on a signal (files/Rescue.h): the rescue directory, the signal
   // that ended the editor (0 = none), how many modified texts were rescued

@@ -59,6 +59,7 @@ void ShowNewFile(EditorState& ed) {
   AppendPrompt(ed.screen, MessageText(MessageCode::NewFile));
   ed.text.CurrentWindow->modified = false;
   ed.text.CurrentWindow->lfLineEnds = false;
+  ed.text.CurrentWindow->charSet = ed.ForcedCharSet.value_or(ed.text.NewTextCharSet);
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);
   Pause(ed.input, NewFilePause);
@@ -153,6 +154,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->fileName = source->fileName;
   w->modified = source->modified;
   w->lfLineEnds = source->lfLineEnds;
+  w->charSet = source->charSet;
   w->fileIdentity = source->fileIdentity;
   w->partialText = source->partialText;
   w->topLine = source->topLine;
@@ -196,7 +198,9 @@ void OpenCommand(EditorState& ed) {
   std::string name = startFile ? GivenFileName(ed, given.name, ed.settings.defaultExtension, false,
                                                ed.LastOpenName)
                                : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
+  if (startFile) ed.ForcedCharSet = given.charSet;
   OpenFileInWindow(ed, name);
+  ed.ForcedCharSet.reset();
   if (ed.input.ErrorShown) {
     // The error box dropped the keys of the files after it: they are not
     // opened either.

@@ -80,6 +80,10 @@ constexpr Message kMessages[] = {
     {MessageCode::FileNameTooLong, "  File name too long"},
     {MessageCode::FileNameNotShown, "  File name has a character that cannot be shown"},
     {MessageCode::FileNameControl, "  File name contains a control character"},
+    {MessageCode::Utf8TextNotice, " UTF-8 text"},
+    {MessageCode::PcTextNotice, " PC text"},
+    {MessageCode::NoPcCharacter, " Character not in the PC character set"},
+    {MessageCode::CharactersReplaced, " characters without a PC character became ?"},
 };
 
 constexpr std::size_t TableSize() {

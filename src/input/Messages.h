@@ -75,6 +75,10 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
+  Utf8TextNotice = 440,
+  PcTextNotice = 441,
+  NoPcCharacter = 442,
+  CharactersReplaced = 443,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

@@ -141,7 +141,7 @@ class Checker {
              " is met twice or belongs to two texts");
         return nullptr;
       }
-      if (p->capacity < 1 || p->capacity > MaxLineCells) {
+      if (p->capacity < 1 || p->capacity > MaxLineBytes) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber, " has capacity ",
              p->capacity);
       }
@@ -301,7 +301,7 @@ class Checker {
       }
       if (p->prev() != prev) Fail("undo line ", count + 1, ": prev is not the newer line");
       if (Live(p)) Fail("undo line ", count + 1, " is also in a text");
-      if (p->capacity < 0 || p->capacity > MaxLineCells) {
+      if (p->capacity < 0 || p->capacity > MaxLineBytes) {
         Fail("undo line ", count + 1, " has capacity ", p->capacity);
       }
       if (!RoomIsSound(p)) Fail("undo line ", count + 1, " tells a room that cannot be");
