@@ -115,8 +115,10 @@ void UndeleteLine(EditorState& ed) {
   const bool onlyLine = w->topLine->prev() == nullptr && w->topLine->next() == nullptr;
   if (onlyLine && LineLength(cur) == 0) {
     // Into the empty text's one line: no second, empty line is added. A
-    // restored line of full width needs no more than the widest buffer.
-    const int need = std::min(restored->capacity + 1, MaxLineCells);
+    // restored line of full width needs no more than the widest buffer (a
+    // line of a UTF-8 text may be wider).
+    const int need = std::min(restored->capacity + 1,
+                              std::max(MaxLineCells, static_cast<int>(restored->capacity)));
     if (GrowLine(ed.text, cur, need)) {
       std::memcpy(cur->text() + 1, restored->text() + 1,
                   static_cast<std::size_t>(restored->capacity));

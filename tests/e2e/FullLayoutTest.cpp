@@ -171,6 +171,8 @@ const Row kRows[] = {
     {kWindows, "Ctrl-O V", 104, "", {.row = 2, .text = " Tavrino Version 4.00A- Press <Esc> to continue", .after = "Escape"}},
     {kWindows, "Ctrl-O F", 105, "", {.row = 2, .col = 0, .text = " RAM bytes free - Press <Esc> to continue", .after = "Escape"}},
     {kWindows, "Ctrl-U", 192, "", {.opener = "C-q i '7'", .row = 2, .text = "  Command aborted - Press <Esc> to continue", .after = "Escape"}},
+    // a.txt is a UTF-8 text on the UTF-8 locale; the switch makes it a PC text, and back.
+    {kWindows, "Ctrl-O C", 201, "", {.row = 2, .text = " PC text ", .after = "C-o c"}},
     // The key list opens below a.txt; its text has no file, so F10 asks nothing.
     {kWindows, "F1", 200, "", {.row = 14, .text = "Left                    0     cursor left\nRight                   1     cursor right", .cursorCol = 1, .cursorRow = 14, .after = "F10"}},
 };
