@@ -10,6 +10,7 @@
 #include "commands/Search.h"
 #include "commands/Typing.h"
 #include "commands/WindowCommands.h"
+#include "files/ClipboardCopy.h"
 #include "files/FileCommands.h"
 
 namespace pellomar {
@@ -111,6 +112,7 @@ constexpr CommandEntry kEntries[] = {
     {C::AbortKey, "abort", nullptr},
     {C::ShowKeyList, "key list", ShowKeyList},
     {C::SwitchCharSet, "switch character set", SwitchCharacterSet},
+    {C::CopyBlockToClipboard, "copy block to clipboard", CopyBlockToClipboard},
 };
 
 constexpr std::array<const CommandEntry*, 256> BuildIndex() {

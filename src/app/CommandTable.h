@@ -77,6 +77,7 @@ enum class CommandCode : uint8_t {
   AbortKey = 192,  // the key bound to it is the abort key; no operation
   ShowKeyList = 200,
   SwitchCharSet = 201,
+  CopyBlockToClipboard = 204,
 };
 
 inline constexpr uint8_t CodeByte(CommandCode code) {

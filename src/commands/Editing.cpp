@@ -122,6 +122,7 @@ void UndeleteLine(EditorState& ed) {
     if (GrowLine(ed.text, cur, need)) {
       std::memcpy(cur->text() + 1, restored->text() + 1,
                   static_cast<std::size_t>(restored->capacity));
+      cur->SetReadLength(restored->ReadLength());
       FreeLine(ed.text, restored);
       FitCursorRows(ed.text);
       return;
@@ -242,6 +243,7 @@ void DeleteCharacter(EditorState& ed) {
   if (col + n <= cap)
     std::memmove(t + col, t + col + n, static_cast<std::size_t>(cap - col - n + 1));
   for (int c = std::max(cap - n + 1, col); c <= cap; ++c) t[c] = BlankChar;
+  line->ForgetReadLength();
   ShiftBlockColumns(ed.text, line, col, -n);
   DropEmptyBlock(ed.text);
   ShiftMarkerColumns(ed.text, line, col + 1, -n);
@@ -303,6 +305,7 @@ void DeleteToEndOfLine(EditorState& ed) {
   if (col > line->capacity) return;
   uint8_t* t = line->text();
   for (int c = col; c <= line->capacity; ++c) t[c] = BlankChar;
+  line->ForgetReadLength();
   w->modified = true;
   BlockMarks& b = ed.text.Block;
   if (b.begin.line == line && b.begin.col > col) {

@@ -107,6 +107,7 @@ void TypeCharacter(EditorState& ed, uint8_t ch) {
     return;
   }
   line->text()[col] = ch;
+  line->ForgetReadLength();
   w->cursorCol = col + 1;
   w->modified = true;
   RefreshTypedLine(ed);

@@ -17,6 +17,7 @@
 
 #include "editor/InstallAreas.h"
 #include "input/Input.h"
+#include "platform/Clipboard.h"
 #include "platform/Console.h"
 #include "platform/FileServices.h"
 #include "screen/Screen.h"
@@ -51,7 +52,8 @@ struct EditorState {
 
   // Platform.
   Console& console;
-  FileServices* files;  // may be null in tests that touch no file
+  FileServices* files;             // may be null in tests that touch no file
+  Clipboard* clipboard = nullptr;  // where the block is copied out to; null for nowhere
 
   // Installation areas, copied from the program image at start-up; commands
   // change only these copies.
@@ -87,6 +89,9 @@ struct EditorState {
   // While a file of the command line is opened after --pc or --utf8: the
   // kind its text takes.
   std::optional<CharSet> ForcedCharSet;
+  // The files whose folders were looked at for leftover temporary files of
+  // ended saves in this run (files/TextWriter.h): once for each file.
+  std::vector<std::string> SweptTemporaries;
 
   // Ending on a signal (files/Rescue.h): the rescue directory, the signal
   // that ended the editor (0 = none), how many modified texts were rescued
@@ -96,6 +101,7 @@ struct EditorState {
   int TerminationSignal = 0;
   int RescuedTexts = 0;
   int UnrescuedTexts = 0;
+  bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
 
   // Search and replace.

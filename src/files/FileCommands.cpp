@@ -60,6 +60,7 @@ void ShowNewFile(EditorState& ed) {
   ed.text.CurrentWindow->modified = false;
   ed.text.CurrentWindow->lfLineEnds = false;
   ed.text.CurrentWindow->charSet = ed.ForcedCharSet.value_or(ed.text.NewTextCharSet);
+  ed.text.CurrentWindow->lfFinalLineEnd = true;
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);
   Pause(ed.input, NewFilePause);
@@ -155,6 +156,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->modified = source->modified;
   w->lfLineEnds = source->lfLineEnds;
   w->charSet = source->charSet;
+  w->lfFinalLineEnd = source->lfFinalLineEnd;
   w->fileIdentity = source->fileIdentity;
   w->partialText = source->partialText;
   w->topLine = source->topLine;

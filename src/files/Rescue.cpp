@@ -11,6 +11,7 @@
 
 #include "files/IoStatus.h"
 #include "files/TextBytes.h"
+#include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
 #include "input/Messages.h"
 #include "platform/FileServices.h"
@@ -184,7 +185,8 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   std::vector<uint8_t> buffer(FileChunkSize);
   BufferedBytes<ServicesWriter> sink(buffer.data(), buffer.size(), ServicesWriter{&files, file});
   bool whole =
-      ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
+      ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, w->lfFinalLineEnd, false) &&
+      sink.Finish();
   IoStatus(ed);
   if (whole) {
     files.Sync(file);
@@ -237,6 +239,11 @@ void RescueOnCrash() {
   if (count == 0) return;
   std::memcpy(g_crash.path, g_crash.directory, g_crash.directoryLength + 1);
   if (!signal_safe::MakePrivateDirectory(g_crash.path)) {
+    if (errno == EPERM || errno == ELOOP || errno == ENOTDIR) {
+      WriteMessage("pellomar: ");
+      signal_safe::WriteAll(2, g_crash.directory, g_crash.directoryLength);
+      WriteMessage(" is no directory of the user's own\n");
+    }
     WriteMessage("pellomar: the modified texts could not be rescued\n");
     return;
   }
@@ -256,7 +263,8 @@ void RescueOnCrash() {
     if (fd < 0) continue;
     BufferedBytes<CrashWriter> sink(g_crash.buffer, sizeof g_crash.buffer, CrashWriter{fd});
     bool whole =
-        ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
+        ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, w->lfFinalLineEnd, false) &&
+        sink.Finish();
     whole = whole && signal_safe::Sync(fd);
     signal_safe::Close(fd);
     if (whole) {
@@ -307,7 +315,9 @@ void RescueModifiedTexts(EditorState& ed) {
   if (ed.files == nullptr || ed.RescueDirectory.empty()) return;
   FileServices& files = *ed.files;
   files.MakePrivateDirectory(ed.RescueDirectory);
-  if (IoStatus(ed) != 0) return;
+  const uint16_t status = IoStatus(ed);
+  ed.RescueDirectoryRefused = status == IoAccessDenied;
+  if (status != 0) return;
   const int64_t now = signal_safe::SecondsNow() + LocalTimeOffset();
   const int pid = signal_safe::ProcessId();
   for (std::size_t i = 0; i < count; ++i) {
@@ -336,7 +346,7 @@ std::string TakeRescueNotice(EditorState& ed) {
   IoStatus(ed);
   std::size_t count = 0;
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (entry != kRescueMark) ++count;
+    if (entry != kRescueMark && !IsUnfinishedSaveRecord(entry)) ++count;
   }
   IoStatus(ed);
   if (count == 0) return std::string();

@@ -140,6 +140,10 @@ class LineCutter {
     }
   }
 
+  // The lines keep the count of the cells they are read with (trailing
+  // blanks included), for the save of an LF text to write them back as read.
+  void KeepReadLengths() { keepReadLengths_ = true; }
+
   // Takes the next count bytes; atEnd when no more follow.
   void Feed(const uint8_t* bytes, std::size_t count, bool atEnd) {
     std::size_t at = 0;
@@ -181,6 +185,8 @@ class LineCutter {
   bool anyLine() const { return anyLine_; }
   int32_t lines() const { return lines_; }
   bool lastLineEnded() const { return lastLineEnded_; }
+  // The characters of the last line made, blanks at its end included.
+  int lastLength() const { return lastLength_; }
   // A line was cut for length: the text has a line end the bytes have not.
   bool cutLine() const { return cutLine_; }
 
@@ -225,6 +231,9 @@ class LineCutter {
       w_->modified = true;
       return;
     }
+    if (keepReadLengths_ && length > 0 && bytes[length - 1] == BlankChar) {
+      line->SetReadLength(length);
+    }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
     tally_.Count(bytes, static_cast<std::size_t>(length));
@@ -232,6 +241,7 @@ class LineCutter {
     ++lines_;
     anyLine_ = true;
     lastLineEnded_ = ended;
+    lastLength_ = length;
     cutLine_ = cutLine_ || cut;
   }
 
@@ -259,7 +269,14 @@ class LineCutter {
     rest->setPrev(head);
     rest->setNext(after);
     after->setPrev(rest);
-    if (w_->curLine == line) w_->curLine = rest;
+    for (TextLine* piece : {head, rest}) {
+      const int n = piece == head ? cut : length - cut;
+      if (keepReadLengths_ && n > 0 && piece->text()[n] == BlankChar) piece->SetReadLength(n);
+    }
+    if (w_->curLine == line) {
+      w_->curLine = rest;
+      lastLength_ = length - cut;
+    }
     FreeLine(ed_.text, line);
     ++lines_;
     cutLine_ = true;
@@ -293,12 +310,14 @@ class LineCutter {
   int maxLength_ = MaxReadLineLength;
   std::size_t decisionWindow_ = DecisionWindowFor(MaxReadLineLength);
   bool longLine_ = false;  // a line longer than 998 bytes was made
+  bool keepReadLengths_ = false;
   uint8_t pending_[LargestDecisionWindow];
   std::size_t pendingLength_ = 0;
   bool stopped_ = false;
   bool anyLine_ = false;
   int32_t lines_ = 0;  // lines made
   bool lastLineEnded_ = false;
+  int lastLength_ = 0;
   bool cutLine_ = false;
   Utf8Tally tally_;
 };
@@ -398,10 +417,6 @@ class FileFeeder {
   bool lfText_ = false;
 };
 
-void EndOfLine(EditWindow* w) {
-  w->cursorCol = std::min(LineColumns(w, w->curLine) + 1, MaxLineCells);
-}
-
 // Inserts the bytes that feed gives a cutter into the current window's text,
 // at its cursor (insertAtCursor) or as the text of a window that is one
 // empty line: the cursor line is split at the cursor (with the indentation of
@@ -464,7 +479,9 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
 
   if (cutter.anyLine()) {
     if (insertAtCursor) {
-      EndOfLine(w);
+      // After the last character read, blanks included: the rest of the
+      // cursor line is joined there.
+      w->cursorCol = std::min(ColumnOfByte(w, w->curLine, cutter.lastLength() + 1), MaxLineCells);
       if (cutter.lastLineEnded()) {
         w->curLine = w->curLine->next();
         MoveLineNumber(w, 1);
@@ -481,7 +498,18 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     w->curLine = startLine;
     w->lineNumber = startNumber;
     w->cursorCol = startCol;
-    if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
+    // A join whose text would end after the last column a line has is too
+    // long as well: the position after it could be neither the block's end
+    // nor the cursor's. The pasted or read text stays on a line of its own.
+    // (Columns are display columns: in a UTF-8 text not its bytes.)
+    const int joinedAt = std::max(startCol - 1, LineColumns(w, startLine));
+    if (insertAtCursor && ed.text.Block.end.line == startLine->next() &&
+        joinedAt + ColumnOfByte(w, ed.text.Block.end.line, ed.text.Block.end.col) > MaxLineCells) {
+      ed.text.refusal = Refusal::LineTooLong;
+      ReportRefusal(ed.input, ed.text);
+    } else if (!JoinAtCursor(ed.text)) {
+      ReportRefusal(ed.input, ed.text);
+    }
   } else {
     // Nothing read: the split is undone, so an empty file is one empty line.
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
@@ -541,6 +569,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   bool fileLf = false;
   bool whole = true;
   CharSet charSet = CharSet::Pc;
+  bool finalLineEnd = true;
+  const bool lfTarget = insertAtCursor && w->lfLineEnds;
   const bool inserted = CutIntoText(ed, insertAtCursor, true, [&](LineCutter& cutter) {
     fed = true;
     bool probed = feeder.ReadProbe();
@@ -555,8 +585,11 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     } else {
       cutter.SetCharSet(std::nullopt);
     }
+    // Lines of an LF file that come into an LF text are saved as read.
+    if (fileLf && (!insertAtCursor || lfTarget)) cutter.KeepReadLengths();
     const bool complete = feeder.Run(cutter, fileLf, probed);
     whole = complete && !cutter.cutLine() && !feeder.DataAfterMark();
+    finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
     charSet = cutter.TextCharSet();
   });
   ed.files->Close(file);
@@ -565,6 +598,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (!insertAtCursor) {
     w->lfLineEnds = fileLf;
     w->charSet = charSet;
+    w->lfFinalLineEnd = finalLineEnd;
     w->fileIdentity = identity;
     w->partialText = !whole;
     // The abort key keeps what was read, as a shortage of memory does: the
@@ -599,13 +633,16 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
   });
   if (!inserted) return;
   // The cursor goes on after the pasted text, as after typing it: the lines
-  // it passes are the pasted ones.
+  // it passes are the pasted ones. A block that did not come to be (a join
+  // refused for memory) leaves the cursor where it is.
+  const TextPosition end = ed.text.Block.end;
   int32_t passed = 0;
-  for (const TextLine* p = w->curLine; p != nullptr && p != ed.text.Block.end.line; p = p->next())
-    ++passed;
+  const TextLine* p = w->curLine;
+  for (; p != nullptr && p != end.line; p = p->next()) ++passed;
+  if (p == nullptr) return;
   MoveLineNumber(w, passed);
-  w->curLine = ed.text.Block.end.line;
-  w->cursorCol = ColumnOfByte(w, w->curLine, ed.text.Block.end.col);
+  w->curLine = end.line;
+  w->cursorCol = ColumnOfByte(w, end.line, end.col);
   FitCursorRows(ed.text);
 }
 

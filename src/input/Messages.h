@@ -75,10 +75,17 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
-  Utf8TextNotice = 440,
-  PcTextNotice = 441,
-  NoPcCharacter = 442,
-  CharactersReplaced = 443,
+  ReadOnlyFile = 430,
+  SaveCutShortIn = 431,
+  ClipboardCopied = 440,
+  ClipboardNotCopied = 441,
+  InvalidExpression = 450,
+  ExpressionOnlyEmpty = 451,
+  ExpressionTooComplex = 452,
+  Utf8TextNotice = 460,
+  PcTextNotice = 461,
+  NoPcCharacter = 462,
+  CharactersReplaced = 463,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has
@@ -87,6 +94,10 @@ std::string MessageText(MessageCode code);
 // The error box: the message, "-" and " Press <Esc> to continue" on the prompt
 // line, then a wait for Esc. Drops the keys typed ahead, before and after.
 void ReportError(Input& in, MessageCode code);
+// The same with a detail after the message's text (and its blank): the
+// library's reason for a faulty regular expression, for one. The hint to
+// press Esc is left out when the detail leaves it no room on the line.
+void ReportError(Input& in, MessageCode code, const std::string& detail);
 
 // The message of a refusal of the text store.
 MessageCode RefusalMessage(Refusal refusal);

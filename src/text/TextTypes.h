@@ -19,9 +19,19 @@ inline constexpr int MaxLineBytes = 4000;
 // glyph) or UTF-8 (a cell is a character, with the marks drawn over it).
 enum class CharSet : uint8_t { Pc, Utf8 };
 
+// A column moved by an edit, kept within the columns a line can have.
+inline constexpr int BoundedColumn(int col) {
+  return col < 1 ? 1 : (col > MaxLineCells ? MaxLineCells : col);
+}
+
 // Display bits of TextLine::flags.
 inline constexpr uint16_t MarkerFlag = 0x8000;
 inline constexpr uint16_t BlockFlag = 0x4000;
+// The other bits of TextLine::flags: the cells a line of an LF text held as
+// it was read, trailing blanks included, for as long as its characters stay
+// as read (0: none kept). The save writes those blanks back, so that a line
+// nobody changed comes back byte for byte.
+inline constexpr uint16_t ReadLengthMask = 0x3FFF;
 
 // One line of a text. The record is 16 bytes, as small as the line record it
 // models, so that a big file costs little more than its characters: the links
@@ -40,7 +50,7 @@ struct TextLine {
   int32_t nextDelta;  // distance to the following line of the text; 0 = none
   int32_t prevDelta;  // distance to the preceding line; 0 = none
   int32_t textDelta;  // distance to the character buffer (capacity + 1 bytes)
-  uint16_t flags;     // MarkerFlag, BlockFlag
+  uint16_t flags;     // MarkerFlag, BlockFlag, the read length (ReadLengthMask)
   int16_t capacity;   // bytes in the buffer, at most MaxLineBytes
 
   TextLine* next() const { return At(nextDelta); }
@@ -55,6 +65,14 @@ struct TextLine {
   bool HasFlags(uint16_t mask) const { return (flags & mask) != 0; }
   void SetFlags(uint16_t mask) { flags = static_cast<uint16_t>(flags | mask); }
   void ClearFlags(uint16_t mask) { flags = static_cast<uint16_t>(flags & ~mask); }
+
+  // The cells the line held as read (see ReadLengthMask); 0 once it changed.
+  int ReadLength() const { return flags & ReadLengthMask; }
+  void SetReadLength(int cells) {
+    flags = static_cast<uint16_t>((flags & ~ReadLengthMask) | (cells & ReadLengthMask));
+  }
+  // The line's characters change: the blanks it was read with are dropped.
+  void ForgetReadLength() { ClearFlags(ReadLengthMask); }
 
  private:
   std::uintptr_t Address() const { return reinterpret_cast<std::uintptr_t>(this); }
@@ -90,24 +108,27 @@ struct BlockMarks {
 
 // One window on a text. Records come from the pool of seven in TextStore.
 struct EditWindow {
-  EditWindow* next = nullptr;     // following window in the ring (screen order)
-  EditWindow* prev = nullptr;     // preceding window in the ring
-  int topRow = 0;                 // row above the first text row (status line above, or prompt row)
-  int bottomRow = 0;              // last screen row of the window's text
-  int firstTextRow = 0;           // always topRow + 1
-  std::string fileName;           // "NONAME" for a text without a file
-  bool insertMode = true;         // typing inserts (true) or overwrites
-  bool autoIndent = true;         // a split line is indented like the old one
-  bool modified = false;          // changed since last read or written
-  int cursorRow = 1;              // cursor row counted from firstTextRow, 1-based
-  int cursorCol = 1;              // cursor's display column in curLine, 1-based
-  int32_t lineNumber = 1;         // number of curLine in its text; 0 while not known
-  int64_t charOffset = 0;         // place of the cursor in bytes, as the last count found it
-  TextLine* topLine = nullptr;    // line shown on firstTextRow
-  TextLine* curLine = nullptr;    // line under the cursor
-  int textId = 0;                 // windows with equal textId show the same text
-  int firstCol = 1;               // leftmost text column shown
-  bool lfLineEnds = false;        // the text is written with LF line ends (kept equal per text)
+  EditWindow* next = nullptr;   // following window in the ring (screen order)
+  EditWindow* prev = nullptr;   // preceding window in the ring
+  int topRow = 0;               // row above the first text row (status line above, or prompt row)
+  int bottomRow = 0;            // last screen row of the window's text
+  int firstTextRow = 0;         // always topRow + 1
+  std::string fileName;         // "NONAME" for a text without a file
+  bool insertMode = true;       // typing inserts (true) or overwrites
+  bool autoIndent = true;       // a split line is indented like the old one
+  bool modified = false;        // changed since last read or written
+  int cursorRow = 1;            // cursor row counted from firstTextRow, 1-based
+  int cursorCol = 1;            // cursor's display column in curLine, 1-based
+  int32_t lineNumber = 1;       // number of curLine in its text; 0 while not known
+  int64_t charOffset = 0;       // place of the cursor in bytes, as the last count found it
+  TextLine* topLine = nullptr;  // line shown on firstTextRow
+  TextLine* curLine = nullptr;  // line under the cursor
+  int textId = 0;               // windows with equal textId show the same text
+  int firstCol = 1;             // leftmost text column shown
+  bool lfLineEnds = false;      // the text is written with LF line ends (kept equal per text)
+  // An LF text ends its file with a line end, as its file did when read (a
+  // text of no file does); kept equal per text, like lfLineEnds.
+  bool lfFinalLineEnd = true;
   CharSet charSet = CharSet::Pc;  // the text's character set (kept equal per text)
   // The text's file as it was when the text was read from it or saved to it,
   // and whether the read left part of the file out (both kept equal per

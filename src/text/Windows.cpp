@@ -113,6 +113,7 @@ EditWindow* OpenWindow(TextStore& store, int top, int height, int row, int col,
   w->firstCol = 1;
   w->lfLineEnds = false;
   w->charSet = store.NewTextCharSet;
+  w->lfFinalLineEnd = true;
   w->fileIdentity = FileIdentity{};
   w->partialText = false;
   w->next = nullptr;
