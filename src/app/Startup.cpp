@@ -150,18 +150,22 @@ bool MainLoopStep(EditorState& ed) {
   bool keyWaiting = PollKeyboard(ed.input);
   EndAbortBetweenCommands(ed);
   if (keyWaiting) {
+    ed.CommandUnderway = 1;
     HandleKey(ed);
+    ed.CommandUnderway = 0;
     ShowNotices(ed, false);
     return true;
   }
   if (PasteWaiting(ed.input)) {
     const bool typed = ed.console.PasteIsTyped();
     const std::string bytes = ed.console.TakePaste();
+    ed.CommandUnderway = 1;
     if (typed) {
       HandleTypedCharacter(ed, bytes);
     } else {
       DispatchPaste(ed, bytes);
     }
+    ed.CommandUnderway = 0;
     ShowNotices(ed, false);
     return true;
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,11 +36,13 @@ struct EditorOptions {
 };
 
 // A file named on the command line, and where it is to open: line (and
-// column) 0 when not given.
+// column) 0 when not given. standardInput: "-", the text read from standard
+// input (EditorState::StandardInputText), in a window of no file.
 struct StartFile {
   std::string name;
   int32_t line = 0;
   int col = 0;
+  bool standardInput = false;
   // --pc or --utf8 came before it: the text is of that kind, whatever its bytes.
   std::optional<CharSet> charSet;
 };
@@ -82,6 +85,10 @@ struct EditorState {
   // start-up stuffed takes the first.
   std::deque<StartFile> StartFiles;
   bool UnopenedFilesNotice = false;  // more files were named than can be opened
+  // What standard input gave for "-" on the command line, until its window
+  // takes it, and whether reading it failed before its end.
+  std::string StandardInputText;
+  bool StandardInputCut = false;
   // A notice for the prompt line, shown once the command that left it is
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.
@@ -103,6 +110,9 @@ struct EditorState {
   int UnrescuedTexts = 0;
   bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
+  // Set while a key or a paste is being carried out, which may leave a text
+  // half-way through a change: a crash rescue taken then says so.
+  volatile std::sig_atomic_t CommandUnderway = 0;
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;

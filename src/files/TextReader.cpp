@@ -124,10 +124,11 @@ class LineCutter {
     return set_ ? *set_ : tally_.IsUtf8() ? CharSet::Utf8 : CharSet::Pc;
   }
 
-  // After the last bytes: the lines longer than the text's kind allows (998
-  // columns) are cut again.
+  // After the last bytes (or the last the read took): the lines longer than
+  // the text's kind allows (998 columns) are cut again.
   void Finish() {
     if (!longLine_ || !anyLine_) return;
+    longLine_ = false;
     const CharSet set = TextCharSet();
     for (TextLine* p = first_->next(); p != nullptr;) {
       const bool last = p == w_->curLine;
@@ -144,8 +145,14 @@ class LineCutter {
   // blanks included), for the save of an LF text to write them back as read.
   void KeepReadLengths() { keepReadLengths_ = true; }
 
-  // Takes the next count bytes; atEnd when no more follow.
+  // Takes the next count bytes; atEnd when no more follow (the lines are
+  // then finished).
   void Feed(const uint8_t* bytes, std::size_t count, bool atEnd) {
+    FeedBytes(bytes, count, atEnd);
+    if (atEnd) Finish();
+  }
+
+  void FeedBytes(const uint8_t* bytes, std::size_t count, bool atEnd) {
     std::size_t at = 0;
     while (!stopped_) {
       if (pendingLength_ > 0) {
@@ -417,6 +424,14 @@ class FileFeeder {
   bool lfText_ = false;
 };
 
+// The kind a text read whole takes, when it is known before its bytes are:
+// the one forced, or a PC text on a locale that is not UTF-8.
+std::optional<CharSet> KindBeforeReading(const EditorState& ed) {
+  if (ed.ForcedCharSet) return ed.ForcedCharSet;
+  if (!ed.console.Utf8Locale()) return CharSet::Pc;
+  return std::nullopt;
+}
+
 // Inserts the bytes that feed gives a cutter into the current window's text,
 // at its cursor (insertAtCursor) or as the text of a window that is one
 // empty line: the cursor line is split at the cursor (with the indentation of
@@ -555,9 +570,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     identity = ed.files->Facts(name).identity;
     IoStatus(ed);
   }
-  // Opened for reading and writing, as every file a text comes from: a
-  // read-only file is refused.
-  FileHandle file = ed.files->Open(name);
+  // A file that may be read but not written is read all the same.
+  FileHandle file = ed.files->OpenForReading(name);
   if (ReportIoStatus(ed)) return true;
   const bool device = ed.files->HandleIsDevice(file);
   IoStatus(ed);
@@ -578,13 +592,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
     // A text read whole takes the kind forced or, on a UTF-8 locale, the
     // one its bytes say; a file read into a text, the text's.
-    if (insertAtCursor) {
-      cutter.SetCharSet(w->charSet);
-    } else if (ed.ForcedCharSet || !ed.console.Utf8Locale()) {
-      cutter.SetCharSet(ed.ForcedCharSet.value_or(CharSet::Pc));
-    } else {
-      cutter.SetCharSet(std::nullopt);
-    }
+    cutter.SetCharSet(insertAtCursor ? w->charSet : KindBeforeReading(ed));
     // Lines of an LF file that come into an LF text are saved as read.
     if (fileLf && (!insertAtCursor || lfTarget)) cutter.KeepReadLengths();
     const bool complete = feeder.Run(cutter, fileLf, probed);
@@ -611,6 +619,40 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (insertAtCursor && device && !inserted && !ed.input.ErrorShown) {
     ReportError(ed.input, MessageCode::CannotReadDevice);
   }
+  return whole;
+}
+
+bool ReadBytesIntoText(EditorState& ed, std::string_view bytes) {
+  EditWindow* w = ed.text.CurrentWindow;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const bool lf = IsLfText(data, std::min(bytes.size(), LineEndProbeSize));
+  std::size_t count = bytes.size();
+  bool afterMark = false;
+  if (!lf) {
+    // A CR LF text ends at its end mark.
+    const void* mark = std::memchr(data, EndOfFileMark, count);
+    if (mark != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - data);
+      afterMark = at + 1 < count;
+      count = at;
+    }
+  }
+  bool whole = true;
+  bool finalLineEnd = true;
+  CharSet charSet = CharSet::Pc;
+  CutIntoText(ed, false, true, [&](LineCutter& cutter) {
+    cutter.SetLineEnds(lf ? LineEnds::Lf : LineEnds::CrLf);
+    cutter.SetCharSet(KindBeforeReading(ed));
+    if (lf) cutter.KeepReadLengths();
+    cutter.Feed(data, count, true);
+    whole = !cutter.stopped() && !cutter.cutLine() && !afterMark;
+    finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
+    charSet = cutter.TextCharSet();
+  });
+  w->lfLineEnds = lf;
+  w->charSet = charSet;
+  w->lfFinalLineEnd = finalLineEnd;
+  w->partialText = !whole;
   return whole;
 }
 

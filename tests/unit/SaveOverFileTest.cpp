@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -319,20 +320,13 @@ TEST_F(SaveTest, TheOwnerAndGroupAreKept) {
   EXPECT_EQ(dir.Get("f.txt"), "xalpha\r\n\x1a");
 }
 
-// A member of a file's group who saves it cannot give the new file another
-// owner: the file is written over where it is, and keeps its owner and group.
-// The saver must not be root, for whom owners are no bar: the test makes one
-// by ids alone in a child process when it runs as root (as in CI), and is
-// skipped for any other user, who cannot make a file of another owner.
-TEST_F(SaveTest, AGroupMemberKeepsTheOwnerAndGroupOfAnotherUsersFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to make";
-  constexpr uid_t kOwner = 4321, kSaver = 4323;
-  constexpr gid_t kShared = 4322, kSaversOwn = 4324;
-  ASSERT_EQ(::chown(dir.path().c_str(), kSaver, kSaversOwn), 0);
-  ASSERT_EQ(::chown((dir / "f.txt").c_str(), kOwner, kShared), 0);
-  ASSERT_EQ(::chmod((dir / "f.txt").c_str(), 0664), 0);
-  struct stat before {};
-  ASSERT_EQ(::stat((dir / "f.txt").c_str(), &before), 0);
+// An unprivileged user made by ids alone, for the cases where root would
+// meet no bar: body runs in a child process as that user (a member of the
+// groups), and its answer is the child's exit status (0 when it holds, 2
+// when the user could not be taken on).
+constexpr uid_t kOwner = 4321, kSaver = 4323;
+constexpr gid_t kShared = 4322, kSaversOwn = 4324;
+int AsSaver(const std::function<bool()>& body) {
   pid_t child = ::fork();
   if (child == 0) {
     const gid_t groups[] = {kShared};
@@ -340,19 +334,31 @@ TEST_F(SaveTest, AGroupMemberKeepsTheOwnerAndGroupOfAnotherUsersFile) {
         ::setresuid(kSaver, kSaver, kSaver) != 0) {
       ::_exit(2);
     }
-    bool saved = false;
-    {
-      TestEditor t(InDir());
-      t.Type("x<F6>");
-      saved = !t.Waiting() && !t.Window()->modified;
-    }
-    ::_exit(saved ? 0 : 1);
+    ::_exit(body() ? 0 : 1);
   }
-  ASSERT_GT(child, 0);
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A member of a file's group who saves it cannot give the new file another
+// owner: the file is written over where it is, and keeps its owner and group.
+// The saver must not be root, for whom owners are no bar: the test takes on
+// another user in a child process when it runs as root (as in CI), and is
+// skipped for any other user, who cannot make a file of another owner.
+TEST_F(SaveTest, AGroupMemberKeepsTheOwnerAndGroupOfAnotherUsersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to make";
+  ASSERT_EQ(::chown(dir.path().c_str(), kSaver, kSaversOwn), 0);
+  ASSERT_EQ(::chown((dir / "f.txt").c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(::chmod((dir / "f.txt").c_str(), 0664), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "f.txt").c_str(), &before), 0);
+  EXPECT_EQ(AsSaver([&] {
+              TestEditor t(InDir());
+              t.Type("x<F6>");
+              return !t.Waiting() && !t.Window()->modified;
+            }),
+            0);
   struct stat st {};
   ASSERT_EQ(::stat((dir / "f.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, kOwner);
@@ -362,6 +368,31 @@ TEST_F(SaveTest, AGroupMemberKeepsTheOwnerAndGroupOfAnotherUsersFile) {
   EXPECT_EQ(dir.Get("f.txt"), "xalpha\r\n\x1a");
   EXPECT_EQ(dir.Get("f.BAK"), "alpha\r\n");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt"}));
+}
+
+// A file of mode 644 of another user opens read-only for a user who may read
+// it: the prompt line says so, a save over it is refused, the text stays
+// modified, and it can be written to another name. (Root, for whom the bits
+// are no bar, takes on another user as above.)
+TEST_F(SaveTest, AReadOnlyFileOfAnotherUserOpens) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to make";
+  ASSERT_EQ(::chown(dir.path().c_str(), kSaver, kSaversOwn), 0);
+  ASSERT_EQ(::chown((dir / "f.txt").c_str(), kOwner, kOwner), 0);
+  ASSERT_EQ(::chmod((dir / "f.txt").c_str(), 0644), 0);
+  EXPECT_EQ(AsSaver([&] {
+              TestEditorSetup setup = InDir();
+              setup.recordPrompts = true;
+              TestEditor t(setup);
+              if (t.ed.QuitRequested || !t.Showed(" File is read-only")) return false;
+              t.Type("x<F6><Wait><Esc>");
+              if (!t.Showed(" File access denied -") || !t.Window()->modified) return false;
+              t.Type("<Ctrl-F6>g.txt<Enter>");
+              return !t.Waiting() && !t.Window()->modified;
+            }),
+            0);
+  EXPECT_EQ(dir.Get("f.txt"), "alpha\r\n");
+  EXPECT_EQ(dir.Get("g.txt"), "xalpha\r\n\x1a");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.txt", "g.txt"}));
 }
 
 // Leftovers are told by this machine's name and the process id: those of

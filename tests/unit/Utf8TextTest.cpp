@@ -148,8 +148,17 @@ TEST_P(Utf8Edits, ShowTheCellsAndSaveTheBytes) {
   if (c.row != "-") {
     EXPECT_EQ(RowText(t, t.Window()->firstTextRow), c.row);
   }
-  t.Type("<F6>");
+  // A line cut as it was read makes the text not the whole file: the save asks.
+  t.Type(t.Window()->partialText ? "<F6>y" : "<F6>");
   EXPECT_EQ(dir.Get("f.txt"), c.saved);
+}
+
+TEST(Utf8Text, ALineCutAtReadMakesTheTextNotTheWholeFile) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", Repeat("日", 500) + "\n");  // 1000 columns, 1500 bytes
+  TestEditor t(Utf8Setup(dir));
+  EXPECT_TRUE(t.Window()->partialText);
+  EXPECT_EQ(LineLength(FirstLineOf(t.Window()->curLine)), 499 * 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Edits, ::testing::ValuesIn(kEditCases),
