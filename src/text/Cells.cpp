@@ -63,54 +63,53 @@ LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
 CellView::CellView(const TextLine* line, CharSet set)
     : line_(line), set_(set), length_(LineLength(line)) {}
 
+template <typename Found>
+LineCell CellView::Walk(Found found, int& b, int& col) const {
+  const uint8_t* bytes = line_->text();
+  b = 1;
+  col = 1;
+  while (b <= length_) {
+    LineCell cell = Utf8CellAt(bytes, length_, b);
+    if (found(cell, b, col)) {
+      cell.column = DisplayColumn{col};
+      return cell;
+    }
+    b += cell.length;
+    col += cell.width;
+  }
+  LineCell none;
+  none.byte = ByteIndex{0};  // none: b and col are past the text
+  return none;
+}
+
 LineCell CellView::AtColumn(DisplayColumn c) const {
   if (set_ == CharSet::Pc) {
     LineCell cell = BlankCell(c.value, c.value);
     if (c.value <= line_->capacity) cell.codePoint = line_->text()[c.value];
     return cell;
   }
-  const uint8_t* bytes = line_->text();
-  int b = 1;
-  int col = 1;
-  while (b <= length_) {
-    LineCell cell = Utf8CellAt(bytes, length_, b);
-    if (c.value < col + cell.width) {
-      cell.column = DisplayColumn{col};
-      return cell;
-    }
-    b += cell.length;
-    col += cell.width;
-  }
-  return BlankCell(b + (c.value - col), c.value);
+  int b = 0;
+  int col = 0;
+  const LineCell cell =
+      Walk([c](const LineCell& at, int, int first) { return c.value < first + at.width; }, b, col);
+  return cell.byte.value != 0 ? cell : BlankCell(b + (c.value - col), c.value);
 }
 
 LineCell CellView::AtByte(ByteIndex target) const {
   if (set_ == CharSet::Pc) return AtColumn(DisplayColumn{target.value});
-  const uint8_t* bytes = line_->text();
-  int b = 1;
-  int col = 1;
-  while (b <= length_) {
-    LineCell cell = Utf8CellAt(bytes, length_, b);
-    if (target.value < b + cell.length) {
-      cell.column = DisplayColumn{col};
-      return cell;
-    }
-    b += cell.length;
-    col += cell.width;
-  }
-  return BlankCell(target.value, col + (target.value - b));
+  int b = 0;
+  int col = 0;
+  const LineCell cell = Walk(
+      [target](const LineCell& at, int first, int) { return target.value < first + at.length; }, b,
+      col);
+  return cell.byte.value != 0 ? cell : BlankCell(target.value, col + (target.value - b));
 }
 
 int CellView::Columns() const {
   if (set_ == CharSet::Pc) return length_;
-  const uint8_t* bytes = line_->text();
-  int b = 1;
-  int col = 1;
-  while (b <= length_) {
-    LineCell cell = Utf8CellAt(bytes, length_, b);
-    b += cell.length;
-    col += cell.width;
-  }
+  int b = 0;
+  int col = 0;
+  Walk([](const LineCell&, int, int) { return false; }, b, col);
   return col - 1;
 }
 

@@ -84,6 +84,11 @@ class CellView {
 
  private:
   int Next(const LineCell& cell) const { return cell.column.value + cell.width; }
+  // The cells of a UTF-8 line from its first: the first for which found(cell,
+  // its byte, its column) holds, or one of byte 0 when none does, b and col
+  // then the byte and column after the text.
+  template <typename Found>
+  LineCell Walk(Found found, int& b, int& col) const;
   const TextLine* line_;
   CharSet set_;
   int length_;  // LineLength of the line
