@@ -1,7 +1,8 @@
 // The command line: the options and the files to open, each perhaps with
 // the line (and column) it is to open at.
 //
-//   pellomar [--help | --version | --rescued] [--pc | --utf8] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
+//   pellomar [--help | --version | --rescued] [--no-config] [--pc | --utf8]
+//            [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
 //
 // --pc and --utf8 make the texts of the files named after them PC or UTF-8
 // texts, whatever their bytes (the last of them counts).
@@ -24,6 +25,7 @@ struct CommandLine {
   bool help = false;           // --help came first
   bool version = false;        // --version came first
   bool rescued = false;        // --rescued came first: list the rescued texts
+  bool noConfig = false;       // --no-config: the personal key and settings files are not read
   std::string error;           // the misuse, for the usage message; "" when none
   bool standardInput = false;  // "-" is one of the files
   std::vector<StartFile> files;
