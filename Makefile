@@ -69,12 +69,14 @@ test-one: configure-test
 	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_tests
 	./$(BUILD)/pellomar_tests --gtest_filter='$(TEST)'
 
-# Every fuzz target for FUZZ_SECONDS (all at once), then each one's
-# executions, executions a second and coverage (tests/fuzz/run-fuzzers.sh).
+# Every fuzz target (or those FUZZ_TARGETS names) for FUZZ_SECONDS, all at
+# once, then each one's executions, executions a second and coverage
+# (tests/fuzz/run-fuzzers.sh).
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 fuzz: packages-test configure-test
 	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_fuzzers
-	@tests/fuzz/run-fuzzers.sh $(BUILD) $(FUZZ_SECONDS)
+	@tests/fuzz/run-fuzzers.sh $(BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: configure-test
 	@cmake --build $(BUILD) -j $(JOBS) --target pellomar_benchmarks

@@ -90,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   bool idle = false;  // the keys ran out while the editor waited between commands
   try {
     for (; !ed.QuitRequested && step < limit; ++step) {
-      if (!MainLoopStep(ed) && console.PendingKeys() == 0 && console.PendingPastes() == 0 &&
-          ed.input.typeahead.Empty()) {
+      // As the program's main loop: a wait whenever a step finds nothing to
+      // do (with keys at hand it ends at once).
+      if (!MainLoopStep(ed)) {
         idle = true;
         console.WaitForKey();
         idle = false;

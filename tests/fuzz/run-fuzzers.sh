@@ -3,11 +3,14 @@
 # processes as BUILD/fuzz/targets gives it, over its corpus (what earlier runs
 # found, in BUILD/fuzz/NAME.corpus, and the seeds in tests/fuzz/corpus/NAME),
 # and prints each one's executions, executions a second and coverage. A crash
-# leaves its input as BUILD/fuzz/NAME-crash-*; the status is then 1.
-#   tests/fuzz/run-fuzzers.sh BUILD SECONDS
+# leaves its input as BUILD/fuzz/NAME-crash-*; the status is then 1. Names
+# after SECONDS run only those targets.
+#   tests/fuzz/run-fuzzers.sh BUILD SECONDS [NAME...]
 set -uo pipefail
 build=$1
 seconds=$2
+shift 2
+only=" $* "
 source=$(cd "$(dirname "$0")/../.." && pwd)
 fuzz=$build/fuzz
 [ -s "$fuzz/targets" ] || { echo "no fuzz targets in $build (clang and libFuzzer missing?)" >&2; exit 1; }
@@ -16,6 +19,7 @@ fuzz=$build/fuzz
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=10}
 pids=()
 while read -r name max_len forks; do
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
   mkdir -p "$fuzz/$name.corpus"
   "$fuzz/fuzz_$name" -fork="$forks" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=1024 \
     -artifact_prefix="$fuzz/$name-" "$fuzz/$name.corpus" "$source/tests/fuzz/corpus/$name" \
@@ -27,6 +31,7 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
 printf '%-10s %14s %10s %8s %9s %8s %s\n' target executions exec/s cov features corpus crashes
 while read -r name max_len forks; do
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
   # The last line of the parent's figures: #EXECS: cov: C ft: F corp: K exec/s: E
   # oom/timeout/crash: A/B/C time: Ts ...
   line=$(grep -E '^#[0-9]+: cov:' "$fuzz/$name.log" | tail -1)
