@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "e2e/Tmux.h"
+#include "e2e/ToolCopy.h"
 
 namespace pellomar::e2e {
 namespace {

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "e2e/Tmux.h"
+#include "e2e/ToolCopy.h"
 
 namespace pellomar::e2e {
 namespace {

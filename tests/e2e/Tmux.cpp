@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -132,16 +130,6 @@ CommandResult RunInstaller(const std::vector<std::string>& args, const std::stri
   std::vector<std::string> argv = {InstallerBinary()};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunCommand(argv, input);
-}
-
-std::string ToolCopy(const std::string& dir, const std::vector<std::string>& command,
-                     const std::string& name, const std::string& from) {
-  std::vector<std::string> args = command;
-  args.insert(args.begin() + 1, from.empty() ? EditorBinary() : from);
-  args.insert(args.end(), {"-o", dir + "/" + name});
-  CommandResult r = RunInstaller(args);
-  EXPECT_EQ(r.status, 0) << r.err;
-  return dir + "/" + name;
 }
 
 std::string MakeTempDir() {

@@ -129,10 +129,6 @@ std::string InstallerBinary();
 std::string FullEditorBinary();
 // The installation tool run with the arguments.
 CommandResult RunInstaller(const std::vector<std::string>& args, const std::string& input = "");
-// The editor (or the program from) changed by the tool's command (its name
-// and the arguments after the program), written to dir/name; its path.
-std::string ToolCopy(const std::string& dir, const std::vector<std::string>& command,
-                     const std::string& name = "pellomar-changed", const std::string& from = "");
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool executable);
 // A file's bytes as a string ("" when it cannot be read), a file written from
