@@ -4,6 +4,8 @@
 // markers are set and shown, and the block deleted, by the commands.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -395,6 +397,10 @@ struct RandomCase {
   int steps;
   int longLines;
 };
+
+void PrintTo(const RandomCase& c, std::ostream* os) {
+  *os << c.heapBudget << "-byte heap";
+}
 
 class TextStoreRandomTest : public ::testing::TestWithParam<RandomCase> {};
 
