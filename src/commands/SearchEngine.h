@@ -33,6 +33,9 @@ struct SearchFlags {
   bool AllOccurrences = false;  // G: from the top (the end with B), every occurrence
   bool WithinBlock = false;     // L: from the block's begin (end with B), inside it only
   bool Expression = false;      // R: the search text is a regular expression
+  // The text searched is a UTF-8 text (and so the search text is UTF-8): U
+  // folds the case of every letter, and a match begins and ends between cells.
+  bool Utf8Text = false;
 };
 
 // All flags off but ConfirmEach; then each of U B W N G L R in letters, in
@@ -100,7 +103,7 @@ class SearchContext {
   // is compared to it.
   uint8_t first_ = 0, anchorByte_ = 0, last_ = 0;
   uint8_t firstFold_ = 0, anchorFold_ = 0, lastFold_ = 0;
-  std::array<uint8_t, MaxLineCells + 1> folded_{};  // an upper-cased line, cells 1 to its length
+  std::array<uint8_t, MaxLineBytes + 1> folded_{};  // an upper-cased line, cells 1 to its length
   TextLine* insideLine_ = nullptr;                  // a line known to lie inside the block
   TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for
   TextLine* insideEnd_ = nullptr;
