@@ -110,6 +110,8 @@ constexpr CommandEntry kEntries[] = {
     {C::PreviousWindow, "previous window", PreviousWindowCommand},
     {C::AbortKey, "abort", nullptr},
     {C::ShowKeyList, "key list", ShowKeyList},
+    {C::UndoChange, "undo change", UndoChange},
+    {C::RedoChange, "redo change", RedoChange},
 };
 
 constexpr std::array<const CommandEntry*, 256> BuildIndex() {

@@ -3,8 +3,10 @@
 #include "app/CommandTable.h"
 #include "app/KeyTable.h"
 #include "files/TextReader.h"
+#include "input/Messages.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -34,7 +36,9 @@ void RunBookkept(EditorState& ed, Operation operation) {
   TextLine* l0 = ed.text.CurrentWindow->curLine;
   int c0 = ed.text.CurrentWindow->cursorCol;
 
+  BeginChange(ed.text);
   operation();
+  if (EndChange(ed.text)) ed.Notice = MessageText(MessageCode::ChangeNotUndoable);
 
   ClearPrompt(ed.screen);
   EndCommandFlags(ed);

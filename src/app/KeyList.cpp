@@ -7,6 +7,7 @@
 #include "files/FileCommands.h"
 #include "input/Messages.h"
 #include "screen/Display.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -71,6 +72,7 @@ void ShowKeyList(EditorState& ed) {
   if (!MakeWindowForText(ed, splitNumber)) return;
   EditWindow* w = ed.text.CurrentWindow;
   w->fileName = NoFileName;
+  ForgetChanges(ed.text, w->textId);  // the list is no change to take back
   PutLines(ed, w, KeyListText(ed));
   ++ed.text.WindowCount;
   w->modified = false;

@@ -7,7 +7,9 @@
 #include "app/KeyNames.h"
 #include "commands/Typing.h"
 #include "input/Keyboard.h"
+#include "input/Messages.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -79,7 +81,9 @@ void HandleKey(EditorState& ed) {
   if (ed.KeySequenceLength == 0 && k >= 32 && k != 127) {
     EditWindow* w = ed.text.CurrentWindow;
     ed.text.PreviousPosition = TextPosition{w->curLine, w->cursorCol};
+    BeginChange(ed.text, true);
     TypeCharacter(ed, k);
+    if (EndChange(ed.text, true)) ed.Notice = MessageText(MessageCode::ChangeNotUndoable);
     if (ed.input.StuffedKeyCount == 0 &&
         ed.text.CurrentWindow->curLine != ed.text.PreviousPosition.line) {
       TakeSnapshot(ed.text);

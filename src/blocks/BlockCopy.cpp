@@ -5,6 +5,7 @@
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -27,6 +28,7 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
 
   // The cells as they were, then the copy at the cursor and the old text
   // from the cursor on after it.
+  RecordCells(ed.text, line, c, 0, width);
   std::array<uint8_t, MaxLineCells + 1> work;
   const int cap = line->capacity;
   for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];

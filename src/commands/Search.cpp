@@ -11,6 +11,7 @@
 #include "input/Prompt.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -164,6 +165,7 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
     ReportRefusal(ed.input, ed.text);
     return false;
   }
+  RecordCells(ed.text, line, m, s, r);
   uint8_t* text = line->text();
   const int capacity = line->capacity;
   if (d < 0) {

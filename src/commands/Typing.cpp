@@ -6,6 +6,7 @@
 #include "screen/Background.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 
@@ -43,6 +44,7 @@ void TypeCharacter(EditorState& ed, uint8_t ch) {
     }
     // Open the cell: columns col .. capacity-1 move one to the right; the
     // last cell is blank because the line is shorter than its capacity.
+    RecordCells(ed.text, line, col, 0, 1);
     uint8_t* t = line->text();
     std::memmove(t + col + 1, t + col, static_cast<std::size_t>(line->capacity - col));
     ShiftBlockColumns(ed.text, line, col, 1);
@@ -50,6 +52,8 @@ void TypeCharacter(EditorState& ed, uint8_t ch) {
   } else if (col + 1 >= line->capacity && !GrowLine(ed.text, line, col + 1)) {
     ReportRefusal(ed.input, ed.text);
     return;
+  } else {
+    RecordCells(ed.text, line, col, 1, 1);
   }
   line->text()[col] = ch;
   w->cursorCol = col + 1;

@@ -11,6 +11,7 @@
 #include "platform/FileServices.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -58,6 +59,7 @@ void ShowNewFile(EditorState& ed) {
   ClearPrompt(ed.screen);
   AppendPrompt(ed.screen, MessageText(MessageCode::NewFile));
   ed.text.CurrentWindow->modified = false;
+  ChangesSaved(ed.text, ed.text.CurrentWindow->textId);
   ed.text.CurrentWindow->lfLineEnds = false;
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);

@@ -13,6 +13,7 @@
 #include "platform/FileServices.h"
 #include "platform/Glyphs.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -428,6 +429,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
 
   // The file's own line ends cut it; an opened text keeps them, text read
   // into a text takes those of the text.
+  // A text read whole starts a history of its own.
+  if (!insertAtCursor) ForgetChanges(ed.text, w->textId);
   FileFeeder feeder(ed, file);
   bool fed = false;
   bool fileLf = false;
@@ -447,6 +450,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     w->lfLineEnds = fileLf;
     w->fileIdentity = identity;
     w->partialText = !whole;
+    ChangesSaved(ed.text, w->textId);
     // The abort key keeps what was read, as a shortage of memory does: the
     // text knows it is not the whole file.
     if (ed.input.AbortRequested) ed.input.ErrorShown = false;

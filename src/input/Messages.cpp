@@ -80,6 +80,9 @@ constexpr Message kMessages[] = {
     {MessageCode::FileNameTooLong, "  File name too long"},
     {MessageCode::FileNameNotShown, "  File name has a character that cannot be shown"},
     {MessageCode::FileNameControl, "  File name contains a control character"},
+    {MessageCode::NothingToUndo, "  Nothing to undo"},
+    {MessageCode::NothingToRedo, "  Nothing to redo"},
+    {MessageCode::ChangeNotUndoable, "  Change too large to be undone"},
 };
 
 constexpr std::size_t TableSize() {

@@ -75,6 +75,9 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
+  NothingToUndo = 440,
+  NothingToRedo = 441,
+  ChangeNotUndoable = 442,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

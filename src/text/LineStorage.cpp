@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "text/History.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
 
@@ -41,7 +42,13 @@ int BufferSize(TextStore& store, int n) {
 }
 
 bool MemoryCheck(TextStore& store, std::size_t size, std::size_t reserve) {
-  return store.heap.Check(size, reserve);
+  if (store.heap.Check(size, reserve)) return true;
+  // The change history gives back its room, oldest change first, before the
+  // request is refused.
+  while (GiveBackOldestChange(store)) {
+    if (store.heap.Check(size, reserve)) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -208,6 +215,7 @@ void FreeText(TextStore& store, EditWindow* window) {
   window->topLine = nullptr;
   window->curLine = nullptr;
   ForgetText(store, window->textId);
+  DropHistory(store, window->textId);
 }
 
 void LineStorageStartUp(TextStore& store) {

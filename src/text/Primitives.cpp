@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/TextRecords.h"
 
@@ -20,6 +21,7 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
     }
   }
   if (following->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
+  RecordCells(store, line, a + 1, 0, k);
   if (k > 0) std::memcpy(line->text() + a + 1, following->text() + 1, static_cast<std::size_t>(k));
   TextLine* after = following->next();
   line->setNext(after);
@@ -28,7 +30,7 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
   } else {
     LastLineBecomes(store, following, line);
   }
-  FreeLine(store, following);
+  if (!RecordUnlinked(store, following, following, line, after)) FreeLine(store, following);
 }
 
 int LineLength(const TextLine* line) {
@@ -59,6 +61,7 @@ void InsertLineAfter(TextStore& store, TextLine* existing, TextLine* added) {
   } else {
     LastLineBecomes(store, existing, added);
   }
+  RecordLinked(store, added, added);
 }
 
 bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
@@ -67,6 +70,7 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
   int len = LineLength(line);
   int need = col <= len ? len + n + 1 : col + n + 1;
   if (!GrowLine(store, line, need)) return false;
+  RecordCells(store, line, col, 0, n);
   uint8_t* cells = line->text();
   if (col <= len) {
     std::memmove(cells + col + n, cells + col, static_cast<std::size_t>(len - col + 1));
@@ -100,6 +104,7 @@ TextLine* SplitLine(TextStore& store, TextPosition at) {
   InsertLineAfter(store, line, tail);
   if (k > 0) {
     std::memcpy(tail->text() + 1, line->text() + col, static_cast<std::size_t>(k));
+    RecordCells(store, line, col, k, 0);
     std::memset(line->text() + col, BlankChar, static_cast<std::size_t>(k));
   }
   if (line->HasFlags(MarkerFlag)) {
