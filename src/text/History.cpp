@@ -22,7 +22,8 @@ constexpr std::size_t kLargestChunk = std::size_t{64} << 10;
 
 uint8_t* ChangeLog::Extend(std::size_t n) {
   if (chunks_.empty() || chunks_.back().size - chunks_.back().used < n) {
-    std::size_t size = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().size * 2, kLargestChunk);
+    std::size_t size =
+        chunks_.empty() ? kFirstChunk : std::min(chunks_.back().size * 2, kLargestChunk);
     size = std::max(size, n);
     chunks_.push_back(Chunk{std::make_unique<uint8_t[]>(size), size, 0});
     bytes_ += size;
@@ -68,7 +69,9 @@ enum Kind : uint8_t { kCells = 1, kUnlink, kRelink, kMove, kRecreate };
 
 constexpr std::size_t kCellsFooter = 4 + 4 + 1;
 
-void Put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
+void Put32(uint8_t* at, uint32_t v) {
+  std::memcpy(at, &v, 4);
+}
 uint32_t Get32(const uint8_t* at) {
   uint32_t v;
   std::memcpy(&v, at, 4);
@@ -133,7 +136,8 @@ uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int col, int current, int 
   return at;
 }
 
-void AddRun(ChangeLog& log, Kind kind, uint32_t first, uint32_t last, uint32_t prev, uint32_t next) {
+void AddRun(ChangeLog& log, Kind kind, uint32_t first, uint32_t last, uint32_t prev,
+            uint32_t next) {
   if (kind == kUnlink) {
     // A line linked right after the last record's run lengthens it.
     if (log.LastFill() >= 9) {
@@ -159,7 +163,9 @@ void AddRun(ChangeLog& log, Kind kind, uint32_t first, uint32_t last, uint32_t p
 
 // Frees the lines of the runs the log's Relink records keep.
 void FreeKeptLines(TextStore& store, ChangeLog& log) {
-  auto line = [&](const uint8_t* at) { return static_cast<TextLine*>(store.heap.AtHandle(Get32(at))); };
+  auto line = [&](const uint8_t* at) {
+    return static_cast<TextLine*>(store.heap.AtHandle(Get32(at)));
+  };
   while (!log.Empty()) {
     uint8_t kind = *log.Last(1);
     std::size_t size = 0;
@@ -529,7 +535,8 @@ void Splice(TextLine* line, int col, int current, const uint8_t* bytes, int k) {
   const int tailLength = cap - tailFrom + 1;
   const int to = col + k;
   if (tailLength > 0 && to <= cap) {
-    std::memmove(t + to, t + tailFrom, static_cast<std::size_t>(std::min(tailLength, cap - to + 1)));
+    std::memmove(t + to, t + tailFrom,
+                 static_cast<std::size_t>(std::min(tailLength, cap - to + 1)));
   }
   const int end = to + std::max(tailLength, 0);
   if (end <= cap) std::memset(t + end, BlankChar, static_cast<std::size_t>(cap - end + 1));

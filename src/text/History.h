@@ -38,7 +38,9 @@ class ChangeLog {
   uint8_t* Extend(std::size_t n);  // n more bytes at the end
   bool Empty() const { return chunks_.empty(); }
   std::size_t Bytes() const { return bytes_; }  // bytes held by the chunks
-  std::size_t Room() const { return chunks_.empty() ? 0 : chunks_.back().size - chunks_.back().used; }
+  std::size_t Room() const {
+    return chunks_.empty() ? 0 : chunks_.back().size - chunks_.back().used;
+  }
   // The last n bytes (n at most the last chunk's fill) and taking them off.
   uint8_t* Last(std::size_t n) { return chunks_.back().data.get() + chunks_.back().used - n; }
   std::size_t LastFill() const { return chunks_.empty() ? 0 : chunks_.back().used; }
@@ -86,8 +88,8 @@ struct Change {
 struct TextHistory {
   int textId = -1;
   std::vector<std::unique_ptr<Change>> changes;
-  std::size_t cursor = 0;      // changes before it are made, from it on undone
-  int64_t savedAt = 0;         // the cursor when last read or saved; -1: gone
+  std::size_t cursor = 0;       // changes before it are made, from it on undone
+  int64_t savedAt = 0;          // the cursor when last read or saved; -1: gone
   TextLine* openRun = nullptr;  // the line of a typed run the top change may go on with
 };
 
@@ -100,8 +102,8 @@ struct ChangeHistory {
     bool continued = false;  // the top change of the text, taken up again
   };
   std::vector<Pending> pending;
-  ChangePositions before;  // as the running command found them
-  int changeText = -1;     // the text the primitives change now
+  ChangePositions before;    // as the running command found them
+  int changeText = -1;       // the text the primitives change now
   std::size_t bytes = 0;     // of every change kept and pending
   std::size_t logBytes = 0;  // of their records alone (what the heap lends)
   std::size_t budget = 0;

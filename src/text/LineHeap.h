@@ -66,9 +66,8 @@ class LineHeap {
   // A block's place as 32 bits (granules from the start; 0 for none), and back.
   uint32_t HandleOf(const void* block) const {
     return block == nullptr ? 0
-                            : static_cast<uint32_t>((static_cast<const unsigned char*>(block) -
-                                                     base_) /
-                                                    Granule);
+                            : static_cast<uint32_t>(
+                                  (static_cast<const unsigned char*>(block) - base_) / Granule);
   }
   void* AtHandle(uint32_t handle) const {
     return handle == 0 ? nullptr : base_ + static_cast<std::size_t>(handle) * Granule;

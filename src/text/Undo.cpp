@@ -83,8 +83,8 @@ void RoomForCopies(TextStore& store, TextLine* last, int count) {
   std::size_t bytes = 0;
   TextLine* p = last;
   for (int i = 0; i < count && i < limit && p != nullptr; ++i, p = p->prev()) {
-    bytes += sizeof(TextLine) +
-             HeapBlockFor(static_cast<std::size_t>(BufferSize(store, LineLength(p))));
+    bytes +=
+        sizeof(TextLine) + HeapBlockFor(static_cast<std::size_t>(BufferSize(store, LineLength(p))));
   }
   if (!MemoryCheck(store, bytes, static_cast<std::size_t>(store.MemoryReserve))) {
     GiveUpChange(store);
