@@ -3,15 +3,19 @@
 //  - a search for a word that stands only in the last line, forward, and
 //    again with U and with W: the search command as the editor runs it, with
 //    its keyboard polls, the window placed at the match and the screen drawn;
+//    then ZQXJMARKER, which the last line holds too, found by the plain
+//    search and by the regular expressions ZQXJ[A-Z]+ and [Z]QXJ[A-Z]+
+//    (option R), set side by side;
 //  - a replace of the word that every line holds once, with G and N, by a
 //    word of the same length and by a longer one.
 // Then replace all over a file opened the way the editor opens it (a file of
 // 1.5 million CR LF lines of 0 to 120 characters of words, about 93 MB), each
 // replace in a process of its own: "e" by "ee" and "the" by "thee", with G
 // and N, with the peak memory (VmHWM) after the open and after the replace,
-// as a ratio to the file's size; and the search for the needle over the file
-// the terminal benchmark opens, in a fresh process for each run, as that
-// benchmark starts a fresh editor.
+// as a ratio to the file's size; over a medium file of 150 thousand such
+// lines, "the" by "thee" beside ([a-z]+)([0-9]+) by \2\1 with R; and the
+// search for the needle over the file the terminal benchmark opens, in a
+// fresh process for each run, as that benchmark starts a fresh editor.
 // Prints the figures: MB/s, seconds, lines.
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -82,7 +86,7 @@ struct Editor {
   bool Build() {
     Random random;
     auto line = [&](int i) {
-      return i + 1 < kLines ? MakeLine(random) : std::string("the needle is here qux");
+      return i + 1 < kLines ? MakeLine(random) : std::string("the needle is here qux ZQXJMARKER");
     };
     if (!bench::BuildBigText(ed, w, kLines, line, characters)) return false;
     Home();
@@ -148,6 +152,27 @@ std::size_t WriteReplaceText(const std::string& path) {
   return bytes;
 }
 
+// The medium text of the replaces with R: 150 thousand lines of 0 to 120
+// characters of the words, "the" in about one word of 37 and a word with a
+// number after it (lorem12) in about one of 10.
+constexpr int kMediumLines = 150000;
+
+const char* WordNumberedOrThe(Random& random) {
+  static const char* const kNumbered[] = {"lorem12", "ipsum7", "dolor345", "sit0",
+                                          "amet99",  "elit2",  "magna61",  "quis8"};
+  return random.Next() % 10 == 0 ? kNumbered[random.Next() % std::size(kNumbered)]
+                                 : WordOrThe(random);
+}
+
+std::size_t WriteMediumText(const std::string& path) {
+  Random random;
+  std::size_t bytes = 0;
+  bench::WriteCrLfFile(
+      path, kMediumLines,
+      [&](long) { return bench::WordLine(random, random.Next() % 121, WordNumberedOrThe); }, bytes);
+  return bytes;
+}
+
 // The file the terminal benchmark makes: lines of 0 to 120 characters of
 // words, the last alone holding the needle.
 std::size_t WriteNeedleText(const std::string& path) {
@@ -173,10 +198,26 @@ long CountIn(const EditorState& ed, const std::string& word) {
   return count;
 }
 
+// The places in the current window's text where a letter a to z is followed
+// by a digit: each is one match of ([a-z]+)([0-9]+) before it is replaced.
+long CountNumberedWords(const EditorState& ed) {
+  long count = 0;
+  for (const TextLine* line = FirstLineOf(ed.text.CurrentWindow->topLine); line != nullptr;
+       line = line->next()) {
+    const uint8_t* text = line->text();
+    for (int c = 1; c < LineLength(line); ++c) {
+      if (text[c] >= 'a' && text[c] <= 'z' && text[c + 1] >= '0' && text[c + 1] <= '9') ++count;
+    }
+  }
+  return count;
+}
+
 // In a process of its own: the file opened as the editor opens it, then one
-// replace all through the command, as typed.
+// replace all through the command, as typed, with the options given (G and
+// N, and R for an expression, whose matches count(ed) counts).
 void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const std::string& from,
-                         const std::string& to) {
+                         const std::string& to, const std::string& options = "gn",
+                         long (*count)(const EditorState&) = nullptr) {
   MemoryConsole console;
   PosixFileServices files;
   EditorState ed(console, &files, bench::BigTextOptions());
@@ -185,17 +226,25 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
     return;
   }
   const std::size_t openPeak = bench::StatusFigure("self", "VmHWM:");
-  const long before = CountIn(ed, from);
-  console.Feed(from + "\r" + to + "\rgn\r");
+  const long before = count != nullptr ? count(ed) : CountIn(ed, from);
+  console.Feed(from + "\r" + to + "\r" + options + "\r");
   const auto start = std::chrono::steady_clock::now();
   ReplaceCommand(ed);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::size_t peak = bench::StatusFigure("self", "VmHWM:");
-  const long after = CountIn(ed, to);
-  const std::string what = "replace all " + from + " by " + to + ", G N";
-  std::printf("%-34s %8.3f s  %ld occurrences (%ld of the replacement after)\n", what.c_str(),
-              seconds, before, after);
+  std::string upper = options;
+  for (char& ch : upper) ch = static_cast<char>(ch - (ch >= 'a' && ch <= 'z' ? 32 : 0));
+  std::string flags;
+  for (char ch : upper) flags += std::string(flags.empty() ? "" : " ") + ch;
+  const std::string what = "replace all " + from + " by " + to + ", " + flags;
+  if (count != nullptr) {
+    std::printf("%-34s %8.3f s  %ld occurrences (%ld left after)\n", what.c_str(), seconds, before,
+                count(ed));
+  } else {
+    std::printf("%-34s %8.3f s  %ld occurrences (%ld of the replacement after)\n", what.c_str(),
+                seconds, before, CountIn(ed, to));
+  }
   std::printf("%-34s after the open %.3f x the file, after the replace %.3f x the file\n",
               "  peak memory (VmHWM)",
               static_cast<double>(openPeak) / static_cast<double>(fileBytes),
@@ -253,6 +302,19 @@ void OverOpenedFiles() {
     InChild([&] { ReplaceInOpenedFile(path, bytes, replace.from, replace.to); });
   }
   std::remove(path.c_str());
+
+  // The medium text: the literal replace all beside the one with R, which
+  // swaps a word and the number after it.
+  const std::string mediumPath = dir + "/medium.txt";
+  const std::size_t mediumBytes = WriteMediumText(mediumPath);
+  std::printf("file: %d CR LF lines, %.1f MB (medium)\n", kMediumLines,
+              static_cast<double>(mediumBytes) / 1e6);
+  InChild([&] { ReplaceInOpenedFile(mediumPath, mediumBytes, "the", "thee"); });
+  InChild([&] {
+    ReplaceInOpenedFile(mediumPath, mediumBytes, "([a-z]+)([0-9]+)", "\\2\\1", "rgn",
+                        CountNumberedWords);
+  });
+  std::remove(mediumPath.c_str());
 
   const std::string needlePath = dir + "/needle.txt";
   const std::size_t needleBytes = WriteNeedleText(needlePath);
@@ -318,15 +380,26 @@ int main() {
     const char* keys;
   } searches[] = {{"search forward", "needle\r\rz"},
                   {"search forward, U", "needle\ru\rz"},
-                  {"search forward, W", "needle\rw\rz"}};
-  for (const auto& search : searches) {
+                  {"search forward, W", "needle\rw\rz"},
+                  {"search forward ZQXJMARKER", "ZQXJMARKER\r\rz"},
+                  {"search forward ZQXJ[A-Z]+, R", "ZQXJ[A-Z]+\rr\rz"},
+                  {"search forward [Z]QXJ[A-Z]+, R", "[Z]QXJ[A-Z]+\rr\rz"}};
+  double bests[std::size(searches)];
+  for (std::size_t i = 0; i < std::size(searches); ++i) {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
       editor.Home();
-      best = std::min(best, editor.Run(SearchCommand, search.keys));
+      best = std::min(best, editor.Run(SearchCommand, searches[i].keys));
     }
-    ReportSearch(search.what, editor, best);
+    bests[i] = best;
+    ReportSearch(searches[i].what, editor, best);
   }
+  // The expression with a plain beginning passes lines over as the plain
+  // search does; the one without is tried on every line.
+  std::printf("%-34s %8.2f x the plain search for ZQXJMARKER\n", "  ZQXJ[A-Z]+ with R",
+              bests[4] / bests[3]);
+  std::printf("%-34s %8.2f x the plain search for ZQXJMARKER\n", "  [Z]QXJ[A-Z]+ with R",
+              bests[5] / bests[3]);
   std::printf("\n");
 
   // Every line holds qux once; the replaces go back and forth.

@@ -23,12 +23,12 @@ foreach(layer IN LISTS layers)
   math(EXPR rank "${rank} + 1")
 endforeach()
 
-# Headers of the system (beyond the C and C++ standard libraries) and of the
-# terminal library.
+# Headers of the system (beyond the C and C++ standard libraries), of the
+# terminal library and of the regular-expression library.
 set(system_headers
   unistd.h fcntl.h termios.h poll.h pwd.h grp.h dirent.h signal.h execinfo.h dlfcn.h
   pthread.h sched.h spawn.h glob.h fnmatch.h utime.h curses.h ncurses.h ncursesw/curses.h
-  term.h termcap.h)
+  term.h termcap.h pcre2.h)
 
 file(GLOB_RECURSE sources "${SRC}/*.h" "${SRC}/*.cpp")
 set(problems "")

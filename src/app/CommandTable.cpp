@@ -10,6 +10,7 @@
 #include "commands/Search.h"
 #include "commands/Typing.h"
 #include "commands/WindowCommands.h"
+#include "files/ClipboardCopy.h"
 #include "files/FileCommands.h"
 
 namespace pellomar {
@@ -112,6 +113,7 @@ constexpr CommandEntry kEntries[] = {
     {C::ShowKeyList, "key list", ShowKeyList},
     {C::UndoChange, "undo change", UndoChange},
     {C::RedoChange, "redo change", RedoChange},
+    {C::CopyBlockToClipboard, "copy block to clipboard", CopyBlockToClipboard},
 };
 
 constexpr std::array<const CommandEntry*, 256> BuildIndex() {

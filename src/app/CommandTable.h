@@ -78,6 +78,7 @@ enum class CommandCode : uint8_t {
   ShowKeyList = 200,
   UndoChange = 202,
   RedoChange = 203,
+  CopyBlockToClipboard = 204,
 };
 
 inline constexpr uint8_t CodeByte(CommandCode code) {

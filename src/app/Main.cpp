@@ -14,6 +14,7 @@
 #include "editor/EditorState.h"
 #include "files/Rescue.h"
 #include "platform/FileServices.h"
+#include "platform/SystemClipboard.h"
 #include "platform/TerminalConsole.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     options.rescueDirectory = pellomar::DefaultRescueDirectory(files);
     rescueDirectory = options.rescueDirectory;
     pellomar::EditorState ed(*terminal, &files, options);
+    pellomar::SystemClipboard clipboard(pellomar::ClipboardEnvironment::OfProcess());
+    ed.clipboard = &clipboard;
     pellomar::CrashRescue crashRescue(ed);
     if (!pellomar::StartUp(ed, args)) {
       terminal->Close();

@@ -34,6 +34,7 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
   for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];
   auto old = [&](int col) { return col >= 1 && col <= cap ? work[col] : BlankChar; };
   uint8_t* cells = line->text();
+  line->ForgetReadLength();
   for (int i = 0; i < width && c + i <= cap; ++i) cells[c + i] = old(b + i);
   for (int col = c; col + width <= cap; ++col) cells[col + width] = work[col];
 
@@ -53,6 +54,8 @@ TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, T
     return nullptr;
   }
   for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
+  // A whole line copied keeps what it was read with.
+  if (n > 0 && from == 1 && to >= LineLength(source)) copy->SetReadLength(source->ReadLength());
   InsertLineAfter(ed.text, place->prev(), copy);
   return copy;
 }

@@ -24,6 +24,7 @@ void DeleteInLine(EditorState& ed, TextLine* line) {
   const int n = LineLength(line);
   RecordCells(ed.text, line, b, e <= n ? width : n - b + 1, 0);
   uint8_t* cells = line->text();
+  line->ForgetReadLength();
   if (e <= n) {
     std::memmove(cells + b, cells + e, static_cast<std::size_t>(n - e + 1));
     std::memset(cells + n - width + 1, BlankChar, static_cast<std::size_t>(width));

@@ -36,6 +36,7 @@ bool MoveInLine(EditorState& ed, TextLine* line, int c) {
   const int cap = line->capacity;
   for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];
   uint8_t* cells = line->text();
+  line->ForgetReadLength();
   int newBegin;
   if (c < b) {
     // The block goes left to the cursor; the text it jumps over follows it.

@@ -28,11 +28,11 @@ bool JoinKeepingBlock(EditorState& ed, TextLine* line, int a) {
   }
   if (beginMoves) {
     ed.text.Block.begin.line = line;
-    ed.text.Block.begin.col += at;
+    ed.text.Block.begin.col = BoundedColumn(ed.text.Block.begin.col + at);
   }
   if (endMoves) {
     ed.text.Block.end.line = line;
-    ed.text.Block.end.col += at;
+    ed.text.Block.end.col = BoundedColumn(ed.text.Block.end.col + at);
   }
   return true;
 }
@@ -49,7 +49,7 @@ bool UndoSplit(EditorState& ed, TextLine* line, int a) {
   for (TextPosition* mark : {&ed.text.Block.begin, &ed.text.Block.end}) {
     if (mark->line == tail) {
       mark->line = line;
-      mark->col += a;
+      mark->col = BoundedColumn(mark->col + a);
     }
   }
   JoinInPlace(ed.text, line, a);

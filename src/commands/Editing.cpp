@@ -135,6 +135,7 @@ void UndeleteLine(EditorState& ed) {
       RecordCells(ed.text, cur, 1, 0, LineLength(restored));
       std::memcpy(cur->text() + 1, restored->text() + 1,
                   static_cast<std::size_t>(restored->capacity));
+      cur->SetReadLength(restored->ReadLength());
       FreeLine(ed.text, restored);
       FitCursorRows(ed.text);
       return;
@@ -262,6 +263,7 @@ void DeleteCharacter(EditorState& ed) {
   uint8_t* t = line->text();
   if (col < cap) std::memmove(t + col, t + col + 1, static_cast<std::size_t>(cap - col));
   t[cap] = BlankChar;
+  line->ForgetReadLength();
   ShiftBlockColumns(ed.text, line, col, -1);
   DropEmptyBlock(ed.text);
   ShiftMarkerColumns(ed.text, line, col + 1, -1);
@@ -319,6 +321,7 @@ void DeleteToEndOfLine(EditorState& ed) {
   RecordCells(ed.text, line, col, LineLength(line) - col + 1, 0);
   uint8_t* t = line->text();
   for (int c = col; c <= line->capacity; ++c) t[c] = BlankChar;
+  line->ForgetReadLength();
   w->modified = true;
   BlockMarks& b = ed.text.Block;
   if (b.begin.line == line && b.begin.col > col) {

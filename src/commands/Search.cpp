@@ -21,9 +21,9 @@ namespace pellomar {
 
 namespace {
 
-// The options field: 10 columns wide, at most 6 letters.
+// The options field: 10 columns wide, at most 7 letters.
 constexpr int kOptionsWidth = 10;
-constexpr int kOptionsLength = 6;
+constexpr int kOptionsLength = 7;
 
 // The answers to " Replace? <Y/N/A/Q>:", as folded keys.
 constexpr uint8_t kYes = 25;
@@ -168,6 +168,7 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
   RecordCells(ed.text, line, m, s, r);
   uint8_t* text = line->text();
   const int capacity = line->capacity;
+  line->ForgetReadLength();
   if (d < 0) {
     // The cells behind the match move left; blanks come in from beyond the
     // buffer.
@@ -193,20 +194,22 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
   return true;
 }
 
-// After a replacement (or a declined one) at column m with the loop going on:
-// the cursor goes where the next pass starts. False when there is nothing
-// further to search. A match that lay wholly in the line end (beyond the
-// line's last character) is taken once per line: the line end stays where it
-// is, so the next pass would find it again behind the replacement, forever
-// when the replacement is empty.
-bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool declined, bool inLineEnd) {
+// After a replacement (or a declined one) of s characters at column m by r
+// with the loop going on: the cursor goes where the next pass starts. False
+// when there is nothing further to search. A match that lay wholly in the
+// line end (beyond the line's last character) is taken once per line: the
+// line end stays where it is, so the next pass would find it again behind
+// the replacement, forever when the replacement is empty. With R an empty
+// match is passed by one character, and a match after a longer one may not
+// be empty where it starts, so that the loop always moves on.
+bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, int s, int r, bool declined,
+                     bool inLineEnd) {
   EditWindow* w = ed.text.CurrentWindow;
-  const int s = static_cast<int>(ed.SearchText.size());
-  const int r = static_cast<int>(ed.ReplaceText.size());
+  const bool expression = search.flags.Expression;
   bool more = true;
   if (search.flags.SearchBackward) {
     w->cursorCol = m - 1;
-    if (w->cursorCol < s) {
+    if (w->cursorCol < (expression ? 1 : s)) {
       if (w->curLine->prev() == nullptr) {
         more = false;
         w->cursorCol = std::max(w->cursorCol, 1);
@@ -217,12 +220,18 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
     }
   } else {
     w->cursorCol = m + (declined ? s : r);
+    if (expression) {
+      if (s == 0) ++w->cursorCol;
+      search.refuseEmptyAtStart = s > 0;
+    }
     // Go on with the next line once no match can start at the cursor: past
-    // the buffer, and past the line end the search compares.
+    // the buffer, and past the line end the search compares (with R, past
+    // the line's characters).
     const bool lineDone =
-        inLineEnd ||
-        (w->cursorCol + s > w->curLine->capacity &&
-         (w->cursorCol + s - 1 > LineLength(w->curLine) + 2 || w->cursorCol > MaxLineCells));
+        expression ? w->cursorCol > LineLength(w->curLine) + 1 || w->cursorCol > MaxLineCells
+                   : inLineEnd || (w->cursorCol + s > w->curLine->capacity &&
+                                   (w->cursorCol + s - 1 > LineLength(w->curLine) + 2 ||
+                                    w->cursorCol > MaxLineCells));
     if (lineDone) {
       if (w->curLine->next() == nullptr) {
         more = false;
@@ -230,6 +239,7 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
       } else {
         CursorDown(ed);
         w->cursorCol = 1;
+        search.refuseEmptyAtStart = false;
       }
     }
     w->cursorCol = CursorColumn(w->cursorCol);
@@ -246,46 +256,102 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, bool decline
   return more;
 }
 
+// With R: whether the expression can be searched for; if not, the reason is
+// shown (the library's, with the column where the expression went wrong, or
+// that it can match only the empty string).
+bool ExpressionUsable(EditorState& ed, const SearchContext& search) {
+  if (!search.flags.Expression) return true;
+  const Regex& expression = search.Expression();
+  if (!expression.Compiled()) {
+    ReportError(ed.input, MessageCode::InvalidExpression,
+                std::to_string(expression.ErrorOffset() + 1) + ": " + expression.ErrorText());
+    return false;
+  }
+  if (expression.OnlyEmpty()) {
+    ReportError(ed.input, MessageCode::ExpressionOnlyEmpty);
+    return false;
+  }
+  return true;
+}
+
+// Nothing found: "  Not found", or with R the reason the search stopped at a
+// line the expression took too long over. Nothing when aborted.
+void ReportNothingFound(EditorState& ed, const SearchContext& search) {
+  if (ed.input.AbortRequested) return;
+  ReportError(ed.input,
+              search.LimitReached() ? MessageCode::ExpressionTooComplex : MessageCode::NotFound);
+}
+
+// What a search or replace is given: the texts and options before the
+// command asked for new ones, put back when the new expression is refused,
+// so that the last search stays what it was.
+struct LastSearch {
+  std::string searchText, replaceText, options;
+  uint8_t kind;
+  explicit LastSearch(const EditorState& ed)
+      : searchText(ed.SearchText),
+        replaceText(ed.ReplaceText),
+        options(ed.SearchOptions),
+        kind(ed.LastSearchKind) {}
+  void Restore(EditorState& ed) const {
+    ed.SearchText = searchText;
+    ed.ReplaceText = replaceText;
+    ed.SearchOptions = options;
+    ed.LastSearchKind = kind;
+  }
+};
+
 }  // namespace
 
 void SearchCommand(EditorState& ed) {
   ed.input.AbortArmed = true;
+  const LastSearch last(ed);
   if (!ReadSearchText(ed)) return;
   ed.LastSearchKind = 0;
   SearchFlags flags;
   if (!ReadOptions(ed, MessageCode::SearchOptionsPrompt, flags)) return;
+  SearchContext search(ed.SearchText, flags);
+  if (!ExpressionUsable(ed, search)) {
+    last.Restore(ed);
+    return;
+  }
   if (!MoveToStart(ed, flags)) return;
   PromptMessage(ed.screen, MessageText(MessageCode::Searching));
 
-  SearchContext search(ed.SearchText, flags);
-  const int s = static_cast<int>(ed.SearchText.size());
   int m = StartColumn(ed, flags);
   TextLine* found = FindText(ed, search, ed.text.CurrentWindow->curLine, m);
   if (found != nullptr) {
+    const int s = search.MatchLength();
     GoToMatch(ed, found, search.LinesCrossed(), flags.SearchBackward ? m : m + s,
               flags.SearchBackward);
     ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
     WaitForKeyOrAbort(ed.input);
-  } else if (!ed.input.AbortRequested) {
-    ReportError(ed.input, MessageCode::NotFound);
+  } else {
+    ReportNothingFound(ed, search);
   }
 }
 
 void ReplaceCommand(EditorState& ed) {
   ed.input.AbortArmed = true;
+  const LastSearch last(ed);
   ed.LastSearchKind = 3;
   if (!ReadSearchText(ed)) return;
   if (!ReadReplacement(ed)) return;
   ed.LastSearchKind = 1;
   SearchFlags flags;
   if (!ReadOptions(ed, MessageCode::ReplaceOptionsPrompt, flags)) return;
-  if (!MoveToStart(ed, flags)) return;
-  if (flags.WithinBlock) flags.AllOccurrences = true;
-
   SearchContext search(ed.SearchText, flags);
+  if (!ExpressionUsable(ed, search)) {
+    last.Restore(ed);
+    return;
+  }
+  if (!MoveToStart(ed, flags)) return;
   SearchFlags& f = search.flags;  // A clears ConfirmEach, Q and the end AllOccurrences
-  const int s = static_cast<int>(ed.SearchText.size());
-  const std::string replacement = ed.ReplaceText;
+  if (f.WithinBlock) f.AllOccurrences = true;
+  // From the top of the text (or the block's begin) an empty match there is
+  // the first to replace; from the cursor, as for a search, it is not.
+  search.refuseEmptyAtStart = !f.AllOccurrences;
+
   const std::string working = MessageText(MessageCode::Working);
   int col = StartColumn(ed, f);
   bool foundAny = false;
@@ -310,6 +376,8 @@ void ReplaceCommand(EditorState& ed) {
       continue;
     }
     foundAny = true;
+    const int s = search.MatchLength();
+    const std::string replacement = search.ReplacementFor(ed.ReplaceText, found);
     GoToMatch(ed, found, search.LinesCrossed(), f.SearchBackward ? m : m + s, f.SearchBackward);
     bool declined = false;
     bool replace = true;
@@ -333,13 +401,14 @@ void ReplaceCommand(EditorState& ed) {
     const bool inLineEnd = m > len;
     if (replace && !ReplaceAt(ed, m, s, len, replacement)) f.AllOccurrences = false;
     if (f.AllOccurrences) {
-      f.AllOccurrences = PrepareNextPass(ed, search, m, declined, inLineEnd);
+      f.AllOccurrences = PrepareNextPass(ed, search, m, s, static_cast<int>(replacement.size()),
+                                         declined, inLineEnd);
       col = w->cursorCol;
     } else if (!f.SearchBackward) {
       w->cursorCol = CursorColumn(m + (declined ? s : static_cast<int>(replacement.size())));
     }
   } while (f.AllOccurrences);
-  if (!foundAny && !ed.input.AbortRequested) ReportError(ed.input, MessageCode::NotFound);
+  if (search.LimitReached() || !foundAny) ReportNothingFound(ed, search);
   FitCursorRows(ed.text);
 }
 

@@ -26,6 +26,11 @@ constexpr int kLinesPerPoll = 64;
 constexpr int kLinesBeforeStretches = 8;
 constexpr std::size_t kFirstStretchBytes = 512;
 constexpr std::size_t kStretchBytes = 32 * 1024;
+// With R the keyboard is also looked at once this many milliseconds have
+// passed since the last look: a line may take a regular expression far
+// longer than a plain text (up to the few milliseconds the library's match
+// limit allows).
+constexpr uint64_t kExpressionMillisPerPoll = 4;
 
 // Sixteen bytes at a time, as the machine's vector unit compares them.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
@@ -108,6 +113,9 @@ SearchFlags ParseSearchOptions(const std::string& letters) {
       case 'L':
         flags.WithinBlock = true;
         break;
+      case 'R':
+        flags.Expression = true;
+        break;
       default:
         break;
     }
@@ -128,6 +136,15 @@ struct SearchContext::LineCells {
 
 SearchContext::SearchContext(const std::string& text, const SearchFlags& searchFlags)
     : flags(searchFlags), pattern_(text) {
+  if (flags.Expression) {
+    // The lines are passed over for the plain text every match begins with,
+    // as for a plain search; the expression is tried where it stands.
+    pattern_.clear();
+    if (regex_.Compile(text, Regex::Options{flags.IgnoreCase, false}) && !regex_.OnlyEmpty()) {
+      pattern_ = regex_.LiteralPrefix();
+    }
+  }
+  matchLength_ = static_cast<int>(pattern_.size());
   if (flags.IgnoreCase) {
     for (char& ch : pattern_) ch = static_cast<char>(kUpper[static_cast<uint8_t>(ch)]);
   }
@@ -353,6 +370,99 @@ int SearchContext::FindInLine(const LineCells& cells, int col) const {
   }
 }
 
+bool SearchContext::WholeWordAt(const uint8_t* text, int len, int k, int length) const {
+  const bool opens = k == 1 || IsWordDelimiter(text[k - 1]);
+  const bool closes = k + length > len || IsWordDelimiter(text[k + length]);
+  return opens && closes;
+}
+
+// The match of the expression in a line's characters (cells 1 to len) for a
+// start column col: forward the leftmost match starting at or after col;
+// backward the last match ending at or before col (an empty one at col at
+// the latest, so that a search never stops where it started) of those that
+// forward searches from the line's start find one after another.
+// 0 when there is none; matchLength_ is the match's length.
+int SearchContext::FindExpressionInLine(const TextLine* line, int len, int col, bool refuseEmpty) {
+  static constexpr uint8_t kNothing = 0;
+  const uint8_t* text = line->text();
+  const uint8_t* subject = len > 0 ? text + 1 : &kNothing;
+  const auto length = static_cast<std::size_t>(len);
+  auto find = [&](int from, bool notEmpty) {
+    const Regex::Result result =
+        regex_.Find(subject, length, static_cast<std::size_t>(from - 1), notEmpty);
+    if (result == Regex::Result::Limit) limitReached_ = true;
+    return result == Regex::Result::Match;
+  };
+  auto start = [&] { return static_cast<int>(regex_.Group(0).begin) + 1; };
+  auto matched = [&] {
+    const Regex::Span span = regex_.Group(0);
+    return static_cast<int>(span.end - span.begin);
+  };
+  if (!flags.SearchBackward) {
+    for (int from = col; from <= len + 1; refuseEmpty = false) {
+      if (!find(from, refuseEmpty)) return 0;
+      const int k = start();
+      if (!flags.WholeWord || WholeWordAt(text, len, k, matched())) {
+        matchLength_ = matched();
+        return k;
+      }
+      from = k + 1;
+    }
+    return 0;
+  }
+  // Backward: the matches one forward search after another would find from
+  // the line's start, the last of them that ends by col; found again at the
+  // end for its groups.
+  int best = 0;
+  int bestFrom = 0;
+  bool bestNotEmpty = false;
+  bool notEmpty = false;
+  for (int from = 1; from <= len + 1;) {
+    if (!find(from, notEmpty)) break;
+    const int k = start();
+    const int length = matched();
+    if (k > col) break;
+    if (flags.WholeWord && !WholeWordAt(text, len, k, length)) {
+      from = k + 1;
+      notEmpty = false;
+      continue;
+    }
+    if (length > 0 && k + length - 1 > col) break;
+    best = k;
+    bestFrom = from;
+    bestNotEmpty = notEmpty;
+    from = k + length;
+    notEmpty = true;
+  }
+  if (limitReached_ || best == 0) return 0;
+  if (!find(bestFrom, bestNotEmpty)) return 0;
+  matchLength_ = matched();
+  return best;
+}
+
+std::string SearchContext::ReplacementFor(const std::string& typed, const TextLine* line) const {
+  if (!flags.Expression) return typed;
+  std::string replacement;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const char ch = typed[i];
+    const char next = i + 1 < typed.size() ? typed[i + 1] : 0;
+    if (ch == '\\' && next >= '0' && next <= '9') {
+      const Regex::Span span = regex_.Group(next - '0');
+      if (span.set) {
+        replacement.append(reinterpret_cast<const char*>(line->text() + 1 + span.begin),
+                           span.end - span.begin);
+      }
+      ++i;
+    } else if (ch == '\\' && next == '\\') {
+      replacement += '\\';
+      ++i;
+    } else {
+      replacement += ch;
+    }
+  }
+  return replacement;
+}
+
 bool SearchContext::InBlock(EditorState& ed, TextLine* line, int col, bool strict) {
   const TextPosition& begin = ed.text.Block.begin;
   const TextPosition& end = ed.text.Block.end;
@@ -389,12 +499,17 @@ bool SearchContext::InBlock(EditorState& ed, TextLine* line, int col, bool stric
 
 TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col) {
   search.crossed_ = 0;
-  if (search.pattern_.empty()) return nullptr;
+  search.limitReached_ = false;
   const SearchFlags& flags = search.flags;
+  if (flags.Expression ? !search.regex_.Compiled() || search.regex_.OnlyEmpty()
+                       : search.pattern_.empty()) {
+    return nullptr;
+  }
   TextLine* line = start;
   int c = col;
-  int len = -1;           // the length of line, when already known
-  bool lastLine = false;  // the line is the last one of the block to search
+  bool refuseEmpty = search.refuseEmptyAtStart;  // at the start column of the start line
+  int len = -1;                                  // the length of line, when already known
+  bool lastLine = false;                         // the line is the last one of the block to search
   if (flags.SearchBackward && line != nullptr) {
     // From beyond the end of the start line, every match in it ends before
     // the start: the whole line is searched.
@@ -402,16 +517,30 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
     c = std::min(c, len + 2);
   }
   const bool skipping = search.CanSkipLines();
-  int unpolled = 0;  // lines searched since the keyboard was looked at
+  int unpolled = 0;       // lines searched since the keyboard was looked at
+  uint64_t polledAt = 0;  // with R, when the keyboard was looked at
   int single = kLinesBeforeStretches;
   while (line != nullptr) {
     if (unpolled-- == 0) {
       PollOnly(ed.input);
       if (ed.input.AbortRequested) return nullptr;
       unpolled = kLinesPerPoll - 1;
+      if (flags.Expression) polledAt = ed.input.console.Millis();
     }
     if (len < 0) len = LineLength(line);
-    if (c >= 1 && c <= len + 2) {
+    if (flags.Expression) {
+      if (c >= 1 && (flags.SearchBackward || c <= len + 1)) {
+        const int k = search.FindExpressionInLine(line, len, c, refuseEmpty);
+        if (search.limitReached_) return nullptr;
+        if (ed.input.console.Millis() - polledAt >= kExpressionMillisPerPoll) unpolled = 0;
+        if (k != 0) {
+          if (flags.WithinBlock && !search.InBlock(ed, line, k, false)) return nullptr;
+          col = k;
+          return line;
+        }
+      }
+      refuseEmpty = false;
+    } else if (c >= 1 && c <= len + 2) {
       SearchContext::LineCells cells{line->text(), len, BlankChar, BlankChar};
       if (line->next() != nullptr) {
         cells.end1 = kCarriageReturn;

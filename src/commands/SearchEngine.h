@@ -14,6 +14,7 @@
 #include <string>
 
 #include "editor/EditorState.h"
+#include "platform/Regex.h"
 
 namespace pellomar {
 
@@ -31,19 +32,41 @@ struct SearchFlags {
   bool ConfirmEach = true;      // cleared by N: replace without asking
   bool AllOccurrences = false;  // G: from the top (the end with B), every occurrence
   bool WithinBlock = false;     // L: from the block's begin (end with B), inside it only
+  bool Expression = false;      // R: the search text is a regular expression
 };
 
-// All flags off but ConfirmEach; then each of U B W N G L in letters, in
+// All flags off but ConfirmEach; then each of U B W N G L R in letters, in
 // either case, sets its flag. Other characters are ignored.
 SearchFlags ParseSearchOptions(const std::string& letters);
 
 // One search text under one set of flags, with the working storage of the
-// scans, kept for the length of one command.
+// scans, kept for the length of one command. With R the text is compiled as
+// a regular expression; a match then lies within one line's characters, and
+// its length is that of the text it matched.
 class SearchContext {
  public:
   SearchContext(const std::string& text, const SearchFlags& flags);
 
   SearchFlags flags;
+  // R: an empty match at the column FindText starts from is not taken, so
+  // that a search never stops where it started.
+  bool refuseEmptyAtStart = true;
+
+  // R: the compiled expression, which tells why it is not (Compiled(),
+  // ErrorText(), ErrorOffset()) and whether it can match only the empty
+  // string (OnlyEmpty()).
+  const Regex& Expression() const { return regex_; }
+  // R: the last FindText stopped at a line where the expression ran past
+  // the library's limits.
+  bool LimitReached() const { return limitReached_; }
+  // The number of characters the last match found covers.
+  int MatchLength() const { return matchLength_; }
+  // R: the replacement for the last match found in line, which must be as it
+  // was when found: \0 stands for the match, \1 to \9 for its groups (a
+  // group that took no part, for nothing), \\ for a backslash; any other
+  // character, a backslash before anything else too, for itself. Without
+  // R, the typed text as it stands.
+  std::string ReplacementFor(const std::string& typed, const TextLine* line) const;
 
   // PositionInBlock for the lines a search walks through, one after another:
   // the answer for a line next to one already known to be inside comes
@@ -59,6 +82,8 @@ class SearchContext {
 
   struct LineCells;
   int FindInLine(const LineCells& cells, int col) const;
+  int FindExpressionInLine(const TextLine* line, int len, int col, bool refuseEmpty);
+  bool WholeWordAt(const uint8_t* text, int len, int k, int length) const;
   bool CanSkipLines() const;
   TextLine* SkipLines(EditorState& ed, TextLine* line);
   const uint8_t* NextCandidate(const uint8_t* from, const uint8_t* last) const;
@@ -80,6 +105,9 @@ class SearchContext {
   TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for
   TextLine* insideEnd_ = nullptr;
   int32_t crossed_ = 0;
+  int matchLength_ = 0;
+  Regex regex_;  // with R
+  bool limitReached_ = false;
 };
 
 // Looks for the search text from column col of start onward (backward: for a
@@ -91,7 +119,10 @@ class SearchContext {
 // after another in memory, the keyboard polled once a stretch. On a match,
 // col is its first column and the result its line (LinesCrossed tells how
 // far it lay); none when the text holds no match (within the block, with L),
-// or at once when the command is aborted.
+// or at once when the command is aborted. With R, lines are passed over in
+// stretches only for the plain text every match begins with, the expression
+// itself tried on the lines that hold it; the keyboard is also polled after
+// every few thousand characters tried.
 TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int& col);
 
 }  // namespace pellomar

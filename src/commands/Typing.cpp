@@ -56,6 +56,7 @@ void TypeCharacter(EditorState& ed, uint8_t ch) {
     RecordCells(ed.text, line, col, 1, 1);
   }
   line->text()[col] = ch;
+  line->ForgetReadLength();
   w->cursorCol = col + 1;
   w->modified = true;
   RefreshTypedLine(ed);

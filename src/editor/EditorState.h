@@ -16,6 +16,7 @@
 
 #include "editor/InstallAreas.h"
 #include "input/Input.h"
+#include "platform/Clipboard.h"
 #include "platform/Console.h"
 #include "platform/FileServices.h"
 #include "screen/Screen.h"
@@ -48,7 +49,8 @@ struct EditorState {
 
   // Platform.
   Console& console;
-  FileServices* files;  // may be null in tests that touch no file
+  FileServices* files;             // may be null in tests that touch no file
+  Clipboard* clipboard = nullptr;  // where the block is copied out to; null for nowhere
 
   // Installation areas, copied from the program image at start-up; commands
   // change only these copies.

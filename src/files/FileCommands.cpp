@@ -61,6 +61,7 @@ void ShowNewFile(EditorState& ed) {
   ed.text.CurrentWindow->modified = false;
   ChangesSaved(ed.text, ed.text.CurrentWindow->textId);
   ed.text.CurrentWindow->lfLineEnds = false;
+  ed.text.CurrentWindow->lfFinalLineEnd = true;
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);
   Pause(ed.input, NewFilePause);
@@ -155,6 +156,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->fileName = source->fileName;
   w->modified = source->modified;
   w->lfLineEnds = source->lfLineEnds;
+  w->lfFinalLineEnd = source->lfFinalLineEnd;
   w->fileIdentity = source->fileIdentity;
   w->partialText = source->partialText;
   w->topLine = source->topLine;

@@ -184,7 +184,8 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   std::vector<uint8_t> buffer(FileChunkSize);
   BufferedBytes<ServicesWriter> sink(buffer.data(), buffer.size(), ServicesWriter{&files, file});
   bool whole =
-      ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
+      ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, w->lfFinalLineEnd, false) &&
+      sink.Finish();
   IoStatus(ed);
   if (whole) {
     files.Sync(file);
@@ -256,7 +257,8 @@ void RescueOnCrash() {
     if (fd < 0) continue;
     BufferedBytes<CrashWriter> sink(g_crash.buffer, sizeof g_crash.buffer, CrashWriter{fd});
     bool whole =
-        ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, false) && sink.Finish();
+        ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, w->lfFinalLineEnd, false) &&
+        sink.Finish();
     whole = whole && signal_safe::Sync(fd);
     signal_safe::Close(fd);
     if (whole) {

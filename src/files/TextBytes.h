@@ -1,8 +1,8 @@
 // The bytes a text is saved as, made in one place for every writer of a
 // text: the save, and the rescue of a modified text when the editor is ended
 // by a signal (whose writer may not allocate, so this takes no buffer and
-// calls nothing that could). The block is written with the same line ends
-// and end mark.
+// calls nothing that could), and the bytes of the block, written to a file
+// or copied to the clipboard, with the same line ends and end mark.
 #pragma once
 
 #include <algorithm>
@@ -42,11 +42,65 @@ void AppendEndMark(Sink& sink, bool lfText, bool device) {
 // end mark 1Ah after the last. The sink has `bool ok() const` (false stops
 // the walk) and `void Append(const uint8_t*, std::size_t)`. True when all of
 // it was taken.
+//
+// An LF text is written as it was read where it was not changed: a line
+// whose characters are as read keeps the trailing blanks it was read with,
+// and the file ends as it did (finalLineEnd): with a line end after its last
+// line that has characters, or without one, the empty line after the file's
+// last line end then not being written.
 template <typename Sink>
-bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool device) {
+bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool finalLineEnd,
+                      bool device) {
+  static constexpr uint8_t kBlanks[16] = {
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar,
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar};
   for (const TextLine* line = first; line != nullptr && sink.ok();) {
     const int n = LineLength(line);
     if (n > 0) sink.Append(line->text() + 1, static_cast<std::size_t>(n));
+    int kept = lfText ? line->ReadLength() - n : 0;
+    const bool written = n > 0 || kept > 0;
+    for (; kept > 0; kept -= static_cast<int>(sizeof kBlanks)) {
+      sink.Append(kBlanks, std::min(static_cast<std::size_t>(kept), sizeof kBlanks));
+    }
+    const TextLine* next = line->next();
+    if (next != nullptr) {
+      const bool emptyLast =
+          next->next() == nullptr && LineLength(next) == 0 && next->ReadLength() == 0;
+      if (lfText && !finalLineEnd && emptyLast) break;
+      AppendLineEnd(sink, lfText);
+    } else if (lfText && finalLineEnd && written) {
+      AppendLineEnd(sink, lfText);
+    }
+    line = next;
+  }
+  AppendEndMark(sink, lfText, device);
+  return sink.ok();
+}
+
+// Hands the block to sink as ProduceTextBytes hands a text: its first line
+// from the column of begin, its last line up to the column before end (cells
+// beyond a line's buffer count as blanks), the text's line ends between the
+// lines and the end mark after them.
+template <typename Sink>
+bool ProduceBlockBytes(Sink& sink, const BlockMarks& block, bool lfText, bool device) {
+  static constexpr uint8_t kBlanks[16] = {
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar,
+      BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar};
+  for (const TextLine* line = block.begin.line; line != nullptr && sink.ok();) {
+    const int first = line == block.begin.line ? block.begin.col : 1;
+    const int last = line == block.end.line ? block.end.col - 1 : LineLength(line);
+    if (last >= first) {
+      const int stored = std::min<int>(last, line->capacity);
+      if (stored >= first) {
+        sink.Append(line->text() + first, static_cast<std::size_t>(stored - first + 1));
+      }
+      for (int blanks = last - std::max(stored, first - 1); blanks > 0 && sink.ok();) {
+        const int piece = std::min<int>(blanks, sizeof kBlanks);
+        sink.Append(kBlanks, static_cast<std::size_t>(piece));
+        blanks -= piece;
+      }
+    }
+    if (line == block.end.line) break;
     line = line->next();
     if (line != nullptr) AppendLineEnd(sink, lfText);
   }

@@ -96,6 +96,9 @@ class LineCutter {
 
   // The kind of line end that cuts the bytes; set before the first bytes.
   void SetLineEnds(LineEnds ends) { ends_ = ends; }
+  // The lines keep the count of the cells they are read with (trailing
+  // blanks included), for the save of an LF text to write them back as read.
+  void KeepReadLengths() { keepReadLengths_ = true; }
 
   // Takes the next count bytes; atEnd when no more follow.
   void Feed(const uint8_t* bytes, std::size_t count, bool atEnd) {
@@ -138,6 +141,8 @@ class LineCutter {
   bool anyLine() const { return anyLine_; }
   int32_t lines() const { return lines_; }
   bool lastLineEnded() const { return lastLineEnded_; }
+  // The characters of the last line made, blanks at its end included.
+  int lastLength() const { return lastLength_; }
   // A line was cut for length: the text has a line end the bytes have not.
   bool cutLine() const { return cutLine_; }
 
@@ -182,23 +187,29 @@ class LineCutter {
       w_->modified = true;
       return;
     }
+    if (keepReadLengths_ && length > 0 && bytes[length - 1] == BlankChar) {
+      line->SetReadLength(length);
+    }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
     ++lines_;
     anyLine_ = true;
     lastLineEnded_ = ended;
+    lastLength_ = length;
     cutLine_ = cutLine_ || cut;
   }
 
   EditorState& ed_;
   EditWindow* w_;
   LineEnds ends_ = LineEnds::CrLf;
+  bool keepReadLengths_ = false;
   uint8_t pending_[DecisionWindow];
   std::size_t pendingLength_ = 0;
   bool stopped_ = false;
   bool anyLine_ = false;
   int32_t lines_ = 0;  // lines made
   bool lastLineEnded_ = false;
+  int lastLength_ = 0;
   bool cutLine_ = false;
 };
 
@@ -297,10 +308,6 @@ class FileFeeder {
   bool lfText_ = false;
 };
 
-void EndOfLine(EditWindow* w) {
-  w->cursorCol = std::min(LineLength(w->curLine) + 1, MaxLineCells);
-}
-
 // Inserts the bytes that feed gives a cutter into the current window's text,
 // at its cursor (insertAtCursor) or as the text of a window that is one
 // empty line: the cursor line is split at the cursor (with the indentation of
@@ -357,7 +364,9 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
 
   if (cutter.anyLine()) {
     if (insertAtCursor) {
-      EndOfLine(w);
+      // After the last character read, blanks included: the rest of the
+      // cursor line is joined there.
+      w->cursorCol = std::min(cutter.lastLength() + 1, MaxLineCells);
       if (cutter.lastLineEnded()) {
         w->curLine = w->curLine->next();
         MoveLineNumber(w, 1);
@@ -374,7 +383,17 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     w->curLine = startLine;
     w->lineNumber = startNumber;
     w->cursorCol = startCol;
-    if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
+    // A join whose text would end after the last column a line has is too
+    // long as well: the position after it could be neither the block's end
+    // nor the cursor's. The pasted or read text stays on a line of its own.
+    const int joinedAt = std::max(startCol - 1, LineLength(startLine));
+    if (insertAtCursor && ed.text.Block.end.line == startLine->next() &&
+        joinedAt + ed.text.Block.end.col > MaxLineCells) {
+      ed.text.refusal = Refusal::LineTooLong;
+      ReportRefusal(ed.input, ed.text);
+    } else if (!JoinAtCursor(ed.text)) {
+      ReportRefusal(ed.input, ed.text);
+    }
   } else {
     // Nothing read: the split is undone, so an empty file is one empty line.
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
@@ -435,19 +454,25 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   bool fed = false;
   bool fileLf = false;
   bool whole = true;
+  bool finalLineEnd = true;
+  const bool lfTarget = insertAtCursor && w->lfLineEnds;
   const bool inserted = CutIntoText(ed, insertAtCursor, true, [&](LineCutter& cutter) {
     fed = true;
     bool probed = feeder.ReadProbe();
     fileLf = feeder.LfText();
     cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
+    // Lines of an LF file that come into an LF text are saved as read.
+    if (fileLf && (!insertAtCursor || lfTarget)) cutter.KeepReadLengths();
     const bool complete = feeder.Run(cutter, fileLf, probed);
     whole = complete && !cutter.cutLine() && !feeder.DataAfterMark();
+    finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
   });
   ed.files->Close(file);
   IoStatus(ed);
   if (!fed) return true;
   if (!insertAtCursor) {
     w->lfLineEnds = fileLf;
+    w->lfFinalLineEnd = finalLineEnd;
     w->fileIdentity = identity;
     w->partialText = !whole;
     ChangesSaved(ed.text, w->textId);
@@ -474,13 +499,16 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
   });
   if (!inserted) return;
   // The cursor goes on after the pasted text, as after typing it: the lines
-  // it passes are the pasted ones.
+  // it passes are the pasted ones. A block that did not come to be (a join
+  // refused for memory) leaves the cursor where it is.
+  const TextPosition end = ed.text.Block.end;
   int32_t passed = 0;
-  for (const TextLine* p = w->curLine; p != nullptr && p != ed.text.Block.end.line; p = p->next())
-    ++passed;
+  const TextLine* p = w->curLine;
+  for (; p != nullptr && p != end.line; p = p->next()) ++passed;
+  if (p == nullptr) return;
   MoveLineNumber(w, passed);
-  w->curLine = ed.text.Block.end.line;
-  w->cursorCol = ed.text.Block.end.col;
+  w->curLine = end.line;
+  w->cursorCol = end.col;
   FitCursorRows(ed.text);
 }
 

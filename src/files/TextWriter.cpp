@@ -317,31 +317,6 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
   return WriteResult::ToFile;
 }
 
-// The block: its first line from the column of begin, its last line up to
-// the column before end (cells beyond a line's buffer count as blanks).
-bool ProduceBlock(Output& out, const BlockMarks& block, bool lfText, bool device) {
-  std::vector<uint8_t> cells;
-  for (TextLine* line = block.begin.line; line != nullptr && out.ok();) {
-    int first = line == block.begin.line ? block.begin.col : 1;
-    int last = line == block.end.line ? block.end.col - 1 : LineLength(line);
-    if (last >= first) {
-      int stored = std::min<int>(last, line->capacity);
-      if (stored >= first) {
-        out.Append(line->text() + first, static_cast<std::size_t>(stored - first + 1));
-      }
-      if (last > std::max(stored, first - 1)) {
-        cells.assign(static_cast<std::size_t>(last - std::max(stored, first - 1)), BlankChar);
-        out.Append(cells.data(), cells.size());
-      }
-    }
-    if (line == block.end.line) break;
-    line = line->next();
-    if (line != nullptr) AppendLineEnd(out, lfText);
-  }
-  AppendEndMark(out, lfText, device);
-  return out.ok();
-}
-
 }  // namespace
 
 void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
@@ -350,9 +325,10 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
   ed.input.AbortArmed = true;
   ShowWorking(ed.input);
   TextLine* first = FirstLineOf(w->curLine);
-  bool lfText = w->lfLineEnds;
+  const bool lfText = w->lfLineEnds;
+  const bool finalLineEnd = w->lfFinalLineEnd;
   WriteResult result = WriteFile(ed, name, true, !noAbortPoll, [&](Output& out, bool device) {
-    return ProduceTextBytes(out, first, lfText, device);
+    return ProduceTextBytes(out, first, lfText, finalLineEnd, device);
   });
   if (result != WriteResult::ToFile || ed.input.ErrorShown) return;
   // The file now holds the whole text: the text remembers the file as it is.
@@ -376,8 +352,9 @@ void WriteBlock(EditorState& ed, const std::string& name) {
   BlockMarks block = ed.text.Block;
   EditWindow* holder = FindWindowShowing(ed.text, block.begin.line);
   bool lfText = (holder != nullptr ? holder : ed.text.CurrentWindow)->lfLineEnds;
-  WriteFile(ed, name, false, true,
-            [&](Output& out, bool device) { return ProduceBlock(out, block, lfText, device); });
+  WriteFile(ed, name, false, true, [&](Output& out, bool device) {
+    return ProduceBlockBytes(out, block, lfText, device);
+  });
 }
 
 bool IsDevice(EditorState& ed, const std::string& name) {

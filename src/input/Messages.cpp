@@ -83,6 +83,11 @@ constexpr Message kMessages[] = {
     {MessageCode::NothingToUndo, "  Nothing to undo"},
     {MessageCode::NothingToRedo, "  Nothing to redo"},
     {MessageCode::ChangeNotUndoable, "  Change too large to be undone"},
+    {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
+    {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
+    {MessageCode::InvalidExpression, "  Invalid expression at column"},
+    {MessageCode::ExpressionOnlyEmpty, "  Expression matches only empty text"},
+    {MessageCode::ExpressionTooComplex, "  Expression too complex for a line; search stopped"},
 };
 
 constexpr std::size_t TableSize() {
@@ -126,10 +131,20 @@ std::string MessageText(MessageCode message) {
 }
 
 void ReportError(Input& in, MessageCode code) {
+  ReportError(in, code, "");
+}
+
+void ReportError(Input& in, MessageCode code, const std::string& detail) {
   DiscardTypeahead(in);
   in.StuffedKeyCount = 0;
   in.ErrorShown = true;
-  std::string text = MessageText(code) + "-" + MessageText(MessageCode::PressEsc);
+  std::string text = MessageText(code);
+  const std::string hint = "-" + MessageText(MessageCode::PressEsc);
+  if (!detail.empty()) text += detail + " ";
+  // A detail that leaves no room for the hint to press Esc keeps its room:
+  // the box waits for Esc all the same.
+  const auto width = static_cast<std::size_t>(in.screen.video.ScreenColumns);
+  if (detail.empty() || text.size() + hint.size() <= width + 1) text += hint;
   AskChoice(in, text, {27});
   DiscardTypeahead(in);
   in.screen.CursorPending = true;

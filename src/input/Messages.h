@@ -75,9 +75,14 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
-  NothingToUndo = 440,
-  NothingToRedo = 441,
-  ChangeNotUndoable = 442,
+  ClipboardCopied = 440,
+  ClipboardNotCopied = 441,
+  InvalidExpression = 450,
+  ExpressionOnlyEmpty = 451,
+  ExpressionTooComplex = 452,
+  NothingToUndo = 460,
+  NothingToRedo = 461,
+  ChangeNotUndoable = 462,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has
@@ -86,6 +91,10 @@ std::string MessageText(MessageCode code);
 // The error box: the message, "-" and " Press <Esc> to continue" on the prompt
 // line, then a wait for Esc. Drops the keys typed ahead, before and after.
 void ReportError(Input& in, MessageCode code);
+// The same with a detail after the message's text (and its blank): the
+// library's reason for a faulty regular expression, for one. The hint to
+// press Esc is left out when the detail leaves it no room on the line.
+void ReportError(Input& in, MessageCode code, const std::string& detail);
 
 // The message of a refusal of the text store.
 MessageCode RefusalMessage(Refusal refusal);

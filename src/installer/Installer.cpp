@@ -3,6 +3,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "installer/KeyTableEdit.h"
 #include "installer/Layouts.h"
@@ -39,6 +40,62 @@ constexpr const char* kUsage =
     "and Shift-F1 .. Ctrl-F1 .. Alt-F1 .., Alt-A .. Alt-Z, Alt-0 .. Alt-9, Left Right\n"
     "Up Down Home End PgUp PgDn Ins Del, Ctrl-Left Ctrl-Right Ctrl-Home Ctrl-End\n"
     "Ctrl-PgUp Ctrl-PgDn, Byte-N and Scan-N. See pellomar-install(1).\n";
+
+// The largest key file read: far more than the lines of any table the
+// keyboard area can hold, comments included.
+constexpr std::size_t kLargestKeyFile = 1 << 20;
+
+// A text for the terminal: control bytes, and bytes that are no part of a
+// UTF-8 character or that encode a C1 control, as \xHH, so that a name
+// taken from a file or an argument cannot act on the terminal.
+std::string Shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  auto escape = [&](unsigned char byte) {
+    shown += "\\x";
+    shown += kHex[byte >> 4];
+    shown += kHex[byte & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F) {
+        escape(byte);
+      } else {
+        shown += static_cast<char>(byte);
+      }
+      ++i;
+      continue;
+    }
+    // The length of a well-formed UTF-8 sequence starting here, 0 if none.
+    std::size_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
+                         : byte >= 0xE0 && byte <= 0xEF ? 3
+                         : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                        : 0;
+    if (length > text.size() - i) length = 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+    }
+    if (length >= 3) {
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      if ((byte == 0xE0 && second < 0xA0) || (byte == 0xED && second >= 0xA0) ||
+          (byte == 0xF0 && second < 0x90) || (byte == 0xF4 && second >= 0x90)) {
+        length = 0;  // overlong, a surrogate or beyond U+10FFFF
+      }
+    }
+    if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      length = 0;  // U+0080 .. U+009F, the C1 controls
+    }
+    if (length == 0) {
+      escape(byte);
+      ++i;
+    } else {
+      shown.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return shown;
+}
 
 std::string Join(const std::vector<std::string>& words, std::size_t from) {
   std::string joined;
@@ -79,7 +136,7 @@ class Run {
       return kDone;
     }
     if (command == "settings") {
-      for (const std::string& line : SettingLines(image_)) out_ << line << '\n';
+      for (const std::string& line : SettingLines(image_)) out_ << Shown(line) << '\n';
       return kDone;
     }
     if (command == "set") {
@@ -149,44 +206,60 @@ class Run {
       }
     } else {
       std::string text;
-      if (!ReadKeyFile(args[2], text)) return Fail(error_);
+      if (!ReadKeyFile(args[2], text)) return Fail(error_ + "; nothing written");
       if (!ParseKeyList(text, table, error_)) return Fail(args[2] + ": " + error_);
     }
     if (!WriteTable(table, image_.Keyboard(), error_)) return Fail(error_ + "; nothing written");
     if (command != "unbind") {
       for (const std::string& warning : TableWarnings(table)) {
-        err_ << "pellomar-install: warning: " << warning << '\n';
+        err_ << "pellomar-install: warning: " << Shown(warning) << '\n';
       }
     }
     return Write();
   }
 
   int Usage(const std::string& problem) {
-    err_ << "pellomar-install: " << problem << "\nTry 'pellomar-install --help'.\n";
+    err_ << "pellomar-install: " << Shown(problem) << "\nTry 'pellomar-install --help'.\n";
     return kWrongArguments;
   }
 
   int Fail(const std::string& problem) {
-    err_ << "pellomar-install: " << problem << '\n';
+    err_ << "pellomar-install: " << Shown(problem) << '\n';
     return kFailed;
   }
 
   bool ReadKeyFile(const std::string& name, std::string& text) {
     if (name == "-") {
-      text.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
-      return true;
+      text.clear();
+      std::istreambuf_iterator<char> at(in_), end;
+      for (; at != end && text.size() <= kLargestKeyFile; ++at) text += *at;
+      if (text.size() <= kLargestKeyFile) return true;
+      error_ = "standard input: larger than " + std::to_string(kLargestKeyFile) + " bytes";
+      return false;
     }
     std::vector<uint8_t> bytes;
     int mode = 0;
-    if (!ReadWholeFile(files_, name, bytes, mode, error_)) return false;
+    if (!ReadWholeFile(files_, name, bytes, mode, error_, kLargestKeyFile)) return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
+  }
+
+  // An existing file that this user may not write is not replaced, as the
+  // editor refuses to save over one.
+  bool Writable(const std::string& name) {
+    std::string target = files_.ResolveLinks(name);
+    if (!files_.Exists(target)) return true;
+    FileFacts facts = files_.Facts(target);
+    if (UserMayWrite(facts)) return true;
+    error_ = target + ": a read-only file; nothing written";
+    return false;
   }
 
   // The changed program to -o FILE, or over EXE after the old one went to
   // EXE.BAK. Only the permission bits are kept, never set-user-ID and the like.
   int Write() {
     const int mode = mode_ & 0777;
+    if (!Writable(output_.value_or(exe_))) return Fail(error_);
     if (!output_) {
       if (!ReplaceFile(files_, exe_ + ".BAK", original_, mode, error_)) {
         return Fail(error_ + "; nothing written");

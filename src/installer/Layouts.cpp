@@ -118,6 +118,7 @@ constexpr NamedEntry kFullLayout[] = {
     {"Ctrl-K D", C::SaveAndClose},
     {"Ctrl-K Q", C::Close},
     {"Ctrl-K L", C::ChangeDirectory},
+    {"Ctrl-K J", C::CopyBlockToClipboard},
     {"Ctrl-K 0", MarkerSetCode(0)},
     {"Ctrl-K 1", MarkerSetCode(1)},
     {"Ctrl-K 2", MarkerSetCode(2)},

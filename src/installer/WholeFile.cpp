@@ -62,7 +62,7 @@ std::string Problem(FileServices& files) {
 }  // namespace
 
 bool ReadWholeFile(FileServices& files, const std::string& name, std::vector<uint8_t>& bytes,
-                   int& mode, std::string& error) {
+                   int& mode, std::string& error, std::size_t limit) {
   auto fail = [&](const std::string& problem) {
     error = name + ": " + problem;
     return false;
@@ -83,6 +83,11 @@ bool ReadWholeFile(FileServices& files, const std::string& name, std::vector<uin
       return fail(p);
     }
     if (got == 0) break;
+    if (bytes.size() > limit) {
+      files.Close(file);
+      Problem(files);
+      return fail("larger than " + std::to_string(limit) + " bytes");
+    }
   }
   files.Close(file);
   Problem(files);  // a close after reading loses nothing

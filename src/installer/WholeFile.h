@@ -12,9 +12,10 @@
 
 namespace pellomar {
 
-// The bytes of a regular file and its permission bits. False with a message.
+// The bytes of a regular file and its permission bits. False with a message,
+// also for a file of more than limit bytes (of which no more is read).
 bool ReadWholeFile(FileServices& files, const std::string& name, std::vector<uint8_t>& bytes,
-                   int& mode, std::string& error);
+                   int& mode, std::string& error, std::size_t limit = SIZE_MAX);
 
 // Replaces the file name (or the file a symbolic link of that name leads to)
 // with the bytes, with the permission bits mode. False with a message; the

@@ -481,6 +481,21 @@ void PosixFileServices::SetOwner(FileHandle file, uint32_t owner, uint32_t group
   RecordErrno(errno, IoKind::Change);
 }
 
+bool UserMayWrite(const FileFacts& facts) {
+  if (!facts.identity.exists || facts.mode < 0) return false;
+  const uid_t user = ::geteuid();
+  if (user == 0) return (facts.mode & 0222) != 0;
+  if (facts.owner == user) return (facts.mode & 0200) != 0;
+  bool member = facts.group == ::getegid();
+  if (!member) {
+    int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
+    count = groups.empty() ? 0 : ::getgroups(count, groups.data());
+    for (int i = 0; i < count && !member; ++i) member = groups[std::size_t(i)] == facts.group;
+  }
+  return (facts.mode & (member ? 0020 : 0002)) != 0;
+}
+
 FileFacts PosixFileServices::Facts(const std::string& name) {
   lastResult = IoOk;
   FileFacts facts;

@@ -90,6 +90,13 @@ struct FileFacts {
   int mode = -1;  // permission bits (07777)
 };
 
+// Whether this process may write the file the facts are of, by its
+// permission bits: the owner's, the group's (the process's group or one of
+// its supplementary groups) or the others' write bit, whichever applies. A
+// privileged process may write anything, but a file with no write bit at
+// all is taken as one that is not to be written.
+bool UserMayWrite(const FileFacts& facts);
+
 // The temporary file of a save lies beside the file saved and is named
 // .NAME.pellomar-PID-XXXXXX, NAME the file's own name (its first 200
 // characters), PID the process that saves and XXXXXX six characters that

@@ -53,7 +53,9 @@ namespace {
 // ---- Records ------------------------------------------------------------------
 //
 // Each record ends with its kind, so that the log is read from its end:
-//   Cells:    entries, payload bytes (u32), line, kind. An entry is the stored
+//   Cells:    entries, payload bytes (u32), line, read length (u16), kind:
+//             the line's read length is to be the stored one once the
+//             entries are applied. An entry is the stored
 //             bytes, then col | current << 11 | stored << 21 (u32): the current
 //             cells at col are to be replaced by the stored ones.
 //   Unlink:   first, last, kind: the run is to leave the text.
@@ -67,7 +69,7 @@ namespace {
 
 enum Kind : uint8_t { kCells = 1, kUnlink, kRelink, kMove, kRecreate };
 
-constexpr std::size_t kCellsFooter = 4 + 4 + 1;
+constexpr std::size_t kCellsFooter = 4 + 4 + 2 + 1;
 
 void Put32(uint8_t* at, uint32_t v) {
   std::memcpy(at, &v, 4);
@@ -110,21 +112,26 @@ std::size_t RunBytes(TextLine* first, TextLine* last) {
 // Adds an entry to the log's last record when it is of cells of the same
 // line and its chunk has room, else starts a record. Returns the bytes for
 // the stored cells (k of them).
-uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int col, int current, int k) {
+uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, int current,
+                       int k) {
   const std::size_t entry = static_cast<std::size_t>(k) + 4;
   const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 11 |
                           static_cast<uint32_t>(k) << 21;
   uint32_t payload = 0;
   if (log.LastFill() >= kCellsFooter) {
     uint8_t* footer = log.Last(kCellsFooter);
-    if (footer[8] == kCells && Get32(footer + 4) == line && log.Room() >= entry) {
+    if (footer[10] == kCells && Get32(footer + 4) == line && log.Room() >= entry) {
+      // The record keeps the read length it began with.
       payload = Get32(footer);
+      uint16_t kept = 0;
+      std::memcpy(&kept, footer + 8, 2);
       log.Drop(kCellsFooter);
       uint8_t* at = log.Extend(entry + kCellsFooter);
       Put32(at + k, packed);
       Put32(at + entry, payload + static_cast<uint32_t>(entry));
       Put32(at + entry + 4, line);
-      at[entry + 8] = kCells;
+      std::memcpy(at + entry + 8, &kept, 2);
+      at[entry + 10] = kCells;
       return at;
     }
   }
@@ -132,7 +139,9 @@ uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int col, int current, int 
   Put32(at + k, packed);
   Put32(at + entry, static_cast<uint32_t>(entry));
   Put32(at + entry + 4, line);
-  at[entry + 8] = kCells;
+  const auto length = static_cast<uint16_t>(readLength);
+  std::memcpy(at + entry + 8, &length, 2);
+  at[entry + 10] = kCells;
   return at;
 }
 
@@ -267,10 +276,10 @@ void NoteCells(TextStore& store, TextLine* line, int col, int oldCount, int newC
   col = std::max(col, 1);
   oldCount = std::clamp(oldCount, 0, std::max(0, line->capacity - col + 1));
   newCount = std::clamp(newCount, 0, MaxLineCells);
-  if (oldCount == 0 && newCount == 0) return;
   const std::size_t before = c->Bytes();
   const std::size_t logBefore = c->log.Bytes();
-  uint8_t* at = AddCellsEntry(c->log, store.heap.HandleOf(line), col, newCount, oldCount);
+  uint8_t* at = AddCellsEntry(c->log, store.heap.HandleOf(line), line->ReadLength(), col, newCount,
+                              oldCount);
   if (oldCount > 0) std::memcpy(at, line->text() + col, static_cast<std::size_t>(oldCount));
   Recorded(store, *c, before, logBefore);
 }
@@ -558,6 +567,9 @@ class Toggle {
         case kCells: {
           const uint32_t payload = Get32(log.Last(kCellsFooter));
           TextLine* line = Line(Get32(log.Last(kCellsFooter) + 4));
+          uint16_t readLength = 0;
+          std::memcpy(&readLength, log.Last(kCellsFooter) + 8, 2);
+          const int readLengthNow = line->ReadLength();
           const uint8_t* entries = log.Last(kCellsFooter + payload);
           std::size_t at = payload;
           while (at > 0) {
@@ -566,13 +578,14 @@ class Toggle {
             const int current = static_cast<int>(packed >> 11 & 0x3FF);
             const int k = static_cast<int>(packed >> 21 & 0x3FF);
             const uint8_t* bytes = entries + at - 4 - k;
-            uint8_t* saved = AddCellsEntry(out_, Handle(line), col, k, current);
+            uint8_t* saved = AddCellsEntry(out_, Handle(line), readLengthNow, col, k, current);
             for (int i = 0; i < current; ++i) {
               saved[i] = col + i <= line->capacity ? line->text()[col + i] : BlankChar;
             }
             Splice(line, col, current, bytes, k);
             at -= 4 + static_cast<std::size_t>(k);
           }
+          line->SetReadLength(readLength);
           log.Drop(kCellsFooter + payload);
           break;
         }

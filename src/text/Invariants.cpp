@@ -145,9 +145,10 @@ class Checker {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber, " has capacity ",
              p->capacity);
       }
-      if ((p->flags & ~(MarkerFlag | BlockFlag)) != 0) {
+      if (p->ReadLength() != 0 &&
+          (p->ReadLength() > MaxLineCells || p->ReadLength() < LineLength(p))) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
-             " has unknown flag bits");
+             " keeps a read length of ", p->ReadLength(), " beside a length of ", LineLength(p));
       }
       if (!RoomIsSound(p)) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
@@ -180,12 +181,16 @@ class Checker {
         Fail("window ", number, ": curLine is not ", w->cursorRow - 1,
              " lines after topLine (cursorRow ", w->cursorRow, ")");
       }
-      if (w->cursorCol < 1) Fail("window ", number, " has cursorCol ", w->cursorCol);
+      if (w->cursorCol < 1 || w->cursorCol > MaxLineCells) {
+        Fail("window ", number, " has cursorCol ", w->cursorCol);
+      }
       if (auto at = numberOf_.find(w->curLine);
           w->lineNumber != 0 && at != numberOf_.end() && at->second != w->lineNumber) {
         Fail("window ", number, " has lineNumber ", w->lineNumber, " on line ", at->second);
       }
-      if (w->firstCol < 1) Fail("window ", number, " has firstCol ", w->firstCol);
+      if (w->firstCol < 1 || w->firstCol > MaxLineCells) {
+        Fail("window ", number, " has firstCol ", w->firstCol);
+      }
       auto id = firstOfId.emplace(w->textId, first);
       if (id.first->second != first) {
         Fail("window ", number, " has the textId of another text");
@@ -230,7 +235,7 @@ class Checker {
     if (!Live(position.line)) {
       Fail(name, index >= 0 ? " " : "", index >= 0 ? std::to_string(index) : "",
            " refers to a line of no text shown in a window");
-    } else if (position.col < 1) {
+    } else if (position.col < 1 || position.col > MaxLineCells) {
       Fail(name, index >= 0 ? " " : "", index >= 0 ? std::to_string(index) : "", " has column ",
            position.col);
     }
@@ -241,6 +246,12 @@ class Checker {
     CheckPosition(store_.Block.end, "the block end", -1);
     for (std::size_t i = 0; i < store_.MarkerTable.size(); ++i) {
       CheckPosition(store_.MarkerTable[i], "marker", static_cast<int>(i));
+    }
+    // The previous position is not kept up to date as lines go (a freed line
+    // only leaves it): its column alone is bounded.
+    const TextPosition& previous = store_.PreviousPosition;
+    if (previous.line != nullptr && (previous.col < 1 || previous.col > MaxLineCells)) {
+      Fail("the previous position has column ", previous.col);
     }
   }
 

@@ -17,11 +17,20 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
   for (TextPosition& marker : store.MarkerTable) {
     if (marker.line == following) {
       marker.line = line;
-      marker.col += a;
+      marker.col = BoundedColumn(marker.col + a);
     }
   }
   if (following->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
   RecordCells(store, line, a + 1, 0, k);
+  // A join that leaves the characters of one of the two lines as they were
+  // (the other empty) keeps what that line was read with.
+  if (a == 0 && LineLength(line) == 0) {
+    if (k > 0 || following->ReadLength() > line->ReadLength()) {
+      line->SetReadLength(following->ReadLength());
+    }
+  } else if (k > 0) {
+    line->ForgetReadLength();
+  }
   if (k > 0) std::memcpy(line->text() + a + 1, following->text() + 1, static_cast<std::size_t>(k));
   TextLine* after = following->next();
   line->setNext(after);
@@ -76,6 +85,7 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
     std::memmove(cells + col + n, cells + col, static_cast<std::size_t>(len - col + 1));
   }
   std::memset(cells + col, BlankChar, static_cast<std::size_t>(n));
+  line->ForgetReadLength();
   ShiftMarkerColumns(store, line, col, n);
   ShiftBlockColumns(store, line, col, n);
   return true;
@@ -83,14 +93,14 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
 
 void ShiftBlockColumns(TextStore& store, TextLine* line, int col, int n) {
   for (TextPosition* end : {&store.Block.begin, &store.Block.end}) {
-    if (end->line == line && col < end->col) end->col = std::max(1, end->col + n);
+    if (end->line == line && col < end->col) end->col = BoundedColumn(end->col + n);
   }
 }
 
 void ShiftMarkerColumns(TextStore& store, TextLine* line, int col, int n) {
   if (!line->HasFlags(MarkerFlag)) return;
   for (TextPosition& marker : store.MarkerTable) {
-    if (marker.line == line && marker.col >= col) marker.col = std::max(1, marker.col + n);
+    if (marker.line == line && marker.col >= col) marker.col = BoundedColumn(marker.col + n);
   }
 }
 
@@ -106,6 +116,9 @@ TextLine* SplitLine(TextStore& store, TextPosition at) {
     std::memcpy(tail->text() + 1, line->text() + col, static_cast<std::size_t>(k));
     RecordCells(store, line, col, k, 0);
     std::memset(line->text() + col, BlankChar, static_cast<std::size_t>(k));
+    // A split before the first column moves the characters as they were.
+    if (col == 1) tail->SetReadLength(line->ReadLength());
+    line->ForgetReadLength();
   }
   if (line->HasFlags(MarkerFlag)) {
     bool stays = false;
@@ -190,12 +203,12 @@ bool JoinAtCursor(TextStore& store) {
   bool beginMoves = block.begin.line == following;
   if (beginMoves) {
     block.begin.line = line;
-    block.begin.col += a;
+    block.begin.col = BoundedColumn(block.begin.col + a);
   }
   bool endMoves = block.end.line == following;
   if (endMoves) {
     block.end.line = line;
-    block.end.col += a;
+    block.end.col = BoundedColumn(block.end.col + a);
   }
   // An end brought up before a begin beyond the text of this line empties
   // the block, which goes: a split could otherwise part its marks the wrong

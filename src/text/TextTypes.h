@@ -12,9 +12,19 @@ namespace pellomar {
 inline constexpr uint8_t BlankChar = 0x20;
 inline constexpr int MaxLineCells = 999;  // no line ever holds more cells
 
+// A column moved by an edit, kept within the columns a line can have.
+inline constexpr int BoundedColumn(int col) {
+  return col < 1 ? 1 : (col > MaxLineCells ? MaxLineCells : col);
+}
+
 // Display bits of TextLine::flags.
 inline constexpr uint16_t MarkerFlag = 0x8000;
 inline constexpr uint16_t BlockFlag = 0x4000;
+// The other bits of TextLine::flags: the cells a line of an LF text held as
+// it was read, trailing blanks included, for as long as its characters stay
+// as read (0: none kept). The save writes those blanks back, so that a line
+// nobody changed comes back byte for byte.
+inline constexpr uint16_t ReadLengthMask = 0x3FFF;
 
 // One line of a text. The record is 16 bytes, as small as the line record it
 // models, so that a big file costs little more than its characters: the links
@@ -33,7 +43,7 @@ struct TextLine {
   int32_t nextDelta;  // distance to the following line of the text; 0 = none
   int32_t prevDelta;  // distance to the preceding line; 0 = none
   int32_t textDelta;  // distance to the character buffer (capacity + 1 bytes)
-  uint16_t flags;     // MarkerFlag, BlockFlag
+  uint16_t flags;     // MarkerFlag, BlockFlag, the read length (ReadLengthMask)
   int16_t capacity;   // character cells in the buffer, at most 999
 
   TextLine* next() const { return At(nextDelta); }
@@ -48,6 +58,14 @@ struct TextLine {
   bool HasFlags(uint16_t mask) const { return (flags & mask) != 0; }
   void SetFlags(uint16_t mask) { flags = static_cast<uint16_t>(flags | mask); }
   void ClearFlags(uint16_t mask) { flags = static_cast<uint16_t>(flags & ~mask); }
+
+  // The cells the line held as read (see ReadLengthMask); 0 once it changed.
+  int ReadLength() const { return flags & ReadLengthMask; }
+  void SetReadLength(int cells) {
+    flags = static_cast<uint16_t>((flags & ~ReadLengthMask) | (cells & ReadLengthMask));
+  }
+  // The line's characters change: the blanks it was read with are dropped.
+  void ForgetReadLength() { ClearFlags(ReadLengthMask); }
 
  private:
   std::uintptr_t Address() const { return reinterpret_cast<std::uintptr_t>(this); }
@@ -100,6 +118,9 @@ struct EditWindow {
   int textId = 0;               // windows with equal textId show the same text
   int firstCol = 1;             // leftmost text column shown
   bool lfLineEnds = false;      // the text is written with LF line ends (kept equal per text)
+  // An LF text ends its file with a line end, as its file did when read (a
+  // text of no file does); kept equal per text, like lfLineEnds.
+  bool lfFinalLineEnd = true;
   // The text's file as it was when the text was read from it or saved to it,
   // and whether the read left part of the file out (both kept equal per
   // text, like lfLineEnds).

@@ -103,7 +103,8 @@ TextLine* PopDeletedLine(TextStore& store) {
   } else {
     stack.head->setPrev(nullptr);
   }
-  line->flags = 0;
+  // The line comes back as it was deleted, but for its display bits.
+  line->ClearFlags(MarkerFlag | BlockFlag);
   line->setNext(nullptr);
   line->setPrev(nullptr);
   return line;

@@ -110,6 +110,7 @@ EditWindow* OpenWindow(TextStore& store, int top, int height, int row, int col,
   w->charOffset = 0;
   w->firstCol = 1;
   w->lfLineEnds = false;
+  w->lfFinalLineEnd = true;
   w->fileIdentity = FileIdentity{};
   w->partialText = false;
   w->next = nullptr;

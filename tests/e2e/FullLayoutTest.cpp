@@ -148,6 +148,7 @@ const Row kRows[] = {
     {kEdit, "Ctrl-K H", 59, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.block = {3, 0, 0}, .after = "C-k h"}},
     {kEdit, "Ctrl-K T", 60, "Clear 'ab cde fg' Home Right*4", {.block = {3, 4, 6}}},
     {kEdit, "Ctrl-K W", 44, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.answer = "'block.txt' Enter", .file = "block.txt", .contents = "bcd\x1A"}},
+    {kEdit, "Ctrl-K J", 204, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.row = 2, .text = " Copied to the clipboard: 1 line, 3 bytes, by "}},
 
     // Windows: a.txt alone, then b.txt below it.
     {kWindows, "Ctrl-O A", 46, "", {.answer = "'b.txt' Enter", .row = 14, .text = "beta", .cursorCol = 1, .cursorRow = 14}},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "e2e/Tmux.h"
 
@@ -158,6 +159,10 @@ struct RefusedCase {
   std::vector<uint8_t> (*make)(std::vector<uint8_t> editor);
   const char* error;  // a part of the message
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::vector<uint8_t> WithByte(std::vector<uint8_t> b, const std::string& marker, long offset,
                               uint8_t value) {

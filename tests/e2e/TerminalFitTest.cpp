@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -208,6 +209,10 @@ struct ArgsCase {
   std::string out, err;  // found in the outputs ("" for empty)
 };
 
+void PrintTo(const ArgsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CommandLineArgs : public ::testing::TestWithParam<ArgsCase> {};
 
 // Without a terminal: the options answer and end, a misuse says how to use
@@ -250,6 +255,10 @@ struct TerminalArgsCase {
   int row;           // where text is looked for
   std::string text;  // shown there
 };
+
+void PrintTo(const TerminalArgsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommandLineInTerminal : public ::testing::TestWithParam<TerminalArgsCase> {};
 

@@ -17,10 +17,12 @@ namespace {
 
 struct PasteCase {
   const char* name;
-  std::string before;  // text notation
-  std::string paste;   // bytes
-  std::string after;   // text notation
-  bool utf8 = true;    // the paste is UTF-8
+  std::string before;     // text notation
+  std::string paste;      // bytes
+  std::string after;      // text notation
+  bool utf8 = true;       // the paste is UTF-8
+  std::string keys = {};  // keys before the paste (key notation)
+  std::string then = {};  // keys after it (answering what it asks)
 };
 
 class Pastes : public ::testing::TestWithParam<PasteCase> {};
@@ -30,7 +32,9 @@ TEST_P(Pastes, GoIntoTheTextAtTheCursor) {
   TestEditor t;
   t.SetText(c.before);
   t.console.SetPasteIsUtf8(c.utf8);
+  if (!c.keys.empty()) t.Type(c.keys);
   t.console.FeedPaste(c.paste);
+  t.console.Feed(KeyBytes(c.then));
   t.Settle();
   ExpectText(t, c.after);
   if (c.paste.empty()) return;
@@ -39,6 +43,7 @@ TEST_P(Pastes, GoIntoTheTextAtTheCursor) {
 }
 
 const std::string kLong(2000, 'L');
+const std::string kFull(998, 'F');
 
 const PasteCase kPastes[] = {
     {"OneLine", "ab{|}cd", "xy", "ab{[}xy{]}{|}cd"},
@@ -56,6 +61,12 @@ const PasteCase kPastes[] = {
      "{[}{0x82}t{0x82} ?{]}{|}"},
     {"BytesAsTheyAreWithoutUtf8", "{|}", "\xc3\xa9", "{[}{0xC3}{0xA9}{]}{|}", false},
     {"AnEmptyPasteChangesNothing", "a{|}b", "", "a{|}b"},
+    // Text that would end after the last column stays on a line of its own.
+    {"EndingAfterTheLastColumn", kFull + "{|}", "x", kFull + "{[}\nx{]}{|}", true, "", "<Esc>"},
+    {"EndingInTheLastColumn", kFull.substr(1) + "{|}", "x", kFull.substr(1) + "{[}x{]}{|}"},
+    // Blanks alone are a block of their own, and the cursor stays in the text.
+    {"BlanksAlone", "{|}0123456789", "   ", "0123{[}   {]}4{|}56789", true,
+     "<Right><Right><Right><Right>", "<Right>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paste, Pastes, ::testing::ValuesIn(kPastes),

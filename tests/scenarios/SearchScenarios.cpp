@@ -21,6 +21,7 @@ std::vector<uint8_t> SearchKeyTable() {
 
 const std::string kNotFound = "  Not found - Press <Esc> to continue";
 const std::string kNoBlock = "  No block is defined - Press <Esc> to continue";
+const std::string kOnlyEmpty = "  Expression matches only empty text - Press <Esc> to continue";
 
 // A search for what with the option letters: the keys F9 and the two answers.
 std::string Find(const std::string& what, const std::string& options = "") {
@@ -31,6 +32,17 @@ std::string Find(const std::string& what, const std::string& options = "") {
 std::string Replace(const std::string& what, const std::string& with, const std::string& options,
                     const std::string& answers = "") {
   return "<Alt-R>" + what + "<Enter>" + with + "<Enter>" + options + "<Enter>" + answers;
+}
+
+// Lines of x, then one holding the plain beginning of ZQXJ[A-Z]+ where the
+// expression does not match, more lines, and the match: lines an expression
+// search passes over in stretches, for its plain beginning.
+std::string PrefixLines(const std::string& last) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "x\n";
+  text += "ZQXJ1 zqxja\n";
+  for (int i = 0; i < 50; ++i) text += "y\n";
+  return text + last;
 }
 
 std::vector<ScenarioCase> Cases() {
@@ -113,7 +125,7 @@ std::vector<ScenarioCase> Cases() {
       {"EnterKeepsTheTextAndOptions", "cat cat cat{|}", Find("cat", "b") + Find(""),
        "cat {|}cat cat"},
       {"SearchTextHoldsAtMost67", "{|}" + x67 + "x", Find(x67 + "yyy"), x67 + "{|}x"},
-      {"OptionsHoldAtMostSix", "{|}x cat\ncat", Find("cat", "uuuuugb"), "x cat{|}\ncat"},
+      {"OptionsHoldAtMostSeven", "{|}x cat\ncat", Find("cat", "uuuuuugb"), "x cat{|}\ncat"},
       {"EscAtTheTextSearchesNothing", "{|}cat", "<F9>cat<Esc>", "{|}cat", ""},
       {"EscAtTheOptionsSearchesNothing", "{|}cat", "<F9>cat<Enter><Esc>", "{|}cat", ""},
       {"EscKeepsTheOldText", "{|}cat cat", Find("cat") + "<F9>dog<Esc><Alt-F9>", "cat cat{|}"},
@@ -198,6 +210,74 @@ std::vector<ScenarioCase> Cases() {
        Find("cat") + "<Alt-R>cat<Esc><Alt-F9>", "cat{|} cat cat", ""},
       {"RepeatAfterAReplaceAbortedAtTheOptionsRepeatsIt", "{|}a a",
        Replace("a", "b", "n") + "<Alt-R>a<Enter>c<Enter><Esc><Alt-F9>", "b c{|}"},
+
+      // R: the search text is a regular expression, matched within one line.
+      {"RFindsAClass", "{|}ab 12 cd", Find("[0-9]+", "r"), "ab 12{|} cd", ""},
+      {"RNegatedClassAndDot", "{|}x-a xyz x-y", Find("x[^a-z].", "R"), "x-a{|} xyz x-y"},
+      {"RCaretOnlyAtTheLineStart", "{|}xab\nab", Find("^ab", "r"), "xab\nab{|}"},
+      {"RCaretNotFromInsideTheLine", "a{|}b\nab", Find("^a", "r"), "ab\na{|}b"},
+      {"RDollarAtTheLineEnd", "{|}ab x\nab", Find("ab$", "r"), "ab x\nab{|}"},
+      {"RNeverAcrossTheLineEnd", "{|}a\nb", Find("a\\s*b", "r"), "{|}a\nb", kNotFound},
+      {"RAlternation", "{|}dog cat", Find("cat|dog", "r") + "<Alt-F9>", "dog cat{|}"},
+      {"RGroupsAndQuantifiers", "{|}ab abab ababab", Find("(ab){3}", "r"), "ab abab ababab{|}"},
+      {"RCaseMattersWithoutU", "{|}ABC abc", Find("a.c", "r"), "ABC abc{|}"},
+      {"RUIgnoresCase", "{|}x ABC", Find("a[b]c", "ru"), "x ABC{|}"},
+      {"RUDoesNotFoldAboveAscii", "{|}{0xC9} {0xE9}", Find("<0xE9>", "ur"), "{0xC9} {0xE9}{|}"},
+      {"RWholeWord", "{|}cats cat", Find("ca[a-z]", "rw"), "cats cat{|}"},
+      {"RWholeWordNotFound", "{|}cats", Find("ca.", "WR"), "{|}cats", kNotFound},
+      {"RBackward", "ab 12 cd 34{|}", Find("[0-9]+", "rb") + "<Alt-F9>", "ab {|}12 cd 34"},
+      {"RBackwardNotAMatchRunningPastTheCursor", "x1\nab 12{|}34", Find("[0-9]+", "rb"),
+       "x{|}1\nab 1234"},
+      {"RBackwardWholeWord", "cat cats{|}", Find("ca[a-z]", "rbw"), "{|}cat cats"},
+      {"RGStartsAtTheTop", "ab1\ncd2 {|}x3", Find("[0-9]", "Rg"), "ab1{|}\ncd2 x3"},
+      {"RLInTheBlockOnly", "12 {[}ab 34 cd{]} 56", Find("[0-9]+", "lr"), "12 {[}ab 34{|} cd{]} 56"},
+      {"RLNotFoundOutsideTheBlock", "{|}x{[}ab{]} 12", Find("[0-9]", "rl"), "x{[}{|}ab{]} 12",
+       kNotFound},
+      {"RAtTheEndOfALongLine", "{|}" + std::string(990, 'x') + "abc123", Find("[a-c]+[0-9]+$", "r"),
+       std::string(990, 'x') + "abc123{|}"},
+      {"RPassesLinesOverForItsPlainBeginning", "{|}" + PrefixLines("ab ZQXJAB c"),
+       Find("ZQXJ[A-Z]+", "r"), PrefixLines("ab ZQXJAB{|} c")},
+      {"RPassesLinesOverIgnoringCase", "{|}" + PrefixLines("ab zqxjAB c"), Find("ZQXJ[A-Z]+", "ru"),
+       PrefixLines("ab zqxjAB c").insert(100 * 2 + 11, "{|}")},
+      {"RAnEmptyMatchNeverWhereItStarted", "{|}ab", Find("x*", "r"), "a{|}b"},
+      {"RAnEmptyMatchRepeatedMovesOn", "{|}ab", Find("x*", "r") + "<Alt-F9>", "ab{|}"},
+      {"ROnlyEmptyIsReported", "{|}ab", Find("^(?=a)|$", "r"), "{|}ab", kOnlyEmpty},
+      {"ROnlyEmptyAnchorsAreReported", "{|}ab", Find("^\\b$", "r"), "{|}ab", kOnlyEmpty},
+      {"RInvalidExpression", "a{|}b", Find("a(b", "r"), "a{|}b",
+       "  Invalid expression at column 4: missing closing parenthesis"},
+      {"RInvalidQuantifier", "{|}ab", Find("*a", "r"), "{|}ab",
+       "  Invalid expression at column 1: quantifier does not follow a repeatable item"},
+      {"RInvalidKeepsTheLastSearch", "{|}a(b a(b",
+       Find("a(b") + Find("a(", "r") + "<Wait><Esc><Wait><Alt-F9>", "a(b a(b{|}", ""},
+      {"RInvalidKeepsTheLastTextAndOptions",
+       "{|}a(b a(b",
+       Find("a(b", "b") + Find("a(", "r") + "<Wait><Esc><Wait><F9>",
+       {},
+       " Search for: a(b"},
+      {"RTooComplexForALineIsReported", "{|}x\n" + std::string(40, 'a') + "c b",
+       Find("(a+)+b", "r"), "{|}x\n" + std::string(40, 'a') + "c b",
+       "  Expression too complex for a line; search stopped - Press <Esc> to continue"},
+      {"RLiteralWithoutR", "{|}a.c abc", Find("a.c"), "a.c{|} abc"},
+      // R in replace: \0 the match, \1 to \9 its groups, \\ a backslash.
+      {"RReplaceSwapsGroups", "{|}ab12 cd34", Replace("([a-z]+)([0-9]+)", "\\2\\1", "rgn"),
+       "12ab 34cd{|}"},
+      {"RReplaceTheWholeMatch", "{|}a1b22", Replace("[0-9]+", "[\\0]", "gnr"), "a[1]b[22]{|}"},
+      {"RReplaceBackslashes", "{|}abc", Replace("b", "\\\\\\x\\", "rn"), "a\\\\x\\{|}c"},
+      {"RReplaceAGroupThatTookNoPart", "{|}ab", Replace("(a)|b", "[\\1]", "rgn"), "[a][]{|}"},
+      {"RReplaceAsking", "{|}a1 b2 c3", Replace("[a-z]([0-9])", "\\1", "rg", "nyy"), "a1 2 3{|}"},
+      {"RReplaceAnEmptyMatchMovesOn", "{|}abc", Replace("x*", "-", "rgn"), "-a-b-c-{|}"},
+      {"RReplaceAnEmptyMatchByNothingEnds", "{|}ab\ncd", Replace("x*", "", "rgn"), "ab\ncd{|}"},
+      {"RReplaceOverLines", "{|}a1\nb22\n3", Replace("^[a-z]?([0-9]+)$", "\\1x", "rgn"),
+       "1x\n22x\n3x{|}"},
+      {"RReplaceBackward", "a1 b22\nc333{|}", Replace("[0-9]+", "#", "rbgn"), "{|}a# b#\nc#"},
+      {"RReplaceInTheBlock", "1 {[}2 3{]} 4", Replace("[0-9]", "#", "rln"), "1 {[}# #{]} 4"},
+      {"RReplaceIgnoringCaseWholeWords", "{|}Ab ab aB abc", Replace("ab", "x", "rugwn"),
+       "x x x{|} abc"},
+      {"RReplaceTooLongIsRefused", "{|}" + std::string(990, 'a'), Replace("a+", "\\0\\0", "rn"),
+       std::string(990, 'a') + "{|}", "  Line too long - Press <Esc> to continue"},
+      {"RReplaceInvalidKeepsTheLastReplace", "{|}a a a",
+       Replace("a", "x", "n") + Replace("(", "y", "rn") + "<Wait><Esc><Wait><Alt-F9>", "x x{|} a"},
+      {"RReplaceOnlyEmptyIsReported", "{|}ab", Replace("$", "x", "rgn"), "{|}ab", kOnlyEmpty},
   };
   for (ScenarioCase& c : cases) c.setup.options.keyboardArea = SearchKeyTable();
   return cases;
@@ -380,6 +460,18 @@ TEST(SearchAbort, StopsALongSearchAtOnce) {
   EXPECT_FALSE(t.Window()->modified);
   ExpectRow(t, 2, "");
   // The editor goes on as before: the same search runs to the match.
+  t.Type("<Alt-F9><Right>");
+  EXPECT_EQ(t.Window()->lineNumber, 20000);
+}
+
+TEST(SearchAbort, StopsALongExpressionSearchAtOnce) {
+  TestEditor t(SearchSetup());
+  t.SetText(LongText(20000, "x", "cat"));
+  t.console.FeedLater(KeyBytes(kAbort), 15);
+  t.Type(Find("[c]a+t", "r"));
+  ASSERT_FALSE(t.Waiting());
+  EXPECT_EQ(t.Window()->lineNumber, 1) << "the search stopped before the match";
+  ExpectRow(t, 2, "");
   t.Type("<Alt-F9><Right>");
   EXPECT_EQ(t.Window()->lineNumber, 20000);
 }

@@ -1,7 +1,8 @@
 // Real files opened and saved unchanged come back byte for byte, but for the
-// rules of the text format: trailing blanks go, lines over 998 characters are
-// cut, the last line gets its line end, and a CR LF text ends at its first
-// 1Ah and gets one 1Ah at its end.
+// rules of the text format: lines over 998 characters are cut, and in a CR LF
+// text trailing blanks go, the last line gets its line end, and the text ends
+// at its first 1Ah and gets one 1Ah at its end. An LF text keeps its trailing
+// blanks and ends as its file did.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,54 +14,18 @@
 #include "FileFixture.h"
 #include "files/TextReader.h"
 #include "files/TextWriter.h"
+#include "support/SavedBytes.h"
 
 namespace pellomar::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The line ends of a file are told from its first 4096 bytes.
-constexpr std::size_t kLineEndProbe = 4096;
-
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-// What saving the opened bytes gives, worked out by splitting at the line
-// ends instead of cutting as the reader does.
-std::string Saved(const std::string& bytes) {
-  std::size_t probe = std::min(bytes.size(), kLineEndProbe);
-  bool lf = IsLfText(reinterpret_cast<const uint8_t*>(bytes.data()), probe);
-  std::string end = lf ? "\n" : "\r\n";
-  std::string data = bytes;
-  if (!lf && data.find('\x1a') != std::string::npos) data.resize(data.find('\x1a'));
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (;;) {
-    std::size_t next = data.find(end, at);
-    std::string piece = data.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    do {
-      lines.push_back(piece.substr(0, static_cast<std::size_t>(MaxReadLineLength)));
-      piece.erase(0, std::min(piece.size(), static_cast<std::size_t>(MaxReadLineLength)));
-    } while (!piece.empty());
-    if (next == std::string::npos) break;
-    at = next + end.size();
-  }
-  // A last piece after the last line end is a line of its own, and the text
-  // ends with one empty line after it.
-  if (!lines.back().empty()) lines.push_back("");
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line;
-    if (i + 1 < lines.size()) out += end;
-  }
-  if (!lf) out += '\x1a';
-  return out;
 }
 
 // Up to count regular files of at most maxSize bytes under root.
@@ -100,7 +65,8 @@ TEST_F(RoundTrip, TheOracleAgreesWithTheFormatCases) {
   EXPECT_EQ(Saved("abc\r\ndef"), "abc\r\ndef\r\n\x1a");
   EXPECT_EQ(Saved("abc\r\n"), "abc\r\n\x1a");
   EXPECT_EQ(Saved(""), "\x1a");
-  EXPECT_EQ(Saved("a  \nb\n"), "a\nb\n");
+  EXPECT_EQ(Saved("a  \nb\n"), "a  \nb\n");
+  EXPECT_EQ(Saved("a\nb"), "a\nb");
   EXPECT_EQ(Saved(std::string(999, 'x') + "\n"), std::string(998, 'x') + "\nx\n");
 }
 

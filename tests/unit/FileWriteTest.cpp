@@ -21,13 +21,14 @@ using Lines = std::vector<std::string>;
 class WriteTest : public FileEditorTest {
  protected:
   // The start-up window on the lines, named NONAME, modified.
-  EditWindow* Text(const Lines& lines, bool lfText = false) {
+  EditWindow* Text(const Lines& lines, bool lfText = false, bool finalLineEnd = true) {
     t.Start({});
     EditWindow* w = ed.text.CurrentWindow;
     TextPicture picture;
     picture.lines = lines;
     PutText(ed, w, picture);
     w->lfLineEnds = lfText;
+    w->lfFinalLineEnd = finalLineEnd;
     w->modified = true;
     return w;
   }
@@ -51,6 +52,7 @@ struct FormatCase {
   Lines lines;
   bool lfText;
   std::string bytes;
+  bool finalLineEnd = true;  // an LF text ends with a line end, as its file did
 };
 
 const FormatCase kFormatCases[] = {
@@ -64,14 +66,20 @@ const FormatCase kFormatCases[] = {
      std::string("\t\0\x1a\xff\r\n", 6) + "\x1a"},
     {"LfThreeLines", {"abc", "def", ""}, true, "abc\ndef\n"},
     {"LfOneEmptyLine", {""}, true, ""},
-    {"LfNoFinalLineEnd", {"abc", "def"}, true, "abc\ndef"},
+    {"LfLastLineTypedInto", {"abc", "def"}, true, "abc\ndef\n"},
+    {"LfNoFinalLineEnd", {"abc", "def", ""}, true, "abc\ndef", false},
+    {"LfNoFinalLineEndLastLineTypedInto", {"abc", "def"}, true, "abc\ndef", false},
+    {"LfNoFinalLineEndEmptyLinesBefore", {"abc", "", ""}, true, "abc\n", false},
+    {"LfOneEmptyLineNoFinalLineEnd", {""}, true, "", false},
+    {"LfTrailingBlanksOfATextTypedGo", {"ab  ", "\t "}, true, "ab\n\t\n"},
+    {"CrLfIgnoresTheFinalLineEnd", {"abc", "def"}, false, "abc\r\ndef\x1a", false},
 };
 
 class FormatCases : public WriteTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatCases, AreWrittenByteForByte) {
   const FormatCase& c = GetParam();
-  EditWindow* w = Text(c.lines, c.lfText);
+  EditWindow* w = Text(c.lines, c.lfText, c.finalLineEnd);
   Write(dir / "out.txt");
   EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_EQ(dir.Get("out.txt"), c.bytes);

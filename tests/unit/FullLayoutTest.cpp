@@ -88,7 +88,12 @@ std::string KeysOf(const KeyTable& table, uint8_t code) {
 // Both show one row a command: its name, its shipped keys, its keys in the
 // full layout and its code.
 TEST(FullLayout, TheManualPageAndTheReadmeShowIt) {
-  const std::string page = FileText(PELLOMAR_SOURCE_DIR "/man/pellomar.1");
+  // A cell of the page's table may be a text block (T{ ... T}), which wraps,
+  // and a word in it may be kept whole (\%).
+  std::string page = FileText(PELLOMAR_SOURCE_DIR "/man/pellomar.1");
+  for (std::string mark : {"T{\n", "\nT}", "\\%"}) {
+    for (std::size_t at; (at = page.find(mark)) != std::string::npos;) page.erase(at, mark.size());
+  }
   const std::string readme = FileText(PELLOMAR_SOURCE_DIR "/README.md");
   ASSERT_FALSE(page.empty());
   ASSERT_FALSE(readme.empty());

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <streambuf>
 
 #include "app/CommandTable.h"
-#include "platform/FileServices.h"
 #include "installer/Installer.h"
 #include "installer/KeyTableEdit.h"
 #include "installer/Layouts.h"
 #include "installer/ProgramImage.h"
 #include "installer/Settings.h"
+#include "platform/FileServices.h"
 #include "support/ScratchDirectory.h"
 
 namespace pellomar {
@@ -348,6 +350,130 @@ TEST(Installer, ChangesACopyOrThePatchedFileWithItsBackup) {
       << r.err;
   EXPECT_EQ(dir.Get("cut"), program.substr(0, 300));
   EXPECT_EQ(dir.Get("cut.BAK"), "");
+}
+
+// Names from the arguments and from key files reach the terminal with their
+// control bytes, broken UTF-8 and C1 controls shown as \xHH.
+struct ShownCase {
+  const char* name;
+  std::vector<std::string> args;  // "P" stands for the program file
+  std::string input;              // the key file on standard input
+  std::string shown;              // a part of the message
+};
+
+const ShownCase kShownCases[] = {
+    {"KeyNameArgument", {"bind", "P", "1", "\x1B]0;owned\x07"}, "", "\"\\x1B]0;owned\\x07\""},
+    {"KeyFileLine", {"import", "P", "-"}, "Ctrl-\x1B[2J\t34\n", "\"Ctrl-\\x1B[2J\""},
+    {"Command",
+     {"\x9B"
+      "2J"},
+     "",
+     "\"\\x9B2J\""},
+    {"C1ControlInUtf8",
+     {"set", "P",
+      "n\xC2\x9B"
+      "2J\xC3\xA9=1"},
+     "",
+     "\"n\\xC2\\x9B2J\xC3\xA9\""},
+    {"SettingValue", {"set", "P", "defaultExtension=\x7F\xFF."}, "", "\"\\x7F\\xFF.\""},
+};
+
+class ShownTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownTest, ControlBytesAreShownEscaped) {
+  ScratchDirectory dir;
+  std::vector<uint8_t> bytes = ProgramBytes();
+  dir.Put("program", std::string(bytes.begin(), bytes.end()));
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& arg : args) {
+    if (arg == "P") arg = dir / "program";
+  }
+  ToolRun r = Tool(args, GetParam().input);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find(GetParam().shown), std::string::npos) << r.err;
+  for (char c : r.err) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 || byte == '\n') << r.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, ShownTest, ::testing::ValuesIn(kShownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Installer, SettingsShowControlBytesEscaped) {
+  ScratchDirectory dir;
+  std::vector<uint8_t> bytes = ProgramBytes();
+  dir.Put("program", std::string(bytes.begin(), bytes.end()));
+  ToolRun r = Tool({"set", dir / "program",
+                    "defaultExtension=\x1B"
+                    "c",
+                    "-o", dir / "copy"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Tool({"settings", dir / "copy"});
+  EXPECT_NE(r.out.find("\ndefaultExtension=\\x1Bc\n"), std::string::npos) << r.out;
+}
+
+// A program or an output file that may not be written is left alone.
+TEST(Installer, RefusesAReadOnlyProgramOrOutput) {
+  namespace fs = std::filesystem;
+  ScratchDirectory dir;
+  std::vector<uint8_t> bytes = ProgramBytes();
+  const std::string program(bytes.begin(), bytes.end());
+  dir.Put("program", program);
+  fs::permissions(dir / "program", fs::perms(0444));
+  ToolRun r = Tool({"preset", dir / "program", "full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "pellomar-install: " + (dir / "program") + ": a read-only file; nothing written\n");
+  EXPECT_EQ(dir.Get("program"), program);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"program"});
+
+  dir.Put("copy", "old");
+  fs::permissions(dir / "copy", fs::perms(0444));
+  fs::permissions(dir / "program", fs::perms(0644));
+  r = Tool({"preset", dir / "program", "full", "-o", dir / "copy"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("copy: a read-only file; nothing written"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.Get("copy"), "old");
+}
+
+// Bytes without end, counted as they are taken.
+class EndlessZeros : public std::streambuf {
+ public:
+  std::size_t taken = 0;
+
+ protected:
+  int_type underflow() override {
+    if (taken >= (std::size_t(64) << 20)) return traits_type::eof();  // a bound for the test
+    setg(buffer_, buffer_, buffer_ + sizeof buffer_);
+    taken += sizeof buffer_;
+    return 0;
+  }
+
+ private:
+  char buffer_[4096] = {};
+};
+
+TEST(Installer, RefusesAKeyFileLargerThanAnyTable) {
+  ScratchDirectory dir;
+  std::vector<uint8_t> bytes = ProgramBytes();
+  const std::string program(bytes.begin(), bytes.end());
+  dir.Put("program", program);
+  EndlessZeros zeros;
+  std::istream in(&zeros);
+  std::ostringstream out, err;
+  PosixFileServices files;
+  EXPECT_EQ(RunInstaller({"import", dir / "program", "-"}, in, out, err, files), 1);
+  EXPECT_EQ(err.str(),
+            "pellomar-install: standard input: larger than 1048576 bytes; nothing written\n");
+  EXPECT_LE(zeros.taken, std::size_t(2) << 20);
+
+  dir.Put("keys", "# " + std::string(std::size_t(1) << 20, 'x') + "\n");
+  ToolRun r = Tool({"import", dir / "program", dir / "keys"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "pellomar-install: " + (dir / "keys") +
+                       ": larger than 1048576 bytes; nothing written\n");
+  EXPECT_EQ(dir.Get("program"), program);
 }
 
 }  // namespace

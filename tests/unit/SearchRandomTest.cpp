@@ -122,10 +122,12 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
   }
 
   std::string SearchText() {
-    static const char* const kTexts[] = {"a", "cat", "ab", "b a", "aaa", "A", "mat, ", "x", "zz",
-                                         "a\x10M\x10J",
-                                         // Matches that lie in the line end.
-                                         " ", "  ", "\x10M\x10J", "\x10J", "a "};
+    static const char* const kTexts[] = {
+        "a", "cat", "ab", "b a", "aaa", "A", "mat, ", "x", "zz", "a\x10M\x10J",
+        // Matches that lie in the line end.
+        " ", "  ", "\x10M\x10J", "\x10J", "a ",
+        // Regular expressions for R (plain text without).
+        "a+", "x*", "^a", "b$", "(a)(b)?", "[a-c]+ ", "\\bcat", "a|$", "(", "^"};
     return OneOf(kTexts);
   }
 
@@ -151,12 +153,20 @@ class RandomSearch : public ::testing::TestWithParam<RandomSearchSetup> {
       case 0:
       case 1:
         // The key after the options ends a shown match.
-        Command(34, SearchText() + "\r" + OptionLetters("UBWGL") + "\r" + "\x1b");
+        Command(34, SearchText() + "\r" + OptionLetters("UBWGLR") + "\r" + "\x1b");
         break;
       case 2: {
-        static const char* const kReplacements[] = {
-            "", "b", "xyz", "a", "aa", "cat", "0123456789012345678901234567890123456789"};
-        std::string options = OptionLetters("UWBGL");
+        static const char* const kReplacements[] = {"",
+                                                    "b",
+                                                    "xyz",
+                                                    "a",
+                                                    "aa",
+                                                    "cat",
+                                                    "0123456789012345678901234567890123456789",
+                                                    "\\0\\0",
+                                                    "[\\2\\1]",
+                                                    "\\"};
+        std::string options = OptionLetters("UWBGLR");
         if (Pick(2) == 0) options += 'n';
         Command(35, SearchText() + "\r" + OneOf(kReplacements) + "\r" + options + "\r" + Answers());
         break;

@@ -133,10 +133,10 @@ TEST_F(SearchFixture, PromptTextsAndFieldWidths) {
   Run(SearchCommand, std::string(68, 'a') + kEnter + kEnter, "z");
   EXPECT_EQ(ed.SearchText, std::string(67, 'a'));
   DropKeys();
-  // The options field holds six letters.
+  // The options field holds seven letters.
   ed.SearchText = "q";
   Run(SearchCommand, kEnter + "uuuuuuuu" + kEnter, kEsc);
-  EXPECT_EQ(ed.SearchOptions, "uuuuuu");
+  EXPECT_EQ(ed.SearchOptions, "uuuuuuu");
   EXPECT_EQ(MessageText(MessageCode::SearchForPrompt), " Search for: ");
   EXPECT_EQ(MessageText(MessageCode::SearchOptionsPrompt), " Options (UBWL): ");
 }

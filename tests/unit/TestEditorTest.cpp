@@ -59,11 +59,13 @@ TEST(TestEditor, AnUnansweredPromptLeavesTheEditorWaiting) {
 // A display bit no line may carry breaks the text store on purpose.
 TEST(TestEditor, ABrokenTextStoreFailsTheKeysThatFollow) {
   TestEditor t;
-  t.SetText("ab{|}");
-  t.ed.text.CurrentWindow->curLine->SetFlags(0x0001);
+  t.SetText("ab\ncd{|}");
+  // A read length beyond any line, on a line the keys do not change.
+  TextLine* above = t.ed.text.CurrentWindow->curLine->prev();
+  above->SetFlags(ReadLengthMask);
   EXPECT_NONFATAL_FAILURE(t.Type("<Ins>"), "text store is broken after the keys \"<Ins>\"");
   EXPECT_NONFATAL_FAILURE(t.Type("x"), "text store is broken after the keys \"x\"");
-  t.ed.text.CurrentWindow->curLine->ClearFlags(0x0001);
+  above->ClearFlags(ReadLengthMask);
   t.Type("y");
 }
 
