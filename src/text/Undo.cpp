@@ -69,6 +69,7 @@ void PushDeletedCopies(TextStore& store, TextLine* last, int count) {
     const int len = LineLength(p);
     TextLine* copy = NewLineHolding(store, len, p->text() + 1, len);
     if (copy != nullptr) {
+      copy->SetReadLength(p->ReadLength());
       PushDeletedLine(store, copy);
     } else {
       TakeRefusal(store);  // the stack goes without it; the history has the line
