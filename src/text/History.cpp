@@ -112,8 +112,7 @@ std::size_t RunBytes(TextLine* first, TextLine* last) {
 // Adds an entry to the log's last record when it is of cells of the same
 // line and its chunk has room, else starts a record. Returns the bytes for
 // the stored cells (k of them).
-uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, int current,
-                       int k) {
+uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, int current, int k) {
   const std::size_t entry = static_cast<std::size_t>(k) + 4;
   const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 11 |
                           static_cast<uint32_t>(k) << 21;
@@ -278,8 +277,8 @@ void NoteCells(TextStore& store, TextLine* line, int col, int oldCount, int newC
   newCount = std::clamp(newCount, 0, MaxLineCells);
   const std::size_t before = c->Bytes();
   const std::size_t logBefore = c->log.Bytes();
-  uint8_t* at = AddCellsEntry(c->log, store.heap.HandleOf(line), line->ReadLength(), col, newCount,
-                              oldCount);
+  uint8_t* at =
+      AddCellsEntry(c->log, store.heap.HandleOf(line), line->ReadLength(), col, newCount, oldCount);
   if (oldCount > 0) std::memcpy(at, line->text() + col, static_cast<std::size_t>(oldCount));
   Recorded(store, *c, before, logBefore);
 }
@@ -350,9 +349,6 @@ void NoteMovedOut(TextStore& store, TextLine* first, TextLine* last, TextLine* p
   Put32(at + 8, store.heap.HandleOf(next));
   Put32(at + 12, payload);
   at[16] = kRecreate;
-  // The lines themselves now belong to the other text: the changes before
-  // this one, which name them, cannot be undone in this text any more.
-  c->dropsOlder = true;
   Recorded(store, *c, before, logBefore);
 }
 
@@ -397,6 +393,7 @@ void DropFrom(TextStore& store, TextHistory& t, std::size_t from) {
 void ClearHistory(TextStore& store, TextHistory& t) {
   DropFrom(store, t, 0);
   t.openRun = nullptr;
+  t.remap.clear();
 }
 
 }  // namespace
@@ -426,13 +423,6 @@ bool EndChange(TextStore& store, bool typing) {
     if (!p.continued) {
       DropFrom(store, t, t.cursor);
       c.serial = h.nextSerial++;
-    }
-    if (c.dropsOlder) {
-      for (std::size_t i = 0; i < t.changes.size(); ++i) FreeChange(store, *t.changes[i]);
-      t.savedAt = t.savedAt == static_cast<int64_t>(t.cursor) ? 0 : -1;
-      t.changes.clear();
-      t.cursor = 0;
-      c.dropsOlder = false;
     }
     t.changes.push_back(std::move(p.change));
     t.cursor = t.changes.size();
@@ -555,7 +545,8 @@ void Splice(TextLine* line, int col, int current, const uint8_t* bytes, int k) {
 
 class Toggle {
  public:
-  Toggle(TextStore& store, int textId) : store_(store), textId_(textId) {}
+  Toggle(TextStore& store, TextHistory& history, uint64_t serial)
+      : store_(store), history_(history), textId_(history.textId), serial_(serial) {}
 
   // Applies the log backwards, giving the log that undoes what it did.
   void Run(Change& c) {
@@ -645,18 +636,27 @@ class Toggle {
  private:
   uint32_t Handle(const TextLine* line) const { return store_.heap.HandleOf(line); }
   TextLine* Line(uint32_t handle) const {
-    if (!remap_.empty()) {
-      if (auto it = remap_.find(handle); it != remap_.end()) return it->second;
-    }
-    return static_cast<TextLine*>(store_.heap.AtHandle(handle));
+    auto* line = static_cast<TextLine*>(store_.heap.AtHandle(handle));
+    return MappedFor(line, serial_, true);
   }
 
  public:
   // A line of the positions saved with the change, or the line made anew in
   // its place.
-  TextLine* Mapped(TextLine* line) const {
-    return remap_.empty() || line == nullptr ? line : Line(store_.heap.HandleOf(line));
+  // For the changes up to `serial` (before it, when not inclusive).
+  TextLine* MappedFor(TextLine* line, uint64_t serial, bool inclusive) const {
+    const auto& remap = history_.remap;
+    for (int step = 0; step < 64 && line != nullptr && !remap.empty(); ++step) {
+      auto it = remap.find(store_.heap.HandleOf(line));
+      if (it == remap.end() || serial > it->second.second ||
+          (!inclusive && serial == it->second.second)) {
+        break;
+      }
+      line = it->second.first;
+    }
+    return line;
   }
+  bool Remapped() const { return remapped_; }
 
  private:
   void PutUnlink(TextLine* first, TextLine* last) {
@@ -743,7 +743,8 @@ class Toggle {
       TextLine* line = NewLineHolding(store_, std::max<int>(length, 1), bytes, length);
       at -= 6 + static_cast<std::size_t>(length);
       if (line == nullptr) continue;  // checked before: not reached
-      remap_[original] = line;
+      history_.remap[original] = {line, serial_};
+      remapped_ = true;
       line->setNext(after);
       if (after != nullptr) after->setPrev(line);
       if (last == nullptr) last = line;
@@ -755,11 +756,11 @@ class Toggle {
   }
 
   TextStore& store_;
+  TextHistory& history_;
   int textId_;
+  uint64_t serial_;
   ChangeLog out_;
-  // The lines that left for another text, by their handles, and the lines
-  // made anew in their place.
-  std::unordered_map<uint32_t, TextLine*> remap_;
+  bool remapped_ = false;  // lines were made anew in place of others
 };
 
 // Every line that is in a text shown now, among the candidates: found[i]
@@ -801,13 +802,14 @@ void ClearMarkerFlags(TextStore& store) {
 // they still name lines of a text.
 // The positions made to name the lines made anew in place of those that
 // left for another text.
-void MapPositions(ChangePositions& p, const Toggle& toggle) {
-  p.block.begin.line = toggle.Mapped(p.block.begin.line);
-  p.block.end.line = toggle.Mapped(p.block.end.line);
-  for (TextPosition& m : p.markers) m.line = toggle.Mapped(m.line);
+void MapPositions(ChangePositions& p, const Toggle& toggle, uint64_t serial, bool inclusive) {
+  auto map = [&](TextLine*& line) { line = toggle.MappedFor(line, serial, inclusive); };
+  map(p.block.begin.line);
+  map(p.block.end.line);
+  for (TextPosition& m : p.markers) map(m.line);
   for (auto& v : p.views) {
-    v.topLine = toggle.Mapped(v.topLine);
-    v.curLine = toggle.Mapped(v.curLine);
+    map(v.topLine);
+    map(v.curLine);
   }
 }
 
@@ -886,16 +888,21 @@ ChangeResult Apply(TextStore& store, bool redo) {
   const std::size_t before = c.Bytes();
   const std::size_t logBefore = c.log.Bytes();
   h.busy = true;
-  Toggle toggle(store, textId);
+  Toggle toggle(store, *t, c.serial);
   toggle.Run(c);
   h.busy = false;
   c.recreateBytes = 0;
   Account(store, c, before, logBefore);
   t->cursor = redo ? t->cursor + 1 : t->cursor - 1;
   t->openRun = nullptr;
-  // Only the state before a change can name lines that left for another
-  // text in it.
-  MapPositions(c.before, toggle);
+  if (toggle.Remapped()) {
+    // The positions of this change before it, and of the changes before it,
+    // named the lines that left; they name the new ones now.
+    for (const auto& change : t->changes) {
+      MapPositions(change->before, toggle, change->serial, true);
+      MapPositions(change->after, toggle, change->serial, false);
+    }
+  }
   RestorePositions(store, textId, redo ? c.after : c.before);
   const bool modified = static_cast<int64_t>(t->cursor) != t->savedAt;
   for (EditWindow& r : store.windowRecords) {

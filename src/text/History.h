@@ -25,6 +25,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "text/TextStore.h"
@@ -81,7 +83,6 @@ struct Change {
   std::size_t recreateBytes = 0;  // heap bytes its undo takes for lines it makes anew
   uint64_t serial = 0;            // order of changes over all texts
   bool tooLarge = false;          // recording gave up: it cannot be undone
-  bool dropsOlder = false;        // lines went to another text: older changes go
   std::size_t Bytes() const { return log.Bytes() + keptLineBytes + sizeof(Change); }
 };
 
@@ -91,6 +92,10 @@ struct TextHistory {
   std::size_t cursor = 0;       // changes before it are made, from it on undone
   int64_t savedAt = 0;          // the cursor when last read or saved; -1: gone
   TextLine* openRun = nullptr;  // the line of a typed run the top change may go on with
+  // Lines that left for another text in a change, by their handles: the
+  // lines made in their place when it was undone, and the change's serial.
+  // The changes up to that one name the lines that left; they mean these.
+  std::unordered_map<uint32_t, std::pair<TextLine*, uint64_t>> remap;
 };
 
 struct ChangeHistory {
