@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0, signal = 0, rescued = 0, unrescued = 0;
+  bool refused = false;
   std::string rescueDirectory;
   try {
     pellomar::PosixFileServices files;
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     signal = ed.TerminationSignal;
     rescued = ed.RescuedTexts;
     unrescued = ed.UnrescuedTexts;
+    refused = ed.RescueDirectoryRefused;
   } catch (const std::exception& e) {
     terminal->Close();
     std::fprintf(stderr, "pellomar: %s\n", e.what());
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
   if (rescued > 0) {
     std::fprintf(stderr, "pellomar: %d modified text%s rescued in %s\n", rescued,
                  rescued == 1 ? "" : "s", rescueDirectory.c_str());
+  }
+  if (refused) {
+    std::fprintf(stderr, "pellomar: %s is no directory of the user's own\n",
+                 rescueDirectory.c_str());
   }
   if (unrescued > 0) {
     std::fprintf(stderr, "pellomar: %d modified text%s could not be rescued\n", unrescued,

@@ -83,6 +83,9 @@ struct EditorState {
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.
   std::string Notice;
+  // The files whose folders were looked at for leftover temporary files of
+  // ended saves in this run (files/TextWriter.h): once for each file.
+  std::vector<std::string> SweptTemporaries;
 
   // Ending on a signal (files/Rescue.h): the rescue directory, the signal
   // that ended the editor (0 = none), how many modified texts were rescued
@@ -92,6 +95,7 @@ struct EditorState {
   int TerminationSignal = 0;
   int RescuedTexts = 0;
   int UnrescuedTexts = 0;
+  bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
 
   // Search and replace.

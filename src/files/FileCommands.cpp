@@ -115,11 +115,17 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     }
   }
   uint16_t status = 1;
+  bool readOnly = false;
   if (named && ed.files != nullptr) {
-    // A text is opened to be written back: a file that may only be read is
-    // refused like one that cannot be read at all.
+    // A text is opened to be written back; a file that may be read but not
+    // written opens all the same, and says so.
     FileHandle file = ed.files->Open(name);
     status = IoStatus(ed);
+    if (status == IoAccessDenied) {
+      file = ed.files->OpenForReading(name);
+      status = IoStatus(ed);
+      readOnly = status == 0;
+    }
     if ((status >> 8) != 0) {
       ReportError(ed.input, MessageCode::DeviceNotReady);
       return;
@@ -134,6 +140,9 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     ed.screen.RedisplayInterruptible = false;
     RedrawAllWindows(ed.screen);
     if (!ReadFileIntoText(ed, name, false) && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
+    if (readOnly && ed.Notice.empty() && !ed.input.ErrorShown) {
+      ed.Notice = MessageText(MessageCode::ReadOnlyFile);
+    }
   } else {
     // Only a name that is not there yet is a new file; one that is there but
     // cannot be read and written is refused, and never made anew.

@@ -11,6 +11,7 @@
 
 #include "files/IoStatus.h"
 #include "files/TextBytes.h"
+#include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
 #include "input/Messages.h"
 #include "platform/FileServices.h"
@@ -238,6 +239,11 @@ void RescueOnCrash() {
   if (count == 0) return;
   std::memcpy(g_crash.path, g_crash.directory, g_crash.directoryLength + 1);
   if (!signal_safe::MakePrivateDirectory(g_crash.path)) {
+    if (errno == EPERM || errno == ELOOP || errno == ENOTDIR) {
+      WriteMessage("pellomar: ");
+      signal_safe::WriteAll(2, g_crash.directory, g_crash.directoryLength);
+      WriteMessage(" is no directory of the user's own\n");
+    }
     WriteMessage("pellomar: the modified texts could not be rescued\n");
     return;
   }
@@ -309,7 +315,9 @@ void RescueModifiedTexts(EditorState& ed) {
   if (ed.files == nullptr || ed.RescueDirectory.empty()) return;
   FileServices& files = *ed.files;
   files.MakePrivateDirectory(ed.RescueDirectory);
-  if (IoStatus(ed) != 0) return;
+  const uint16_t status = IoStatus(ed);
+  ed.RescueDirectoryRefused = status == IoAccessDenied;
+  if (status != 0) return;
   const int64_t now = signal_safe::SecondsNow() + LocalTimeOffset();
   const int pid = signal_safe::ProcessId();
   for (std::size_t i = 0; i < count; ++i) {
@@ -338,7 +346,7 @@ std::string TakeRescueNotice(EditorState& ed) {
   IoStatus(ed);
   std::size_t count = 0;
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (entry != kRescueMark) ++count;
+    if (entry != kRescueMark && !IsUnfinishedSaveRecord(entry)) ++count;
   }
   IoStatus(ed);
   if (count == 0) return std::string();

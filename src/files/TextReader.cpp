@@ -439,9 +439,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     identity = ed.files->Facts(name).identity;
     IoStatus(ed);
   }
-  // Opened for reading and writing, as every file a text comes from: a
-  // read-only file is refused.
-  FileHandle file = ed.files->Open(name);
+  // A file that may be read but not written is read all the same.
+  FileHandle file = ed.files->OpenForReading(name);
   if (ReportIoStatus(ed)) return true;
   const bool device = ed.files->HandleIsDevice(file);
   IoStatus(ed);

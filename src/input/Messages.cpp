@@ -80,6 +80,8 @@ constexpr Message kMessages[] = {
     {MessageCode::FileNameTooLong, "  File name too long"},
     {MessageCode::FileNameNotShown, "  File name has a character that cannot be shown"},
     {MessageCode::FileNameControl, "  File name contains a control character"},
+    {MessageCode::ReadOnlyFile, " File is read-only"},
+    {MessageCode::SaveCutShortIn, " Save cut short, whole text in"},
     {MessageCode::NothingToUndo, "  Nothing to undo"},
     {MessageCode::NothingToRedo, "  Nothing to redo"},
     {MessageCode::ChangeNotUndoable, "  Change too large to be undone"},

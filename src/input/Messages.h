@@ -75,6 +75,8 @@ enum class MessageCode : uint16_t {
   FileNameTooLong = 422,
   FileNameNotShown = 423,
   FileNameControl = 424,
+  ReadOnlyFile = 430,
+  SaveCutShortIn = 431,
   ClipboardCopied = 440,
   ClipboardNotCopied = 441,
   InvalidExpression = 450,

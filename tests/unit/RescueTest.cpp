@@ -280,5 +280,79 @@ TEST_F(RescueTest, ACrashRescuesTheModifiedTexts) {
   EXPECT_EQ(t.PromptRow().substr(0, 20), " 2 rescued texts in ");
 }
 
+// The rescue directory is never a symbolic link and always the user's own:
+// a link put there, or a directory of another user, takes no text (and the
+// editor says why), and one that others could enter is made private.
+struct FolderCase {
+  const char* name;
+  void (*prepare)(const std::string& rescue, const std::string& elsewhere);
+  bool rescued;
+};
+
+const FolderCase kFolderCases[] = {
+    {"ALinkToAnotherFolder",
+     [](const std::string& rescue, const std::string& elsewhere) {
+       ASSERT_EQ(::symlink(elsewhere.c_str(), rescue.c_str()), 0);
+     },
+     false},
+    {"AFolderOthersMayEnter",
+     [](const std::string& rescue, const std::string&) {
+       ASSERT_EQ(::mkdir(rescue.c_str(), 0700), 0);
+       ASSERT_EQ(::chmod(rescue.c_str(), 0777), 0);
+     },
+     true},
+    // Only root can give a folder away; for other users the case is the
+    // same as the link's (skipped when the folder cannot be given).
+    {"AFolderOfAnotherUser",
+     [](const std::string& rescue, const std::string&) {
+       ASSERT_EQ(::mkdir(rescue.c_str(), 0700), 0);
+       if (::chown(rescue.c_str(), 4321, 4321) != 0) GTEST_SKIP() << "needs root";
+     },
+     false},
+};
+
+class RescueFolder : public RescueTest, public ::testing::WithParamInterface<FolderCase> {
+ protected:
+  void SetUp() override {
+    ::mkdir((dir / "state").c_str(), 0700);
+    ::mkdir(elsewhere.c_str(), 0777);
+    GetParam().prepare(rescue, elsewhere);
+  }
+  std::string elsewhere = dir / "elsewhere";
+};
+
+TEST_P(RescueFolder, IsTheUsersOwnAndPrivate) {
+  {
+    TestEditor t(InDir({"a.txt"}));
+    t.Type("x");
+    t.console.RaiseTermination(SIGTERM);
+    t.Settle();
+    EXPECT_EQ(t.ed.RescuedTexts, GetParam().rescued ? 1 : 0);
+    EXPECT_EQ(t.ed.UnrescuedTexts, GetParam().rescued ? 0 : 1);
+    EXPECT_EQ(t.ed.RescueDirectoryRefused, !GetParam().rescued);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  if (GetParam().rescued) {
+    EXPECT_EQ(Mode(rescue), 0700);
+    EXPECT_EQ(RescueFiles(rescue).size(), 1u);
+    return;
+  }
+  // The crash handler refuses it too.
+  auto crash = [this] {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    TestEditor t(InDir({"a.txt"}));
+    t.Type("x");
+    CrashRescue rescue(t.ed);
+    InstallSignalHandlers(nullptr);
+    std::raise(SIGSEGV);
+  };
+  EXPECT_EXIT(crash(), ::testing::KilledBySignal(SIGSEGV), "is no directory of the user's own");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescue, RescueFolder, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace pellomar
