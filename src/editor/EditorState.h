@@ -34,11 +34,13 @@ struct EditorOptions {
 };
 
 // A file named on the command line, and where it is to open: line (and
-// column) 0 when not given.
+// column) 0 when not given. standardInput: "-", the text read from standard
+// input (EditorState::StandardInputText), in a window of no file.
 struct StartFile {
   std::string name;
   int32_t line = 0;
   int col = 0;
+  bool standardInput = false;
 };
 
 struct EditorState {
@@ -79,6 +81,10 @@ struct EditorState {
   // start-up stuffed takes the first.
   std::deque<StartFile> StartFiles;
   bool UnopenedFilesNotice = false;  // more files were named than can be opened
+  // What standard input gave for "-" on the command line, until its window
+  // takes it, and whether reading it failed before its end.
+  std::string StandardInputText;
+  bool StandardInputCut = false;
   // A notice for the prompt line, shown once the command that left it is
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.

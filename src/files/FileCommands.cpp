@@ -88,6 +88,20 @@ void NoticeNotWholeFile(EditorState& ed) {
   ed.Notice = MessageText(MessageCode::NotWholeFile);
 }
 
+// The text standard input gave, in the new window: a text of no file, new
+// and modified, so that closing it asks and a save asks for a name.
+void OpenStandardInput(EditorState& ed) {
+  EditWindow* w = ed.text.CurrentWindow;
+  w->fileName = NoFileName;
+  ed.screen.RedisplayInterruptible = false;
+  RedrawAllWindows(ed.screen);
+  const bool whole = ReadBytesIntoText(ed, ed.StandardInputText) && !ed.StandardInputCut;
+  std::string().swap(ed.StandardInputText);
+  w->partialText = !whole;
+  w->modified = true;
+  if (!whole && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
+}
+
 }  // namespace
 
 void OpenFileInWindow(EditorState& ed, const std::string& typed) {
@@ -206,10 +220,14 @@ void OpenCommand(EditorState& ed) {
     ed.StartFiles.clear();
     return;
   }
-  std::string name = startFile ? GivenFileName(ed, given.name, ed.settings.defaultExtension, false,
-                                               ed.LastOpenName)
-                               : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
-  OpenFileInWindow(ed, name);
+  if (startFile && given.standardInput) {
+    OpenStandardInput(ed);
+  } else {
+    std::string name = startFile ? GivenFileName(ed, given.name, ed.settings.defaultExtension,
+                                                 false, ed.LastOpenName)
+                                 : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
+    OpenFileInWindow(ed, name);
+  }
   if (ed.input.ErrorShown) {
     // The error box dropped the keys of the files after it: they are not
     // opened either.

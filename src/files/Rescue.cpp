@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/IoStatus.h"
+#include "files/RescueIndex.h"
 #include "files/TextBytes.h"
 #include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
@@ -197,6 +198,8 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   if (!whole) {
     files.Erase(name);
     IoStatus(ed);
+  } else {
+    WriteRescueIndex(files, name, w->fileName, signal_safe::SecondsNow());
   }
   return whole;
 }
@@ -252,11 +255,11 @@ void RescueOnCrash() {
   for (std::size_t i = 0; i < count; ++i) {
     const EditWindow* w = texts[i];
     int fd = -1;
+    std::size_t length = 0;
     for (int attempt = 1; attempt <= kMaxAttempts && fd < 0; ++attempt) {
-      if (RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
-                         g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt) == 0) {
-        break;
-      }
+      length = RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
+                              g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt);
+      if (length == 0) break;
       fd = signal_safe::CreateExclusive(g_crash.path, 0600);
       if (fd < 0 && errno != EEXIST) break;
     }
@@ -269,6 +272,8 @@ void RescueOnCrash() {
     signal_safe::Close(fd);
     if (whole) {
       ++rescued;
+      WriteRescueIndexOnCrash(g_crash.path, sizeof g_crash.path, length, w->fileName,
+                              now - g_crash.timeOffset);
     } else {
       signal_safe::Erase(g_crash.path);
     }
@@ -346,7 +351,9 @@ std::string TakeRescueNotice(EditorState& ed) {
   IoStatus(ed);
   std::size_t count = 0;
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (entry != kRescueMark && !IsUnfinishedSaveRecord(entry)) ++count;
+    if (entry != kRescueMark && !IsRescueIndexName(entry) && !IsUnfinishedSaveRecord(entry)) {
+      ++count;
+    }
   }
   IoStatus(ed);
   if (count == 0) return std::string();
@@ -357,7 +364,8 @@ std::string TakeRescueNotice(EditorState& ed) {
     shown = "~" + shown.substr(home.size());
   }
   return " " + std::to_string(count) +
-         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) + shown;
+         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) +
+         shown + MessageText(MessageCode::RescuedListedBy);
 }
 
 CrashRescue::CrashRescue(const EditorState& ed) {

@@ -7,10 +7,12 @@
 // by its name (nor a symbolic link), named after the text's file name, the
 // local time and the process id (NAME.YYYYMMDD-HHMMSS.PID, with -2, -3 and
 // so on after it when that name is taken), and holds exactly the bytes a
-// save would write. A rescue also leaves a mark in the directory; the next
-// start of the editor that finds it says on the prompt line how many rescued
-// texts the directory holds and where, and takes the mark away, so that the
-// notice is given once after each rescue.
+// save would write; beside it NAME.index records the text's full file name
+// and the time (files/RescueIndex.h), for `pellomar --rescued` to list. A
+// rescue also leaves a mark in the directory; the next start of the editor
+// that finds it says on the prompt line how many rescued texts the directory
+// holds and where, and that `pellomar --rescued` lists them, and takes the
+// mark away, so that the notice is given once after each rescue.
 //
 // A termination signal is rescued by the main loop between two commands
 // (RescueModifiedTexts). A crash cannot wait: the crash handler writes the

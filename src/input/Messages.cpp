@@ -87,6 +87,7 @@ constexpr Message kMessages[] = {
     {MessageCode::ChangeNotUndoable, "  Change too large to be undone"},
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
+    {MessageCode::RescuedListedBy, "; pellomar --rescued lists them"},
     {MessageCode::InvalidExpression, "  Invalid expression at column"},
     {MessageCode::ExpressionOnlyEmpty, "  Expression matches only empty text"},
     {MessageCode::ExpressionTooComplex, "  Expression too complex for a line; search stopped"},

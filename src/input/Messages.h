@@ -79,6 +79,7 @@ enum class MessageCode : uint16_t {
   SaveCutShortIn = 431,
   ClipboardCopied = 440,
   ClipboardNotCopied = 441,
+  RescuedListedBy = 442,
   InvalidExpression = 450,
   ExpressionOnlyEmpty = 451,
   ExpressionTooComplex = 452,

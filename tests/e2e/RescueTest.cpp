@@ -19,13 +19,15 @@
 namespace pellomar::e2e {
 namespace {
 
-// The rescue files once there are count of them (the mark of the rescue
-// left out), sorted.
+// The rescue files once there are count of them (the mark of the rescue and
+// the index files left out), sorted.
 std::vector<std::string> WaitForRescues(const std::string& directory, std::size_t count) {
   std::vector<std::string> names;
   for (int i = 0; i < 250; ++i) {
     names = Names(directory);
-    names.erase(std::remove(names.begin(), names.end(), ".unannounced"), names.end());
+    std::erase_if(names, [](const std::string& name) {
+      return name == ".unannounced" || name.ends_with(".index");
+    });
     if (names.size() >= count) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -101,6 +103,20 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
   EXPECT_EQ(FileMode(rescue + "/" + names[0]), 0600);
   EXPECT_EQ(FileMode(rescue + "/" + names[1]), 0600);
   EXPECT_EQ(FileMode(rescue), 0700);
+  EXPECT_EQ(FileMode(rescue + "/" + names[0] + ".index"), 0600);
+  EXPECT_EQ(FileMode(rescue + "/" + names[1] + ".index"), 0600);
+  // pellomar --rescued lists both: original name, time, size, rescue file.
+  std::vector<std::string> list = {"env", "-u", "XDG_STATE_HOME", "HOME=" + home.path};
+  if (c.stateHome) list.push_back("XDG_STATE_HOME=" + home.path + "/state");
+  list.insert(list.end(), {EditorBinary(), "--rescued"});
+  CommandResult listed = RunCommand(list);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find(work.path + "/a.txt\t"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\t15 bytes\t" + rescue + "/" + names[0] + "\n"), std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find(work.path + "/b.txt\t"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\t9 bytes\t" + rescue + "/" + names[1] + "\n"), std::string::npos)
+      << listed.out;
   EXPECT_EQ(Contents(work.path + "/a.txt"), "alpha\r\nbeta\r\n");
   EXPECT_EQ(Contents(work.path + "/b.txt"), "one\ntwo\n");
   EXPECT_EQ(Names(work.path), (std::vector<std::string>{"a.txt", "b.txt"}));
@@ -108,7 +124,9 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
   const std::string shown = c.stateHome ? "~/state/pellomar" : "~/.local/state/pellomar";
   {
     TmuxSession s({"a.txt"}, In(c.stateHome));
-    EXPECT_TRUE(s.WaitForRowText(2, 1, " 2 rescued texts in " + shown)) << s.Dump();
+    EXPECT_TRUE(
+        s.WaitForRowText(2, 1, " 2 rescued texts in " + shown + "; pellomar --rescued lists them"))
+        << s.Dump();
     s.SendKeys({"F10"});
     EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
   }

@@ -28,13 +28,14 @@ int Mode(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-// The rescue files in a directory (the mark of a rescue left out), by name.
+// The rescue files in a directory (the mark of a rescue and the index files
+// left out), by name.
 std::vector<std::string> RescueFiles(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
     std::string name = entry.path().filename().string();
-    if (name != ".unannounced") names.push_back(name);
+    if (name != ".unannounced" && !name.ends_with(".index")) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -110,6 +111,10 @@ TEST_F(RescueTest, ATerminationRescuesEachModifiedTextOnceAndTheNextStartTellsOf
   EXPECT_EQ(Rescued(names[0]), "xalpha\r\nbeta\r\n\x1a");
   EXPECT_EQ(Rescued(names[1]), "yone\ntwo\n");
   EXPECT_EQ(Mode(rescue), 0700);
+  // Each has its index, with the text's full file name.
+  EXPECT_TRUE(Rescued(names[0] + ".index").ends_with("\n" + dir / "a.txt"));
+  EXPECT_TRUE(Rescued(names[1] + ".index").ends_with("\n" + dir / "b.txt"));
+  EXPECT_EQ(Mode(rescue + "/" + names[0] + ".index"), 0600);
   EXPECT_EQ(dir.Get("a.txt"), "alpha\r\nbeta\r\n");
   EXPECT_EQ(dir.Get("b.txt"), "one\ntwo\n");
 
@@ -276,6 +281,8 @@ TEST_F(RescueTest, ACrashRescuesTheModifiedTexts) {
   EXPECT_EQ(Rescued(names[1]), "yone\ntwo\n");
   EXPECT_EQ(Mode(rescue + "/" + names[0]), 0600);
   EXPECT_EQ(Mode(rescue), 0700);
+  EXPECT_TRUE(Rescued(names[0] + ".index").ends_with("\n" + dir / "a.txt"));
+  EXPECT_TRUE(Rescued(names[1] + ".index").ends_with("\n" + dir / "b.txt"));
   TestEditor t(InDir());
   EXPECT_EQ(t.PromptRow().substr(0, 20), " 2 rescued texts in ");
 }
