@@ -437,14 +437,6 @@ bool EndChange(TextStore& store, bool typing) {
 
 void ForgetChanges(TextStore& store, int textId) {
   if (!store.history) return;
-  ChangeHistory& h = *store.history;
-  for (auto it = h.pending.begin(); it != h.pending.end(); ++it) {
-    if (it->textId == textId) {
-      FreeChange(store, *it->change);
-      h.pending.erase(it);
-      break;
-    }
-  }
   DropHistory(store, textId);
   store.recordingChanges = false;
 }
@@ -452,6 +444,14 @@ void ForgetChanges(TextStore& store, int textId) {
 void DropHistory(TextStore& store, int textId) {
   if (!store.history) return;
   ChangeHistory& h = *store.history;
+  // A change the running command began in the text goes with it.
+  for (auto it = h.pending.begin(); it != h.pending.end(); ++it) {
+    if (it->textId == textId && it->change) {
+      FreeChange(store, *it->change);
+      h.pending.erase(it);
+      break;
+    }
+  }
   for (auto it = h.texts.begin(); it != h.texts.end(); ++it) {
     if (it->textId == textId) {
       ClearHistory(store, *it);
