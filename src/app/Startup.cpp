@@ -148,12 +148,16 @@ bool MainLoopStep(EditorState& ed) {
   bool keyWaiting = PollKeyboard(ed.input);
   EndAbortBetweenCommands(ed);
   if (keyWaiting) {
+    ed.CommandUnderway = 1;
     HandleKey(ed);
+    ed.CommandUnderway = 0;
     ShowNotices(ed, false);
     return true;
   }
   if (PasteWaiting(ed.input)) {
+    ed.CommandUnderway = 1;
     DispatchPaste(ed, ed.console.TakePaste());
+    ed.CommandUnderway = 0;
     ShowNotices(ed, false);
     return true;
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -103,6 +104,9 @@ struct EditorState {
   int UnrescuedTexts = 0;
   bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
+  // Set while a key or a paste is being carried out, which may leave a text
+  // half-way through a change: a crash rescue taken then says so.
+  volatile std::sig_atomic_t CommandUnderway = 0;
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;

@@ -153,6 +153,19 @@ void Erase(const char* path) {
   ::unlink(path);
 }
 
+int NameAnew(const char* from, const char* to) {
+  // A second name fails where one is there already, so nothing is replaced.
+  if (::link(from, to) == 0) {
+    ::unlink(from);
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // A file system without links: renamed, once nothing is seen by the name.
+  struct stat st;
+  if (::fstatat(AT_FDCWD, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::rename(from, to) == 0 ? 0 : errno;
+}
+
 bool MakePrivateDirectory(char* path) {
   for (char* p = path + 1; *p != '\0'; ++p) {
     if (*p != '/') continue;

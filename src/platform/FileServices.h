@@ -123,6 +123,10 @@ bool WriteAll(int fd, const void* data, std::size_t n);
 bool Sync(int fd);
 void Close(int fd);
 void Erase(const char* path);
+// Gives the file from the name to as well and takes the name from away, when
+// nothing is by the name to yet: 0 when done, EEXIST when the name is taken,
+// else the errno of the failure.
+int NameAnew(const char* from, const char* to);
 // Makes the directory path and every missing one above it, each 0700 (less
 // the umask); true when path is then a directory of this user's own that is
 // no symbolic link (errno ELOOP or ENOTDIR for a link, EPERM for a directory

@@ -37,16 +37,23 @@ std::vector<std::string> WaitForRescues(const std::string& directory, std::size_
 struct SignalCase {
   int signal;
   bool stateHome;  // XDG_STATE_HOME is set (else the default under HOME)
+  int second = 0;  // a signal sent right after the first (0: none)
 };
 
+std::string CaseName(const SignalCase& c) {
+  std::string name = sigabbrev_np(c.signal);
+  if (c.second != 0) name += std::string("Then") + sigabbrev_np(c.second);
+  return name;
+}
+
 void PrintTo(const SignalCase& c, std::ostream* os) {
-  *os << sigabbrev_np(c.signal);
+  *os << CaseName(c);
 }
 
 const SignalCase kSignals[] = {
-    {SIGHUP, true},  {SIGTERM, false}, {SIGINT, true},  {SIGQUIT, false},
-    {SIGUSR1, true}, {SIGUSR2, false}, {SIGALRM, true}, {SIGSEGV, false},
-    {SIGBUS, true},  {SIGFPE, false},  {SIGILL, true},  {SIGABRT, false},
+    {SIGHUP, true},   {SIGTERM, false}, {SIGINT, true},          {SIGQUIT, false}, {SIGUSR1, true},
+    {SIGUSR2, false}, {SIGALRM, true},  {SIGSEGV, false},        {SIGBUS, true},   {SIGFPE, false},
+    {SIGILL, true},   {SIGABRT, false}, {SIGSEGV, true, SIGBUS},
 };
 
 struct RescueTest : ::testing::Test {
@@ -90,7 +97,14 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
     std::optional<int> pid = s.EditorPid();
     ASSERT_TRUE(pid.has_value());
     ASSERT_EQ(kill(*pid, c.signal), 0);
-    EXPECT_EQ(s.WaitForExit(), 128 + c.signal) << s.Dump();
+    if (c.second != 0) {
+      ASSERT_EQ(kill(*pid, c.second), 0);
+    }
+    // Of two signals at once, either may be the one the editor ends by.
+    const std::optional<int> status = s.WaitForExit();
+    if (c.second == 0 || status != 128 + c.second) {
+      EXPECT_EQ(status, 128 + c.signal) << s.Dump();
+    }
     EXPECT_EQ(s.TerminalLeftAsFound(), "") << s.Dump();
     EXPECT_TRUE(s.WaitForText("rescued in")) << s.Dump();
   }
@@ -137,9 +151,7 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalRescue, ::testing::ValuesIn(kSignals),
-                         [](const auto& info) {
-                           return std::string(sigabbrev_np(info.param.signal));
-                         });
+                         [](const auto& info) { return CaseName(info.param); });
 
 TEST_F(RescueTest, ClosingTheTerminalRescuesTheTexts) {
   {
