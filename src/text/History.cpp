@@ -593,28 +593,19 @@ class Toggle {
           break;
         }
         case kRelink: {
-          const uint8_t* r = log.Last(17);
-          TextLine* first = Line(Get32(r));
-          TextLine* last = Line(Get32(r + 4));
-          TextLine* prev = Line(Get32(r + 8));
-          TextLine* next = Line(Get32(r + 12));
-          log.Drop(17);
-          EnterText(first, last, prev, next);
-          PutUnlink(first, last);
+          const RunRecord run = TakeRun(log);
+          EnterText(run.first, run.last, run.prev, run.next);
+          PutUnlink(run.first, run.last);
           break;
         }
         case kMove: {
-          const uint8_t* r = log.Last(17);
-          TextLine* first = Line(Get32(r));
-          TextLine* last = Line(Get32(r + 4));
-          TextLine* prev = Line(Get32(r + 8));
-          TextLine* next = Line(Get32(r + 12));
-          log.Drop(17);
-          TextLine* nowPrev = first->prev();
-          TextLine* nowNext = last->next();
-          CloseUp(first, last, nowPrev, nowNext);
-          EnterText(first, last, prev, next);
-          AddRun(out_, kMove, Handle(first), Handle(last), Handle(nowPrev), Handle(nowNext));
+          const RunRecord run = TakeRun(log);
+          TextLine* nowPrev = run.first->prev();
+          TextLine* nowNext = run.last->next();
+          CloseUp(run.first, run.last, nowPrev, nowNext);
+          EnterText(run.first, run.last, run.prev, run.next);
+          AddRun(out_, kMove, Handle(run.first), Handle(run.last), Handle(nowPrev),
+                 Handle(nowNext));
           break;
         }
         default: {
@@ -634,6 +625,20 @@ class Toggle {
   }
 
  private:
+  // A Relink or Move record, taken off the log.
+  struct RunRecord {
+    TextLine* first;
+    TextLine* last;
+    TextLine* prev;
+    TextLine* next;
+  };
+  RunRecord TakeRun(ChangeLog& log) const {
+    const uint8_t* r = log.Last(17);
+    RunRecord run{Line(Get32(r)), Line(Get32(r + 4)), Line(Get32(r + 8)), Line(Get32(r + 12))};
+    log.Drop(17);
+    return run;
+  }
+
   uint32_t Handle(const TextLine* line) const { return store_.heap.HandleOf(line); }
   TextLine* Line(uint32_t handle) const {
     auto* line = static_cast<TextLine*>(store_.heap.AtHandle(handle));
