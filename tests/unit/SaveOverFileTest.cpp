@@ -291,6 +291,31 @@ TEST_F(SaveTest, ACopyOverALinkedFileThatFailsKeepsTheWholeTextAndTheNextStartNa
   EXPECT_EQ(Trimmed(third.PromptRow()), "");
 }
 
+// A later save of the file that ends takes the whole text left behind, and
+// its record, away: the next start has nothing to tell.
+TEST_F(SaveTest, ALaterSaveThatEndsTakesAwayWhatAFailedCopyLeft) {
+  ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
+  FaultyFiles files;
+  TestEditorSetup setup = InDir();
+  setup.files = &files;
+  setup.options.rescueDirectory = dir / "state";
+  {
+    TestEditor t(setup);
+    files.Fail(FaultyFiles::Op::Truncate, EIO);
+    t.Type("x<F6><Wait><Esc>");
+    ASSERT_EQ(dir.Names().size(), 5u);  // the temporary file and the rescue directory too
+    t.Type("y<F6><Wait>y");  // the file changed since: overwrite it
+    EXPECT_FALSE(t.Window()->modified);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt", "state"}));
+  EXPECT_EQ(dir.Get("g.txt"), "xyalpha\r\n\x1a");
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "state")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
+  TestEditor next(setup);
+  EXPECT_EQ(Trimmed(next.PromptRow()), "");
+}
+
 TEST_F(SaveTest, AFailedRewriteOfALinkedFileKeepsTheBackup) {
   ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
   FaultyFiles files;
