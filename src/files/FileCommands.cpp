@@ -62,6 +62,7 @@ void ShowNewFile(EditorState& ed) {
   ed.text.CurrentWindow->modified = false;
   ChangesSaved(ed.text, ed.text.CurrentWindow->textId);
   TakeNewTextLineEnds(ed, ed.text.CurrentWindow);
+  ed.text.CurrentWindow->charSet = ed.ForcedCharSet.value_or(ed.text.NewTextCharSet);
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);
   Pause(ed.input, NewFilePause);
@@ -99,6 +100,7 @@ void OpenStandardInput(EditorState& ed) {
   std::string().swap(ed.StandardInputText);
   w->partialText = !whole;
   w->modified = true;
+  ChangesNeverSaved(ed.text, w->textId);
   if (!whole && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
 }
 
@@ -180,6 +182,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->fileName = source->fileName;
   w->modified = source->modified;
   w->lfLineEnds = source->lfLineEnds;
+  w->charSet = source->charSet;
   w->lfFinalLineEnd = source->lfFinalLineEnd;
   w->fileIdentity = source->fileIdentity;
   w->partialText = source->partialText;
@@ -221,6 +224,7 @@ void OpenCommand(EditorState& ed) {
     ed.StartFiles.clear();
     return;
   }
+  if (startFile) ed.ForcedCharSet = given.charSet;
   // A position given on the command line wins over the place remembered.
   const bool positioned = startFile && given.line > 0;
   if (startFile && given.standardInput) {
@@ -231,6 +235,7 @@ void OpenCommand(EditorState& ed) {
                                  : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
     OpenFileInWindow(ed, name, !positioned);
   }
+  ed.ForcedCharSet.reset();
   if (ed.input.ErrorShown) {
     // The error box dropped the keys of the files after it: they are not
     // opened either.

@@ -88,9 +88,14 @@ constexpr Message kMessages[] = {
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
     {MessageCode::RescuedListedBy, "; pellomar --rescued lists them"},
+    {MessageCode::KeyListTitle, "Key list - Esc closes it"},
     {MessageCode::InvalidExpression, "  Invalid expression at column"},
     {MessageCode::ExpressionOnlyEmpty, "  Expression matches only empty text"},
     {MessageCode::ExpressionTooComplex, "  Expression too complex for a line; search stopped"},
+    {MessageCode::Utf8TextNotice, " UTF-8 text"},
+    {MessageCode::PcTextNotice, " PC text"},
+    {MessageCode::NoPcCharacter, " Character not in the PC character set"},
+    {MessageCode::CharactersReplaced, " characters without a PC character became ?"},
 };
 
 constexpr std::size_t TableSize() {

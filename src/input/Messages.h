@@ -80,12 +80,17 @@ enum class MessageCode : uint16_t {
   ClipboardCopied = 440,
   ClipboardNotCopied = 441,
   RescuedListedBy = 442,
+  KeyListTitle = 443,
   InvalidExpression = 450,
   ExpressionOnlyEmpty = 451,
   ExpressionTooComplex = 452,
-  NothingToUndo = 460,
-  NothingToRedo = 461,
-  ChangeNotUndoable = 462,
+  Utf8TextNotice = 460,
+  PcTextNotice = 461,
+  NoPcCharacter = 462,
+  CharactersReplaced = 463,
+  NothingToUndo = 470,
+  NothingToRedo = 471,
+  ChangeNotUndoable = 472,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

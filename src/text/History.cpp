@@ -469,6 +469,10 @@ void ChangesSaved(TextStore& store, int textId) {
   }
 }
 
+void ChangesNeverSaved(TextStore& store, int textId) {
+  if (store.history) HistoryOf(*store.history, textId).savedAt = -1;
+}
+
 bool CanUndo(const TextStore& store, int textId) {
   if (!store.history) return false;
   TextHistory* t = FindHistory(*store.history, textId);

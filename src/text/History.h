@@ -183,6 +183,8 @@ void ForgetChanges(TextStore& store, int textId);
 
 // The text was read or saved: as it is now, it is unmodified.
 void ChangesSaved(TextStore& store, int textId);
+// The text has never been saved: no state of its history is unmodified.
+void ChangesNeverSaved(TextStore& store, int textId);
 // Whether undo (redo) finds a change to take back (to make again) in the
 // text.
 bool CanUndo(const TextStore& store, int textId);

@@ -170,6 +170,27 @@ TEST(Undo, PasteIsOneChange) {
   EXPECT_EQ(Look(t, 1), after);
 }
 
+// In a UTF-8 text a cell is several bytes: a paste and the deletion of one
+// cell come back whole.
+TEST(Undo, CellsOfSeveralBytesInAUtf8Text) {
+  TestEditor t(UndoKeys());
+  t.SetText("ab{|}");
+  t.Window()->charSet = CharSet::Utf8;
+  t.console.SetPasteIsUtf8(true);
+  t.console.FeedPaste("\xC3\xA9\xE2\x82\xAC");
+  t.Settle();
+  const std::string pasted = t.Text();
+  t.Type("<Backspace>");
+  const std::string deleted = t.Text();
+  ASSERT_NE(deleted, pasted);
+  t.Type("<Alt-Z>");
+  EXPECT_EQ(t.Text(), pasted);
+  t.Type("<Alt-Z>");
+  EXPECT_EQ(t.Text(), "ab{|}");
+  t.Type("<Alt-Y><Alt-Y>");
+  EXPECT_EQ(t.Text(), deleted);
+}
+
 TEST(Undo, TypedRunEndsWhenTheCursorLeavesTheLine) {
   TestEditor t(UndoKeys());
   t.SetText("{|}\nsecond");
