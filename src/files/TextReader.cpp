@@ -207,9 +207,11 @@ class LineCutter {
     const bool lfText = ends_ == LineEnds::Lf;
     std::size_t at = 0;
     std::size_t window = lfText ? static_cast<std::size_t>(maxLength_) + 1 : decisionWindow_;
-    while (count - at >= decisionWindow_ && !stopped_) {
+    // A line end found within the bytes there are decides the line whatever
+    // follows; only a line that may be cut needs the whole window.
+    while (at < count && !stopped_) {
       const uint8_t* line = bytes + at;
-      const void* hit = std::memchr(line, LineFeed, window);
+      const void* hit = std::memchr(line, LineFeed, std::min(window, count - at));
       if (hit == nullptr) break;
       auto end = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - line);
       std::size_t length = end;
@@ -244,7 +246,7 @@ class LineCutter {
     }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
-    tally_.Count(bytes, static_cast<std::size_t>(length));
+    if (!set_) tally_.Count(bytes, static_cast<std::size_t>(length));
     longLine_ = longLine_ || length > MaxReadLineLength;
     ++lines_;
     anyLine_ = true;
