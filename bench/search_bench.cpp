@@ -38,6 +38,7 @@
 #include "platform/FileServices.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -253,10 +254,14 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
   const long before = count != nullptr ? count(ed) : CountIn(ed, from);
   console.Feed(from + "\r" + to + "\r" + options + "\r");
   const auto start = std::chrono::steady_clock::now();
+  // As the dispatcher runs it: one change of the history.
+  BeginChange(ed.text);
   ReplaceCommand(ed);
+  EndChange(ed.text);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::size_t peak = bench::StatusFigure("self", "VmHWM:");
+  const std::size_t history = HistoryBytes(ed.text);
   std::string upper = options;
   for (char& ch : upper) ch = static_cast<char>(ch - (ch >= 'a' && ch <= 'z' ? 32 : 0));
   std::string flags;
@@ -273,6 +278,25 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
               "  peak memory (VmHWM)",
               static_cast<double>(openPeak) / static_cast<double>(fileBytes),
               static_cast<double>(peak) / static_cast<double>(fileBytes));
+  // The change taken back and made again.
+  auto timed = [](auto step) {
+    const auto begin = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  };
+  const double undo = timed([&] { UndoLastChange(ed.text); });
+  const std::size_t undone = HistoryBytes(ed.text);
+  const long back = count != nullptr ? count(ed) : CountIn(ed, from);
+  const double redo = timed([&] { RedoNextChange(ed.text); });
+  const long again = count != nullptr ? count(ed) : CountIn(ed, to);
+  std::printf(
+      "%-34s history %.3f x the file (%.3f x undone); undo %.3f s (%ld occurrences back), "
+      "redo %.3f s (%ld)\n",
+      "  undo and redo", static_cast<double>(history) / static_cast<double>(fileBytes),
+      static_cast<double>(undone) / static_cast<double>(fileBytes), undo, back, redo, again);
+  std::printf(
+      "%-34s peak memory (VmHWM) after both %.3f x the file\n", "",
+      static_cast<double>(bench::StatusFigure("self", "VmHWM:")) / static_cast<double>(fileBytes));
 }
 
 // In a process of its own, as the terminal benchmark starts a fresh editor
