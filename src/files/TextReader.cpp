@@ -16,6 +16,7 @@
 #include "platform/Glyphs.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -278,6 +279,9 @@ class LineCutter {
     rest->setPrev(head);
     rest->setNext(after);
     after->setPrev(rest);
+    // The change history keeps the line it replaces, when a change is recorded.
+    const bool kept = RecordUnlinked(ed_.text, line, line, before, after);
+    RecordLinked(ed_.text, head, rest);
     for (TextLine* piece : {head, rest}) {
       const int n = piece == head ? cut : length - cut;
       if (keepReadLengths_ && n > 0 && piece->text()[n] == BlankChar) piece->SetReadLength(n);
@@ -286,7 +290,7 @@ class LineCutter {
       w_->curLine = rest;
       lastLength_ = length - cut;
     }
-    FreeLine(ed_.text, line);
+    if (!kept) FreeLine(ed_.text, line);
     ++lines_;
     cutLine_ = true;
     const int restCut =
@@ -594,6 +598,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
 
   // The file's own line ends cut it; an opened text keeps them, text read
   // into a text takes those of the text.
+  // A text read whole starts a history of its own.
+  if (!insertAtCursor) ForgetChanges(ed.text, w->textId);
   FileFeeder feeder(ed, file);
   bool fed = false;
   bool fileLf = false;
@@ -629,6 +635,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     if (noLineEnds) TakeNewTextLineEnds(ed, w);
     w->fileIdentity = identity;
     w->partialText = !whole;
+    ChangesSaved(ed.text, w->textId);
     // The abort key keeps what was read, as a shortage of memory does: the
     // text knows it is not the whole file.
     if (ed.input.AbortRequested) ed.input.ErrorShown = false;
@@ -644,6 +651,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
 
 bool ReadBytesIntoText(EditorState& ed, std::string_view bytes) {
   EditWindow* w = ed.text.CurrentWindow;
+  ForgetChanges(ed.text, w->textId);  // the text starts a history of its own
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   const bool lf = IsLfText(data, std::min(bytes.size(), LineEndProbeSize));
   std::size_t count = bytes.size();
