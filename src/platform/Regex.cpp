@@ -32,7 +32,21 @@ std::size_t EscapeLength(std::string_view p, std::size_t at) {
 // class such as [:alpha:].
 std::size_t SkipClass(std::string_view p, std::size_t at) {
   std::size_t i = at + 1;
+  // Empty quotes (\E, \Q\E) count for nothing, also before a leading ']'.
+  auto skipEmptyQuotes = [&] {
+    for (;;) {
+      if (p.substr(i).starts_with("\\E")) {
+        i += 2;
+      } else if (p.substr(i).starts_with("\\Q\\E")) {
+        i += 4;
+      } else {
+        return;
+      }
+    }
+  };
+  skipEmptyQuotes();
   if (i < p.size() && p[i] == '^') ++i;
+  skipEmptyQuotes();
   if (i < p.size() && p[i] == ']') ++i;
   for (; i < p.size() && p[i] != ']'; ++i) {
     if (p[i] == '\\') {

@@ -70,6 +70,8 @@ const ExpressionCase kExpressions[] = {
     {"a\\c[|b", false, ""},
     {"a(\\c[)|b", false, ""},
     {"a[\\c]]|b", false, ""},
+    {"a[\\E](]|b", false, ""},
+    {"a[^\\Q\\E](]|b", false, ""},
     {"ab(?#c)*", false, "a"},
     {"ab\\E*", false, "a"},
     {"ab\\Q\\E?", false, "a"},
