@@ -9,12 +9,15 @@ namespace {
 constexpr const char* kUsage =
     "Usage: pellomar [OPTION]... [[+LINE[:COLUMN]] FILE]...\n"
     "Edit up to three text files, each in a window of its own; without a file,\n"
-    "start on an empty text.\n"
+    "start on an empty text. A FILE of - is standard input, read to its end into\n"
+    "a text of no name (the keys then come from the terminal).\n"
     "\n"
     "  +LINE[:COLUMN]  open the next file at that line (and column)\n"
     "  --              every argument after it is a file name\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
+    "  --rescued       list the texts rescued when a signal ended the editor\n"
+    "                  (original name, time, size, rescue file) and exit\n"
     "\n"
     "The keys and the settings are part of this program file; pellomar-install\n"
     "changes them. A copy with every command on a key:\n"
@@ -73,6 +76,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (options && arg == "--version") {
       result.version = true;
       return result;
+    } else if (options && arg == "--rescued") {
+      result.rescued = true;
+      return result;
+    } else if (options && arg == "-") {
+      if (result.standardInput) {
+        result.error = "'-' (standard input) is given twice";
+        return result;
+      }
+      result.standardInput = true;
+      next.standardInput = true;
+      result.files.push_back(next);
+      next = StartFile{};
+      positioned = false;
     } else if (options && arg.starts_with("-")) {
       result.error = "unknown option '" + arg + "'";
       return result;

@@ -13,7 +13,9 @@
 #include "commands/WindowCommands.h"
 #include "editor/EditorState.h"
 #include "files/Rescue.h"
+#include "files/RescueIndex.h"
 #include "platform/FileServices.h"
+#include "platform/StandardInput.h"
 #include "platform/SystemClipboard.h"
 #include "platform/TerminalConsole.h"
 
@@ -32,15 +34,41 @@ int main(int argc, char** argv) {
     std::fputs(pellomar::UsageText(), stdout);
     return 0;
   }
+  if (line.rescued) {
+    std::setlocale(LC_ALL, "");
+    pellomar::PosixFileServices files;
+    const std::string directory = pellomar::DefaultRescueDirectory(files);
+    if (directory.empty()) {
+      std::fputs("pellomar: no home directory, so no rescue directory\n", stderr);
+      return 1;
+    }
+    std::fputs(pellomar::RescuedTextsReport(pellomar::ListRescuedTexts(files, directory), directory)
+                   .c_str(),
+               stdout);
+    return 0;
+  }
 
   std::setlocale(LC_ALL, "");
   std::string error;
+  // "-": standard input is read to its end first; the keys then come from
+  // the terminal.
+  std::string standardInput;
+  bool standardInputCut = false;
+  if (line.standardInput) {
+    std::string readError;
+    standardInputCut = !pellomar::ReadAllStandardInput(standardInput, readError);
+    if (!pellomar::TakeKeysFromTerminal(error)) {
+      std::fprintf(stderr, "pellomar: %s\n", error.c_str());
+      return 1;
+    }
+  }
   std::unique_ptr<pellomar::TerminalConsole> terminal = pellomar::TerminalConsole::Open(error);
   if (!terminal) {
     std::fprintf(stderr, "pellomar: %s\n", error.c_str());
     return 1;
   }
   int status = 0, signal = 0, rescued = 0, unrescued = 0;
+  bool refused = false;
   std::string rescueDirectory;
   try {
     pellomar::PosixFileServices files;
@@ -50,6 +78,8 @@ int main(int argc, char** argv) {
     pellomar::EditorState ed(*terminal, &files, options);
     pellomar::SystemClipboard clipboard(pellomar::ClipboardEnvironment::OfProcess());
     ed.clipboard = &clipboard;
+    ed.StandardInputText.swap(standardInput);
+    ed.StandardInputCut = standardInputCut;
     pellomar::CrashRescue crashRescue(ed);
     if (!pellomar::StartUp(ed, args)) {
       terminal->Close();
@@ -62,6 +92,7 @@ int main(int argc, char** argv) {
     signal = ed.TerminationSignal;
     rescued = ed.RescuedTexts;
     unrescued = ed.UnrescuedTexts;
+    refused = ed.RescueDirectoryRefused;
   } catch (const std::exception& e) {
     terminal->Close();
     std::fprintf(stderr, "pellomar: %s\n", e.what());
@@ -74,6 +105,10 @@ int main(int argc, char** argv) {
   if (rescued > 0) {
     std::fprintf(stderr, "pellomar: %d modified text%s rescued in %s\n", rescued,
                  rescued == 1 ? "" : "s", rescueDirectory.c_str());
+  }
+  if (refused) {
+    std::fprintf(stderr, "pellomar: %s is no directory of the user's own\n",
+                 rescueDirectory.c_str());
   }
   if (unrescued > 0) {
     std::fprintf(stderr, "pellomar: %d modified text%s could not be rescued\n", unrescued,

@@ -8,6 +8,7 @@
 #include "app/KeyTable.h"
 #include "app/ScreenSize.h"
 #include "files/Rescue.h"
+#include "files/UnfinishedSave.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "screen/Background.h"
@@ -108,8 +109,12 @@ void ShowNotices(EditorState& ed, bool idle) {
     PromptMessage(ed.screen, ed.Notice);
     ed.Notice.clear();
   } else if (idle && !ed.RescueNoticeTaken && PromptLineFree(ed.screen)) {
-    ed.RescueNoticeTaken = true;
-    std::string notice = TakeRescueNotice(ed);
+    // Saves that did not end first, one at each look, then the rescues.
+    std::string notice = TakeUnfinishedSaveNotice(ed);
+    if (notice.empty()) {
+      ed.RescueNoticeTaken = true;
+      notice = TakeRescueNotice(ed);
+    }
     if (!notice.empty()) PromptMessage(ed.screen, notice);
   }
 }
@@ -143,12 +148,16 @@ bool MainLoopStep(EditorState& ed) {
   bool keyWaiting = PollKeyboard(ed.input);
   EndAbortBetweenCommands(ed);
   if (keyWaiting) {
+    ed.CommandUnderway = 1;
     HandleKey(ed);
+    ed.CommandUnderway = 0;
     ShowNotices(ed, false);
     return true;
   }
   if (PasteWaiting(ed.input)) {
+    ed.CommandUnderway = 1;
     DispatchPaste(ed, ed.console.TakePaste());
+    ed.CommandUnderway = 0;
     ShowNotices(ed, false);
     return true;
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,11 +35,13 @@ struct EditorOptions {
 };
 
 // A file named on the command line, and where it is to open: line (and
-// column) 0 when not given.
+// column) 0 when not given. standardInput: "-", the text read from standard
+// input (EditorState::StandardInputText), in a window of no file.
 struct StartFile {
   std::string name;
   int32_t line = 0;
   int col = 0;
+  bool standardInput = false;
 };
 
 struct EditorState {
@@ -79,10 +82,17 @@ struct EditorState {
   // start-up stuffed takes the first.
   std::deque<StartFile> StartFiles;
   bool UnopenedFilesNotice = false;  // more files were named than can be opened
+  // What standard input gave for "-" on the command line, until its window
+  // takes it, and whether reading it failed before its end.
+  std::string StandardInputText;
+  bool StandardInputCut = false;
   // A notice for the prompt line, shown once the command that left it is
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.
   std::string Notice;
+  // The files whose folders were looked at for leftover temporary files of
+  // ended saves in this run (files/TextWriter.h): once for each file.
+  std::vector<std::string> SweptTemporaries;
 
   // Ending on a signal (files/Rescue.h): the rescue directory, the signal
   // that ended the editor (0 = none), how many modified texts were rescued
@@ -92,7 +102,11 @@ struct EditorState {
   int TerminationSignal = 0;
   int RescuedTexts = 0;
   int UnrescuedTexts = 0;
+  bool RescueDirectoryRefused = false;  // a link, or a directory of another user
   bool RescueNoticeTaken = false;
+  // Set while a key or a paste is being carried out, which may leave a text
+  // half-way through a change: a crash rescue taken then says so.
+  volatile std::sig_atomic_t CommandUnderway = 0;
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;

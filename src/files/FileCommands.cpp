@@ -86,6 +86,20 @@ void NoticeNotWholeFile(EditorState& ed) {
   ed.Notice = MessageText(MessageCode::NotWholeFile);
 }
 
+// The text standard input gave, in the new window: a text of no file, new
+// and modified, so that closing it asks and a save asks for a name.
+void OpenStandardInput(EditorState& ed) {
+  EditWindow* w = ed.text.CurrentWindow;
+  w->fileName = NoFileName;
+  ed.screen.RedisplayInterruptible = false;
+  RedrawAllWindows(ed.screen);
+  const bool whole = ReadBytesIntoText(ed, ed.StandardInputText) && !ed.StandardInputCut;
+  std::string().swap(ed.StandardInputText);
+  w->partialText = !whole;
+  w->modified = true;
+  if (!whole && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
+}
+
 }  // namespace
 
 void OpenFileInWindow(EditorState& ed, const std::string& typed) {
@@ -113,11 +127,17 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     }
   }
   uint16_t status = 1;
+  bool readOnly = false;
   if (named && ed.files != nullptr) {
-    // A text is opened to be written back: a file that may only be read is
-    // refused like one that cannot be read at all.
+    // A text is opened to be written back; a file that may be read but not
+    // written opens all the same, and says so.
     FileHandle file = ed.files->Open(name);
     status = IoStatus(ed);
+    if (status == IoAccessDenied) {
+      file = ed.files->OpenForReading(name);
+      status = IoStatus(ed);
+      readOnly = status == 0;
+    }
     if ((status >> 8) != 0) {
       ReportError(ed.input, MessageCode::DeviceNotReady);
       return;
@@ -132,6 +152,9 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     ed.screen.RedisplayInterruptible = false;
     RedrawAllWindows(ed.screen);
     if (!ReadFileIntoText(ed, name, false) && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
+    if (readOnly && ed.Notice.empty() && !ed.input.ErrorShown) {
+      ed.Notice = MessageText(MessageCode::ReadOnlyFile);
+    }
   } else {
     // Only a name that is not there yet is a new file; one that is there but
     // cannot be read and written is refused, and never made anew.
@@ -195,10 +218,14 @@ void OpenCommand(EditorState& ed) {
     ed.StartFiles.clear();
     return;
   }
-  std::string name = startFile ? GivenFileName(ed, given.name, ed.settings.defaultExtension, false,
-                                               ed.LastOpenName)
-                               : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
-  OpenFileInWindow(ed, name);
+  if (startFile && given.standardInput) {
+    OpenStandardInput(ed);
+  } else {
+    std::string name = startFile ? GivenFileName(ed, given.name, ed.settings.defaultExtension,
+                                                 false, ed.LastOpenName)
+                                 : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
+    OpenFileInWindow(ed, name);
+  }
   if (ed.input.ErrorShown) {
     // The error box dropped the keys of the files after it: they are not
     // opened either.

@@ -1,6 +1,7 @@
 #include "files/FileNames.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "files/IoStatus.h"
 #include "input/Messages.h"
@@ -39,6 +40,24 @@ std::string Refuse(EditorState& ed, MessageCode message) {
   return std::string();
 }
 
+// The bytes of a name edited in the field: offered is the remembered name's
+// bytes, each shown as the PC character of its value (a name that is no
+// UTF-8 of PC characters), and edited what the field gave back. The
+// characters before and after the edit keep the bytes they were; only the
+// characters typed become UTF-8.
+std::string KeepUneditedBytes(const std::string& offered, const std::string& edited) {
+  std::size_t head = 0;
+  while (head < offered.size() && head < edited.size() && offered[head] == edited[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < offered.size() - head && tail < edited.size() - head &&
+         offered[offered.size() - 1 - tail] == edited[edited.size() - 1 - tail]) {
+    ++tail;
+  }
+  return offered.substr(0, head) +
+         Utf8FromPcText(std::string_view(edited).substr(head, edited.size() - head - tail)) +
+         offered.substr(offered.size() - tail);
+}
+
 // The name made absolute, with the default extension unless keepAsTyped; the
 // remembered name becomes it.
 std::string Complete(EditorState& ed, std::string name, const std::string& extension,
@@ -68,12 +87,12 @@ std::string AskFileName(EditorState& ed, const std::string& prompt, const std::s
   if (report.overflowed) return Refuse(ed, MessageCode::FileNameTooLong);
   if (report.unshown) return Refuse(ed, MessageCode::FileNameNotShown);
   // The name in the file system's bytes: an offered name taken as it is
-  // keeps its own.
+  // keeps its own, and so do the characters of it an edit left alone.
   std::string name = s;
   if (s == offered) {
     name = remembered;
   } else if (ed.console.Utf8Locale()) {
-    name = Utf8FromPcText(s);
+    name = offered == remembered ? KeepUneditedBytes(remembered, s) : Utf8FromPcText(s);
   }
   return Complete(ed, name, extension, keepAsTyped, remembered);
 }

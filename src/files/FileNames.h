@@ -30,7 +30,9 @@ inline constexpr int FileNameFieldWidth = 66;
 //
 // A name is the file system's bytes: under a UTF-8 locale the PC characters
 // typed are turned into UTF-8 (each one of the upper half into its glyph;
-// control codes typed with Ctrl-P stay the bytes they are). A name that
+// control codes typed with Ctrl-P stay the bytes they are), while the
+// characters of an offered name that an edit left alone keep their own bytes
+// (a name that is not UTF-8 shows each byte as a PC character). A name that
 // cannot be used as it was typed is never cut or changed: a character refused
 // by the full field ("  File name too long") or one the PC set lacks ("  File
 // name has a character that cannot be shown") gives the error box and "",

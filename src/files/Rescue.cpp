@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "files/IoStatus.h"
+#include "files/RescueIndex.h"
 #include "files/TextBytes.h"
+#include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
 #include "input/Messages.h"
 #include "platform/FileServices.h"
@@ -22,6 +24,12 @@ namespace pellomar {
 namespace {
 
 constexpr char kRescueMark[] = ".unannounced";
+// A rescue file is written under this name (then ".PID") and takes its own
+// name only once it is whole.
+constexpr char kPartialStem[] = ".partial.";
+// The end of the name of a text rescued while a key or a paste was being
+// carried out: the text may be caught half-way through that change.
+constexpr char kMidEditMark[] = ".mid-edit";
 constexpr std::size_t kMaxNameLength = 100;  // of the text's file name in a rescue file's name
 constexpr int kMaxAttempts = 99;
 constexpr std::size_t kMaxTexts = std::tuple_size_v<decltype(TextStore::windowRecords)>;
@@ -90,14 +98,13 @@ class NameBuilder {
   bool fits_ = true;
 };
 
-// DIR/NAME.YYYYMMDD-HHMMSS.PID (-ATTEMPT from the second attempt on): NAME
-// the part of the text's file name after its last "/", at most
-// kMaxNameLength characters of it. The date of localSeconds (seconds since
-// the epoch, local time) is worked out by hand: a crash handler may not ask
-// the C library.
+// DIR/NAME.YYYYMMDD-HHMMSS.PID (-ATTEMPT from the second attempt on, and
+// ".mid-edit" after it when midEdit): NAME the part of the text's file name
+// after its last "/", at most kMaxNameLength characters of it. The date of localSeconds (seconds
+// since the epoch, local time) is worked out by hand: a crash handler may not ask the C library.
 std::size_t RescueFileName(char* out, std::size_t room, const char* directory,
                            std::size_t directoryLength, const std::string& fileName,
-                           int64_t localSeconds, int pid, int attempt) {
+                           int64_t localSeconds, int pid, int attempt, bool midEdit) {
   const char* name = fileName.data();
   std::size_t length = fileName.size();
   for (std::size_t i = length; i > 0; --i) {
@@ -149,7 +156,69 @@ std::size_t RescueFileName(char* out, std::size_t room, const char* directory,
     b.Add("-", 1);
     b.AddNumber(static_cast<uint64_t>(attempt), 1);
   }
+  if (midEdit) b.Add(kMidEditMark, sizeof kMidEditMark - 1);
   return b.Finish();
+}
+
+// DIR/.partial.PID, where a rescue file is written before it is named.
+std::size_t PartialFileName(char* out, std::size_t room, const char* directory,
+                            std::size_t directoryLength, int pid) {
+  NameBuilder b(out, room);
+  b.Add(directory, directoryLength);
+  b.Add("/", 1);
+  b.Add(kPartialStem, sizeof kPartialStem - 1);
+  b.AddNumber(static_cast<uint64_t>(pid), 1);
+  return b.Finish();
+}
+
+// Where the rescue of a text starts and what the walk must come to, from
+// what the store records of the text. Calls nothing, so that a crash handler
+// may use it: the line the cursor was on may be gone (an edit under way),
+// and a damaged line list must not be walked for ever.
+struct TextWalk {
+  const TextLine* first = nullptr;  // none: nothing to rescue from
+  const TextLine* last = nullptr;   // none: not known
+  std::size_t lines = 0;            // 0: not known
+  std::size_t bound = 0;            // the most lines the walk takes
+};
+
+TextWalk PlanWalk(const TextStore& store, const EditWindow* w) {
+  TextWalk walk;
+  // No text holds more lines than the heap has room for records.
+  const std::size_t most = store.heap.Used() / sizeof(TextLine) + 1;
+  for (const TextRecord& record : store.textRecords) {
+    if (record.textId != w->textId) continue;
+    walk.first = record.first;
+    walk.last = record.last;
+    if (record.lineCount > 0) walk.lines = static_cast<std::size_t>(record.lineCount);
+  }
+  if (walk.first == nullptr) {
+    // Not recorded: back from the window's top line to the text's first.
+    const TextLine* line = w->topLine;
+    for (std::size_t steps = 0; line != nullptr && line->prev() != nullptr; ++steps) {
+      if (steps == most) return TextWalk{};
+      line = line->prev();
+    }
+    walk.first = line;
+  }
+  walk.bound = walk.lines != 0 && walk.lines < most ? walk.lines : most;
+  return walk;
+}
+
+// Hands the text to sink as a save would write it; true only when that was
+// the whole text: the walk came to the text's end, at the last line and
+// after as many lines as the store records.
+template <typename Sink>
+bool ProduceRescuedText(Sink& sink, const TextWalk& walk, bool lfText, bool finalLineEnd) {
+  if (walk.first == nullptr) return false;
+  std::size_t walked = 0;
+  const TextLine* last = nullptr;
+  if (!ProduceTextBytes(sink, walk.first, lfText, finalLineEnd, false, walk.bound, walked, last)) {
+    return false;
+  }
+  if (walk.last != nullptr && last != walk.last) return false;
+  if (walk.lines != 0 && walked != walk.lines) return false;
+  return sink.Finish();
 }
 
 std::string WithoutFinalSlash(std::string path) {
@@ -169,23 +238,21 @@ struct ServicesWriter {
 
 bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int pid) {
   FileServices& files = *ed.files;
-  char name[kPathRoom];
-  FileHandle file = NoFile;
-  for (int attempt = 1; attempt <= kMaxAttempts && file == NoFile; ++attempt) {
-    if (RescueFileName(name, sizeof name, ed.RescueDirectory.data(), ed.RescueDirectory.size(),
-                       w->fileName, localSeconds, pid, attempt) == 0) {
-      return false;
-    }
-    file = files.CreateExclusive(name, 0600);
-    const uint16_t status = IoStatus(ed);
-    if (file == NoFile && status != IoAccessDenied) return false;  // not a name taken
+  const TextWalk walk = PlanWalk(ed.text, w);
+  if (walk.first == nullptr) return false;
+  char partial[kPathRoom];
+  if (PartialFileName(partial, sizeof partial, ed.RescueDirectory.data(), ed.RescueDirectory.size(),
+                      pid) == 0) {
+    return false;
   }
-  if (file == NoFile) return false;
+  // One left by an earlier process of this id is no one's any more.
+  files.Erase(partial);
+  IoStatus(ed);
+  FileHandle file = files.CreateExclusive(partial, 0600);
+  if (IoStatus(ed) != 0 || file == NoFile) return false;
   std::vector<uint8_t> buffer(FileChunkSize);
   BufferedBytes<ServicesWriter> sink(buffer.data(), buffer.size(), ServicesWriter{&files, file});
-  bool whole =
-      ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, w->lfFinalLineEnd, false) &&
-      sink.Finish();
+  bool whole = ProduceRescuedText(sink, walk, w->lfLineEnds, w->lfFinalLineEnd);
   IoStatus(ed);
   if (whole) {
     files.Sync(file);
@@ -193,11 +260,28 @@ bool RescueText(EditorState& ed, const EditWindow* w, int64_t localSeconds, int 
   }
   files.Close(file);
   if (IoStatus(ed) != 0) whole = false;
-  if (!whole) {
-    files.Erase(name);
+  // Only a whole text takes a rescue file's name.
+  char name[kPathRoom];
+  bool named = false;
+  for (int attempt = 1; whole && !named && attempt <= kMaxAttempts; ++attempt) {
+    if (RescueFileName(name, sizeof name, ed.RescueDirectory.data(), ed.RescueDirectory.size(),
+                       w->fileName, localSeconds, pid, attempt, false) == 0) {
+      break;
+    }
+    const bool taken = files.Exists(name);
     IoStatus(ed);
+    if (taken) continue;
+    files.Rename(partial, name);
+    named = IoStatus(ed) == 0;
+    if (!named) break;
   }
-  return whole;
+  if (!named) {
+    files.Erase(partial);
+    IoStatus(ed);
+  } else {
+    WriteRescueIndex(files, name, w->fileName, signal_safe::SecondsNow());
+  }
+  return named;
 }
 
 // The state of the crash rescue: the one global of the files code (see the
@@ -211,6 +295,7 @@ struct CrashState {
   char temporary[kPathRoom] = {};
   volatile std::sig_atomic_t temporarySet = 0;
   char path[kPathRoom] = {};
+  char partial[kPathRoom] = {};
   uint8_t buffer[16384] = {};
 };
 CrashState g_crash;
@@ -238,33 +323,46 @@ void RescueOnCrash() {
   if (count == 0) return;
   std::memcpy(g_crash.path, g_crash.directory, g_crash.directoryLength + 1);
   if (!signal_safe::MakePrivateDirectory(g_crash.path)) {
+    if (errno == EPERM || errno == ELOOP || errno == ENOTDIR) {
+      WriteMessage("pellomar: ");
+      signal_safe::WriteAll(2, g_crash.directory, g_crash.directoryLength);
+      WriteMessage(" is no directory of the user's own\n");
+    }
     WriteMessage("pellomar: the modified texts could not be rescued\n");
     return;
   }
   const int64_t now = signal_safe::SecondsNow() + g_crash.timeOffset;
+  const bool midEdit = ed->CommandUnderway != 0;
   int rescued = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const EditWindow* w = texts[i];
-    int fd = -1;
-    for (int attempt = 1; attempt <= kMaxAttempts && fd < 0; ++attempt) {
-      if (RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
-                         g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt) == 0) {
-        break;
-      }
-      fd = signal_safe::CreateExclusive(g_crash.path, 0600);
-      if (fd < 0 && errno != EEXIST) break;
-    }
+    const TextWalk walk = PlanWalk(ed->text, w);
+    if (walk.first == nullptr) continue;
+    signal_safe::Erase(g_crash.partial);
+    int fd = signal_safe::CreateExclusive(g_crash.partial, 0600);
     if (fd < 0) continue;
     BufferedBytes<CrashWriter> sink(g_crash.buffer, sizeof g_crash.buffer, CrashWriter{fd});
-    bool whole =
-        ProduceTextBytes(sink, FirstLineOf(w->curLine), w->lfLineEnds, w->lfFinalLineEnd, false) &&
-        sink.Finish();
+    bool whole = ProduceRescuedText(sink, walk, w->lfLineEnds, w->lfFinalLineEnd);
     whole = whole && signal_safe::Sync(fd);
     signal_safe::Close(fd);
-    if (whole) {
+    // Only a whole text takes a rescue file's name.
+    bool named = false;
+    std::size_t length = 0;
+    for (int attempt = 1; whole && !named && attempt <= kMaxAttempts; ++attempt) {
+      length =
+          RescueFileName(g_crash.path, sizeof g_crash.path, g_crash.directory,
+                         g_crash.directoryLength, w->fileName, now, g_crash.pid, attempt, midEdit);
+      if (length == 0) break;
+      const int result = signal_safe::NameAnew(g_crash.partial, g_crash.path);
+      named = result == 0;
+      if (!named && result != EEXIST) break;
+    }
+    if (named) {
       ++rescued;
+      WriteRescueIndexOnCrash(g_crash.path, sizeof g_crash.path, length, w->fileName,
+                              now - g_crash.timeOffset);
     } else {
-      signal_safe::Erase(g_crash.path);
+      signal_safe::Erase(g_crash.partial);
     }
   }
   if (rescued > 0) {
@@ -309,7 +407,9 @@ void RescueModifiedTexts(EditorState& ed) {
   if (ed.files == nullptr || ed.RescueDirectory.empty()) return;
   FileServices& files = *ed.files;
   files.MakePrivateDirectory(ed.RescueDirectory);
-  if (IoStatus(ed) != 0) return;
+  const uint16_t status = IoStatus(ed);
+  ed.RescueDirectoryRefused = status == IoAccessDenied;
+  if (status != 0) return;
   const int64_t now = signal_safe::SecondsNow() + LocalTimeOffset();
   const int pid = signal_safe::ProcessId();
   for (std::size_t i = 0; i < count; ++i) {
@@ -337,8 +437,12 @@ std::string TakeRescueNotice(EditorState& ed) {
   files.Erase(mark);
   IoStatus(ed);
   std::size_t count = 0;
+  // The mark, a partial file left by a rescue cut short, the indexes and the
+  // record of a save cut short are no rescued texts.
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (entry != kRescueMark) ++count;
+    if (!entry.starts_with(".") && !IsRescueIndexName(entry) && !IsUnfinishedSaveRecord(entry)) {
+      ++count;
+    }
   }
   IoStatus(ed);
   if (count == 0) return std::string();
@@ -349,7 +453,8 @@ std::string TakeRescueNotice(EditorState& ed) {
     shown = "~" + shown.substr(home.size());
   }
   return " " + std::to_string(count) +
-         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) + shown;
+         MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) +
+         shown + MessageText(MessageCode::RescuedListedBy);
 }
 
 CrashRescue::CrashRescue(const EditorState& ed) {
@@ -361,6 +466,10 @@ CrashRescue::CrashRescue(const EditorState& ed) {
   if (directory.empty() || directory.size() + kMaxNameLength + 64 >= kPathRoom) return;
   std::memcpy(g_crash.directory, directory.c_str(), directory.size() + 1);
   g_crash.directoryLength = directory.size();
+  if (PartialFileName(g_crash.partial, sizeof g_crash.partial, g_crash.directory,
+                      g_crash.directoryLength, g_crash.pid) == 0) {
+    return;
+  }
   g_crash.ed = &ed;
   SetCrashRescue(RescueOnCrash);
 }

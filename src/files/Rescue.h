@@ -7,10 +7,22 @@
 // by its name (nor a symbolic link), named after the text's file name, the
 // local time and the process id (NAME.YYYYMMDD-HHMMSS.PID, with -2, -3 and
 // so on after it when that name is taken), and holds exactly the bytes a
-// save would write. A rescue also leaves a mark in the directory; the next
-// start of the editor that finds it says on the prompt line how many rescued
-// texts the directory holds and where, and takes the mark away, so that the
-// notice is given once after each rescue.
+// save would write; beside it NAME.index records the text's full file name
+// and the time (files/RescueIndex.h), for `pellomar --rescued` to list. A
+// text is walked from the first line its record knows, no further than the
+// number of lines it records (or the heap could hold), and counts as
+// rescued only when the walk came to its last line: a text that cannot be
+// written whole leaves no file. Each file is written as .partial.PID in the
+// directory and takes its name only once it is whole and synced, so that a
+// rescue cut short (a second crash, kill -9) never leaves a part of a text
+// under a rescue file's name. A crash that comes while a key or a paste is
+// being carried out (EditorState::CommandUnderway) may find a text half-way
+// through a change: its files' names end with ".mid-edit". A rescue also
+// leaves a mark in the directory; the next start of the editor that finds it
+// says on the prompt line how many rescued texts the directory holds and
+// where, and that `pellomar --rescued` lists them, and takes the mark away,
+// so that the notice is given once after each rescue (names beginning with
+// "." are not counted).
 //
 // A termination signal is rescued by the main loop between two commands
 // (RescueModifiedTexts). A crash cannot wait: the crash handler writes the

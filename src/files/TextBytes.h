@@ -40,8 +40,9 @@ void AppendEndMark(Sink& sink, bool lfText, bool device) {
 // without its trailing blanks, the text's line ends between the lines (LF for
 // an LF text, else CR LF) and, for a CR LF text not written to a device, the
 // end mark 1Ah after the last. The sink has `bool ok() const` (false stops
-// the walk) and `void Append(const uint8_t*, std::size_t)`. True when all of
-// it was taken.
+// the walk) and `void Append(const uint8_t*, std::size_t)`. At most maxLines
+// lines are walked; walked receives how many were and last the last of them.
+// True when all of it was taken and the walk came to the text's end.
 //
 // An LF text is written as it was read where it was not changed: a line
 // whose characters are as read keeps the trailing blanks it was read with,
@@ -50,11 +51,15 @@ void AppendEndMark(Sink& sink, bool lfText, bool device) {
 // last line end then not being written.
 template <typename Sink>
 bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool finalLineEnd,
-                      bool device) {
+                      bool device, std::size_t maxLines, std::size_t& walked,
+                      const TextLine*& last) {
   static constexpr uint8_t kBlanks[16] = {
       BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar,
       BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar, BlankChar};
+  walked = 0;
+  last = nullptr;
   for (const TextLine* line = first; line != nullptr && sink.ok();) {
+    if (walked == maxLines) return false;  // the lines go on past the bound
     const int n = LineLength(line);
     if (n > 0) sink.Append(line->text() + 1, static_cast<std::size_t>(n));
     int kept = lfText ? line->ReadLength() - n : 0;
@@ -62,11 +67,18 @@ bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool final
     for (; kept > 0; kept -= static_cast<int>(sizeof kBlanks)) {
       sink.Append(kBlanks, std::min(static_cast<std::size_t>(kept), sizeof kBlanks));
     }
+    last = line;
+    ++walked;
     const TextLine* next = line->next();
     if (next != nullptr) {
       const bool emptyLast =
           next->next() == nullptr && LineLength(next) == 0 && next->ReadLength() == 0;
-      if (lfText && !finalLineEnd && emptyLast) break;
+      if (lfText && !finalLineEnd && emptyLast) {
+        // The text's last line, walked without a byte.
+        last = next;
+        ++walked;
+        break;
+      }
       AppendLineEnd(sink, lfText);
     } else if (lfText && finalLineEnd && written) {
       AppendLineEnd(sink, lfText);
@@ -75,6 +87,14 @@ bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool final
   }
   AppendEndMark(sink, lfText, device);
   return sink.ok();
+}
+
+template <typename Sink>
+bool ProduceTextBytes(Sink& sink, const TextLine* first, bool lfText, bool finalLineEnd,
+                      bool device) {
+  std::size_t walked = 0;
+  const TextLine* last = nullptr;
+  return ProduceTextBytes(sink, first, lfText, finalLineEnd, device, SIZE_MAX, walked, last);
 }
 
 // Hands the block to sink as ProduceTextBytes hands a text: its first line

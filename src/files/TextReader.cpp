@@ -438,9 +438,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     identity = ed.files->Facts(name).identity;
     IoStatus(ed);
   }
-  // Opened for reading and writing, as every file a text comes from: a
-  // read-only file is refused.
-  FileHandle file = ed.files->Open(name);
+  // A file that may be read but not written is read all the same.
+  FileHandle file = ed.files->OpenForReading(name);
   if (ReportIoStatus(ed)) return true;
   const bool device = ed.files->HandleIsDevice(file);
   IoStatus(ed);
@@ -482,6 +481,36 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (insertAtCursor && device && !inserted && !ed.input.ErrorShown) {
     ReportError(ed.input, MessageCode::CannotReadDevice);
   }
+  return whole;
+}
+
+bool ReadBytesIntoText(EditorState& ed, std::string_view bytes) {
+  EditWindow* w = ed.text.CurrentWindow;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const bool lf = IsLfText(data, std::min(bytes.size(), LineEndProbeSize));
+  std::size_t count = bytes.size();
+  bool afterMark = false;
+  if (!lf) {
+    // A CR LF text ends at its end mark.
+    const void* mark = std::memchr(data, EndOfFileMark, count);
+    if (mark != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - data);
+      afterMark = at + 1 < count;
+      count = at;
+    }
+  }
+  bool whole = true;
+  bool finalLineEnd = true;
+  CutIntoText(ed, false, true, [&](LineCutter& cutter) {
+    cutter.SetLineEnds(lf ? LineEnds::Lf : LineEnds::CrLf);
+    if (lf) cutter.KeepReadLengths();
+    cutter.Feed(data, count, true);
+    whole = !cutter.stopped() && !cutter.cutLine() && !afterMark;
+    finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
+  });
+  w->lfLineEnds = lf;
+  w->lfFinalLineEnd = finalLineEnd;
+  w->partialText = !whole;
   return whole;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/EditorState.h"
 
@@ -48,6 +49,13 @@ bool IsLfText(const uint8_t* bytes, std::size_t count);
 // the text remembers this (`partialText`) and the file's identity as it was
 // before the read.
 bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
+
+// Bytes given whole (standard input) read into the current window's text as
+// ReadFileIntoText reads a file in open mode: the line ends and the end mark
+// of a CR LF text as for a file. False when the text did not take all of
+// them (a shortage of memory, a line cut at 998, bytes after the end mark);
+// the text then remembers it (`partialText`).
+bool ReadBytesIntoText(EditorState& ed, std::string_view bytes);
 
 // A paste into the text, inserted at the cursor as a file read into the text
 // is, but cut at every CR, LF and CR LF (every other byte, a tab or a control

@@ -8,6 +8,7 @@
 #include "files/IoStatus.h"
 #include "files/Rescue.h"
 #include "files/TextBytes.h"
+#include "files/UnfinishedSave.h"
 #include "files/WorkBuffer.h"
 #include "input/Keyboard.h"
 #include "input/Messages.h"
@@ -36,8 +37,6 @@ class Output {
   }
 
   bool ok() const { return bytes_.ok(); }
-  // Bytes written to the file so far.
-  uint64_t written() const { return written_; }
   void Append(const uint8_t* bytes, std::size_t count) { bytes_.Append(bytes, count); }
   // Writes what is left; true when everything was written.
   bool Finish() { return bytes_.Finish(); }
@@ -52,7 +51,6 @@ class Output {
 
   bool Write(const uint8_t* bytes, std::size_t count, bool final) {
     std::size_t written = ed_.files->Write(file_, bytes, count);
-    written_ += written;
     if (ReportIoStatus(ed_)) return false;
     if (written < count) {
       ReportError(ed_.input, MessageCode::DiskWriteErrorOccurred);
@@ -76,7 +74,6 @@ class Output {
   bool poll_;
   std::vector<uint8_t> buffer_;
   BufferedBytes<Writer> bytes_;
-  uint64_t written_ = 0;
 };
 
 // What goes into a file: called with the output and whether the file is a
@@ -85,18 +82,14 @@ using Producer = std::function<bool(Output&, bool device)>;
 
 enum class WriteResult { Failed, ToDevice, ToFile };
 
-// Writes the output of produce into the open file, cuts the file to it
-// (truncate), flushes it to the disk (but a device) and closes the file. True
-// when all of it went out; false after an error box or the abort key.
-bool FillAndClose(EditorState& ed, FileHandle file, bool device, bool poll, bool truncate,
+// Writes the output of produce into the open file, flushes it to the disk
+// (but a device) and closes the file. True when all of it went out; false
+// after an error box or the abort key.
+bool FillAndClose(EditorState& ed, FileHandle file, bool device, bool poll,
                   const Producer& produce) {
   FileServices& files = *ed.files;
   Output out(ed, file, poll);
   bool complete = produce(out, device) && out.Finish();
-  if (complete && truncate) {
-    files.Truncate(file, out.written());
-    complete = !ReportIoStatus(ed);
-  }
   if (complete && !device) {
     files.Sync(file);
     complete = !ReportIoStatus(ed);
@@ -119,9 +112,13 @@ void DropTemporary(EditorState& ed, const std::string& temp) {
   ForgetTemporary();
 }
 
-// The temporary files that saves of path left beside it in processes that
-// have ended (killed before they could remove them) go.
+// The temporary files that saves of path on this machine left beside it in
+// processes that have ended (killed before they could remove them) go. The
+// folder is listed the first time path is saved in a run, not on every save.
 void RemoveStaleTemporaries(EditorState& ed, const std::string& path) {
+  std::vector<std::string>& swept = ed.SweptTemporaries;
+  if (std::find(swept.begin(), swept.end(), path) != swept.end()) return;
+  swept.push_back(path);
   FileServices& files = *ed.files;
   const std::string directory = DirectoryOf(path);
   for (const std::string& entry : files.ListDirectory(directory)) {
@@ -136,14 +133,33 @@ void RemoveStaleTemporaries(EditorState& ed, const std::string& path) {
 
 // The new file of a save takes the old one's owner and group where the
 // process may give them (a change it may not make is no failure), and its
-// permission bits again, which a change of owner may have cut.
-void KeepOwner(EditorState& ed, FileHandle file, const FileFacts& old) {
-  if (!old.identity.exists) return;
-  ed.files->SetOwner(file, old.owner, old.group);
-  IoStatus(ed);
+// permission bits again, which a change of owner may have cut. True when
+// the new file has the old one's owner and group.
+bool KeepOwner(EditorState& ed, FileHandle file, const FileFacts& old) {
+  if (!old.identity.exists) return true;
+  bool kept = ed.files->SetOwner(file, old.owner, old.group);
+  if (IoStatus(ed) != 0) kept = false;
   if ((old.mode & 07000) != 0) {
     ed.files->SetPermissionBits(file, old.mode);
     IoStatus(ed);
+  }
+  return kept;
+}
+
+// Copies what is left to read of from into to. False after an error box.
+bool CopyBytes(EditorState& ed, FileHandle from, FileHandle to) {
+  FileServices& files = *ed.files;
+  std::vector<uint8_t> chunk(FileChunkSize);
+  for (;;) {
+    std::size_t got = files.Read(from, chunk.data(), chunk.size());
+    if (ReportIoStatus(ed)) return false;
+    if (got == 0) return true;
+    std::size_t put = files.Write(to, chunk.data(), got);
+    if (ReportIoStatus(ed)) return false;
+    if (put < got) {
+      ReportError(ed.input, MessageCode::DiskWriteErrorOccurred);
+      return false;
+    }
   }
 }
 
@@ -162,28 +178,8 @@ bool CopyToBackup(EditorState& ed, const std::string& path, const std::string& b
     ReportError(ed.input, MessageCode::CannotCreateBackup);
     return false;
   }
-  NoteTemporary(temp);
   KeepOwner(ed, to, facts);
-  std::vector<uint8_t> chunk(FileChunkSize);
-  bool copied = true;
-  for (;;) {
-    std::size_t got = files.Read(from, chunk.data(), chunk.size());
-    if (ReportIoStatus(ed)) {
-      copied = false;
-      break;
-    }
-    if (got == 0) break;
-    std::size_t put = files.Write(to, chunk.data(), got);
-    if (ReportIoStatus(ed)) {
-      copied = false;
-      break;
-    }
-    if (put < got) {
-      ReportError(ed.input, MessageCode::DiskWriteErrorOccurred);
-      copied = false;
-      break;
-    }
-  }
+  bool copied = CopyBytes(ed, from, to);
   files.Close(from);
   IoStatus(ed);
   if (copied) {
@@ -200,41 +196,120 @@ bool CopyToBackup(EditorState& ed, const std::string& path, const std::string& b
     }
   }
   if (!copied) {
-    DropTemporary(ed, temp);
-    return false;
+    files.Erase(temp);
+    IoStatus(ed);
   }
-  ForgetTemporary();
-  return true;
+  return copied;
 }
 
-// Writes a file that has other names (hard links) where it is, so that every
-// name keeps it: the backup is made as a copy, then the new contents go over
-// the old ones, are flushed to the disk, and the file is cut to their size.
-// The keyboard is not looked at once the file is being written over: a stop
-// half-way would leave neither the old contents nor the new.
-WriteResult RewriteLinkedFile(EditorState& ed, const std::string& path, const FileFacts& facts,
-                              bool backup, const Producer& produce) {
+// The old file at path becomes its backup while it keeps its name, so that
+// path names a whole file all the time: a second name of it (a hard link)
+// takes the backup's name, or, where the file system keeps no second names,
+// a copy does. False after an error box; the old backup is then as it was.
+bool MakeBackup(EditorState& ed, const std::string& path, const FileFacts& facts) {
   FileServices& files = *ed.files;
-  if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) return WriteResult::Failed;
-  FileHandle file = files.Open(path);
-  if (ReportIoStatus(ed)) return WriteResult::Failed;
-  if (!FillAndClose(ed, file, /*device=*/false, /*poll=*/false, /*truncate=*/true, produce)) {
+  const std::string backupName = BackupName(path);
+  // The second name is made apart and then replaces the old backup at once.
+  const std::string link =
+      TemporaryStem(path) + std::to_string(signal_safe::ProcessId()) + "-backup";
+  files.Erase(link);  // the leftover of an ended process of the same id
+  IoStatus(ed);
+  files.Link(path, link);
+  if (IoStatus(ed) != 0) return CopyToBackup(ed, path, backupName, facts);
+  files.Rename(link, backupName);
+  if (IoStatus(ed) == 0) return true;
+  files.Erase(link);
+  IoStatus(ed);
+  ReportError(ed.input, MessageCode::CannotCreateBackup);
+  return false;
+}
+
+// A temporary file for the new contents of path where none can be made
+// beside it: in the rescue directory, where only the user may look.
+FileHandle CreateTemporaryAside(EditorState& ed, const std::string& path, int mode,
+                                std::string& temp) {
+  if (ed.RescueDirectory.empty()) return NoFile;
+  FileServices& files = *ed.files;
+  files.MakePrivateDirectory(ed.RescueDirectory);
+  if (IoStatus(ed) != 0) return NoFile;
+  FileHandle file =
+      files.CreateTemporary(ed.RescueDirectory + "/" + FileNamePart(path), mode & 0700, temp);
+  return IoStatus(ed) == 0 ? file : NoFile;
+}
+
+// Writes the new contents, whole in the temporary file temp, over the file
+// at path where it is, so that every name of the file, its owner and its
+// group stay: the backup is made as a copy, the file is given room for the
+// new contents, which are then copied over the old ones, flushed to the disk,
+// and the file is cut to their size. Until they are, a record in the rescue
+// directory names temp: a copy that does not end (a crash, a kill, a power
+// cut, a failure half-way) leaves the whole text in temp, and the next
+// start names it. The keyboard is not looked at while the file is written
+// over: a stop half-way would leave neither the old contents nor the new.
+WriteResult CopyOver(EditorState& ed, const std::string& temp, const std::string& path,
+                     const FileFacts& facts, bool backup) {
+  FileServices& files = *ed.files;
+  if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) {
+    DropTemporary(ed, temp);
     return WriteResult::Failed;
   }
+  const uint64_t size = files.Facts(temp).identity.size;
+  if (ReportIoStatus(ed)) {
+    DropTemporary(ed, temp);
+    return WriteResult::Failed;
+  }
+  FileHandle from = files.OpenForReading(temp);
+  if (ReportIoStatus(ed)) {
+    DropTemporary(ed, temp);
+    return WriteResult::Failed;
+  }
+  FileHandle to = files.Open(path);
+  bool copied = !ReportIoStatus(ed);
+  if (copied) {
+    files.Reserve(to, size);
+    copied = !ReportIoStatus(ed);
+    if (!copied) {
+      files.Close(to);
+      IoStatus(ed);
+    }
+  }
+  if (!copied) {
+    files.Close(from);
+    IoStatus(ed);
+    DropTemporary(ed, temp);
+    return WriteResult::Failed;
+  }
+  // From here on the temporary file is kept should the copy not end.
+  ForgetTemporary();
+  const std::string record = NoteUnfinishedSave(ed, temp);
+  copied = CopyBytes(ed, from, to);
+  files.Close(from);
+  IoStatus(ed);
+  if (copied) {
+    files.Truncate(to, size);
+    copied = !ReportIoStatus(ed);
+  }
+  if (copied) {
+    files.Sync(to);
+    copied = !ReportIoStatus(ed);
+  }
+  files.Close(to);
+  if (ReportIoStatus(ed)) copied = false;
+  if (!copied) return WriteResult::Failed;
+  files.Erase(temp);
+  IoStatus(ed);
+  EndUnfinishedSave(ed, record);
   return WriteResult::ToFile;
 }
 
-// Writes straight into the named file (a device, or a file in a directory
-// where no new file can be made).
-WriteResult WriteInPlace(EditorState& ed, const std::string& path, bool device, bool poll,
-                         const Producer& produce) {
+// Writes straight into a device.
+WriteResult WriteToDevice(EditorState& ed, const std::string& path, bool poll,
+                          const Producer& produce) {
   FileServices& files = *ed.files;
   FileHandle file = files.Create(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  if (!FillAndClose(ed, file, device, poll, /*truncate=*/false, produce)) {
-    return WriteResult::Failed;
-  }
-  return device ? WriteResult::ToDevice : WriteResult::ToFile;
+  if (!FillAndClose(ed, file, /*device=*/true, poll, produce)) return WriteResult::Failed;
+  return WriteResult::ToDevice;
 }
 
 // Writes the output of produce to name, safely (see the header). backup: an
@@ -246,7 +321,7 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
   if (ReportIoStatus(ed)) return WriteResult::Failed;
   bool device = files.IsDevice(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
-  if (device) return WriteInPlace(ed, path, true, poll, produce);
+  if (device) return WriteToDevice(ed, path, poll, produce);
 
   bool exists = files.Exists(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
@@ -263,54 +338,51 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
   }
   const int mode = exists ? facts.mode : -1;
   bool makeBackup = backup && exists && !HasBackupExtension(path);
-  if (exists && facts.links > 1) return RewriteLinkedFile(ed, path, facts, makeBackup, produce);
+  // A file with other names (hard links) is written over where it is, so
+  // that every name keeps it; so is one whose owner or group the new file
+  // cannot take.
+  bool inPlace = exists && facts.links > 1;
 
   RemoveStaleTemporaries(ed, path);
   std::string temp;
   FileHandle file = files.CreateTemporary(path, mode, temp);
   uint16_t status = IoStatus(ed);
-  if (status != 0) {
-    if (exists && status == IoAccessDenied) {
-      // No new file can be made beside it: the file is written over where
-      // it is, which needs no backup, since none could be made there.
-      if (makeBackup) {
-        ReportError(ed.input, MessageCode::CannotCreateBackup);
-        return WriteResult::Failed;
-      }
-      return WriteInPlace(ed, path, false, poll, produce);
+  if (status != 0 && exists && status == IoAccessDenied) {
+    // No new file can be made beside it: a file due a backup cannot get one
+    // there; any other is written over where it is, from a temporary file
+    // made elsewhere.
+    if (makeBackup) {
+      ReportError(ed.input, MessageCode::CannotCreateBackup);
+      return WriteResult::Failed;
     }
-    ReportError(ed.input, IoStatusMessage(status));
+    file = CreateTemporaryAside(ed, path, mode, temp);
+    inPlace = true;
+  }
+  if (file == NoFile) {
+    ReportError(ed.input, status != 0 ? IoStatusMessage(status) : MessageCode::FileAccessDenied);
     return WriteResult::Failed;
   }
 
   NoteTemporary(temp);
-  KeepOwner(ed, file, facts);
-  if (!FillAndClose(ed, file, /*device=*/false, poll, /*truncate=*/false, produce)) {
+  if (!KeepOwner(ed, file, facts)) inPlace = true;
+  if (!FillAndClose(ed, file, /*device=*/false, poll, produce)) {
     DropTemporary(ed, temp);
     return WriteResult::Failed;
   }
+  if (inPlace) return CopyOver(ed, temp, path, facts, makeBackup);
 
-  std::string backupName;
-  if (makeBackup) {
-    backupName = BackupName(path);
-    files.Rename(path, backupName);
-    if (IoStatus(ed) != 0) {
-      DropTemporary(ed, temp);
-      ReportError(ed.input, MessageCode::CannotCreateBackup);
-      return WriteResult::Failed;
-    }
+  if (makeBackup && !MakeBackup(ed, path, facts)) {
+    DropTemporary(ed, temp);
+    return WriteResult::Failed;
   }
+  // A crash from here on leaves the new file whole under its temporary name.
+  ForgetTemporary();
   files.Rename(temp, path);
   if (ReportIoStatus(ed)) {
-    // The old file goes back to its name; the new one is given up.
-    if (makeBackup) {
-      files.Rename(backupName, path);
-      IoStatus(ed);
-    }
-    DropTemporary(ed, temp);
+    files.Erase(temp);
+    IoStatus(ed);
     return WriteResult::Failed;
   }
-  ForgetTemporary();
   files.SyncDirectory(DirectoryOf(path));
   IoStatus(ed);
   return WriteResult::ToFile;

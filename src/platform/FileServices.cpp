@@ -42,7 +42,8 @@ bool StatName(const std::string& name, struct stat& st) {
 
 // The longest part of a file's name that a temporary file's name takes, so
 // that the name with its prefix and suffix fits NAME_MAX.
-constexpr std::size_t kTemporaryBaseLength = 200;
+constexpr std::size_t kTemporaryBaseLength = 160;
+constexpr std::size_t kHostNameLength = 64;
 constexpr const char kTemporaryTag[] = ".pellomar-";
 
 }  // namespace
@@ -52,7 +53,19 @@ std::string TemporaryStem(const std::string& beside) {
   std::string base = beside.substr(directory.size());
   if (base.empty()) base = "file";
   if (base.size() > kTemporaryBaseLength) base.resize(kTemporaryBaseLength);
-  return directory + "." + base + kTemporaryTag;
+  return directory + "." + base + kTemporaryTag + HostName() + "-";
+}
+
+std::string HostName() {
+  char buffer[256] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0 || buffer[0] == '\0') return "host";
+  std::string name(buffer, ::strnlen(buffer, kHostNameLength));
+  for (char& c : name) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '.' || c == '_';
+    if (!plain) c = '_';
+  }
+  return name;
 }
 
 int TemporaryOwner(const std::string& beside, const std::string& entry) {
@@ -75,19 +88,43 @@ int TemporaryOwner(const std::string& beside, const std::string& entry) {
 namespace signal_safe {
 
 int CreateExclusive(const char* path, int mode) {
+  // The folder is opened without following a symbolic link at it, and the
+  // file made in that folder: a link put in the folder's place cannot lead
+  // the file elsewhere.
+  int folder = AT_FDCWD;
+  const char* name = path;
+  if (const char* slash = std::strrchr(path, '/'); slash != nullptr) {
+    char folderName[PATH_MAX];
+    std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    if (length >= sizeof folderName) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    std::memcpy(folderName, path, length);
+    folderName[length] = '\0';
+    do {
+      folder = ::open(folderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (folder < 0 && errno == EINTR);
+    if (folder < 0) return -1;
+    name = slash + 1;
+  }
   int fd;
   do {
-    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                static_cast<mode_t>(mode & 07777));
+    fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                  static_cast<mode_t>(mode & 07777));
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
   // The bits exactly, whatever the umask took away.
-  if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+  if (fd >= 0 && ::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
     int err = errno;
     ::close(fd);
-    ::unlink(path);
+    ::unlinkat(folder, name, 0);
     errno = err;
-    return -1;
+    fd = -1;
+  }
+  if (folder != AT_FDCWD) {
+    int err = errno;
+    ::close(folder);
+    errno = err;
   }
   return fd;
 }
@@ -116,6 +153,19 @@ void Erase(const char* path) {
   ::unlink(path);
 }
 
+int NameAnew(const char* from, const char* to) {
+  // A second name fails where one is there already, so nothing is replaced.
+  if (::link(from, to) == 0) {
+    ::unlink(from);
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // A file system without links: renamed, once nothing is seen by the name.
+  struct stat st;
+  if (::fstatat(AT_FDCWD, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::rename(from, to) == 0 ? 0 : errno;
+}
+
 bool MakePrivateDirectory(char* path) {
   for (char* p = path + 1; *p != '\0'; ++p) {
     if (*p != '/') continue;
@@ -124,8 +174,24 @@ bool MakePrivateDirectory(char* path) {
     *p = '/';
   }
   ::mkdir(path, 0700);
+  // The directory itself is never a symbolic link, and it is the user's own;
+  // one that others may enter is made private.
+  int fd;
+  do {
+    fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   struct stat st;
-  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  if (fd < 0) {
+    if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) errno = ELOOP;
+    return false;
+  }
+  bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+  if (!own) errno = EPERM;
+  if (own && (st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) own = false;
+  int err = errno;
+  ::close(fd);
+  errno = err;
+  return own;
 }
 
 int64_t SecondsNow() {
@@ -423,6 +489,26 @@ void PosixFileServices::Rename(const std::string& oldName, const std::string& ne
   RecordErrno(err, IoKind::Change, oldName);
 }
 
+void PosixFileServices::Link(const std::string& existing, const std::string& newName) {
+  lastResult = IoOk;
+  if (::link(existing.c_str(), newName.c_str()) == 0) return;
+  int err = errno;
+  // A file system without second names, or a file with as many as it takes.
+  if (err == EPERM || err == EMLINK || err == EOPNOTSUPP || err == EXDEV) err = EPERM;
+  RecordErrno(err, IoKind::Change, err == ENOENT ? existing : newName);
+}
+
+void PosixFileServices::Reserve(FileHandle file, uint64_t size) {
+  lastResult = IoOk;
+  if (size == 0) return;
+  int result;
+  do {
+    result = ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return;
+  RecordErrno(errno, IoKind::Write);
+}
+
 bool PosixFileServices::IsDevice(const std::string& name) {
   lastResult = IoOk;
   struct stat st;
@@ -472,13 +558,34 @@ void PosixFileServices::SetPermissionBits(FileHandle file, int mode) {
   if (::fchmod(file, static_cast<mode_t>(mode & 07777)) != 0) RecordErrno(errno, IoKind::Change);
 }
 
-void PosixFileServices::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
+bool PosixFileServices::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
   lastResult = IoOk;
-  if (::fchown(file, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return;
-  // Only a privileged process may give a file away; another group than one
-  // of the user's own is refused the same way.
-  if (errno == EPERM) return;
-  RecordErrno(errno, IoKind::Change);
+  struct stat st;
+  if (::fstat(file, &st) != 0) {
+    RecordErrno(errno, IoKind::Query);
+    return false;
+  }
+  // Each with its own call: a user may give a file a group of their own but
+  // not another owner. Only a privileged process may give a file away, and
+  // a group the user is not in is refused the same way (EPERM).
+  bool kept = true;
+  if (st.st_uid != static_cast<uid_t>(owner) &&
+      ::fchown(file, static_cast<uid_t>(owner), static_cast<gid_t>(-1)) != 0) {
+    if (errno != EPERM) {
+      RecordErrno(errno, IoKind::Change);
+      return false;
+    }
+    kept = false;
+  }
+  if (st.st_gid != static_cast<gid_t>(group) &&
+      ::fchown(file, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
+    if (errno != EPERM) {
+      RecordErrno(errno, IoKind::Change);
+      return false;
+    }
+    kept = false;
+  }
+  return kept;
 }
 
 bool UserMayWrite(const FileFacts& facts) {
@@ -547,8 +654,13 @@ void PosixFileServices::MakePrivateDirectory(const std::string& name) {
   if (!signal_safe::MakePrivateDirectory(path.data())) {
     int err = errno;
     struct stat st;
-    // Something that is no directory stands in the way.
-    RecordErrno(StatName(name, st) ? ENOTDIR : err, IoKind::Change, name);
+    // A symbolic link or a directory of another user (access denied), or
+    // something that is no directory in the way.
+    if (err == ELOOP || err == EPERM) {
+      RecordErrno(EPERM, IoKind::Change, name);
+    } else {
+      RecordErrno(StatName(name, st) ? ENOTDIR : err, IoKind::Change, name);
+    }
   }
 }
 

@@ -98,27 +98,41 @@ struct FileFacts {
 bool UserMayWrite(const FileFacts& facts);
 
 // The temporary file of a save lies beside the file saved and is named
-// .NAME.pellomar-PID-XXXXXX, NAME the file's own name (its first 200
-// characters), PID the process that saves and XXXXXX six characters that
-// make it unique. The name's part up to the process id, directory included:
+// .NAME.pellomar-HOST-PID-XXXXXX, NAME the file's own name (its first 160
+// characters), HOST this machine's name (HostName), PID the process that
+// saves and XXXXXX six characters that make it unique. The name's part up
+// to the process id, directory included:
 std::string TemporaryStem(const std::string& beside);
 // The process id in entry, a name in the directory of beside, when it is
-// the name of a temporary file of a save of beside; 0 when it is not.
+// the name of a temporary file of a save of beside made on this machine; 0
+// when it is not (a temporary of another machine sharing the folder too).
 int TemporaryOwner(const std::string& beside, const std::string& entry);
+// The name of this machine as names of files carry it: at most 64
+// characters, each but letters, digits, "." and "_" made "_" ("host" when
+// the machine has no name).
+std::string HostName();
 
 // Calls that a handler of a fatal signal may make (they neither allocate nor
 // take a lock). Failures answer -1 or false and leave errno.
 namespace signal_safe {
 // A new file for writing with exactly the permission bits mode; fails when
-// anything is there by that name, a symbolic link too.
+// anything is there by that name, a symbolic link too, and when the folder
+// it is to be in is a symbolic link.
 int CreateExclusive(const char* path, int mode);
 bool WriteAll(int fd, const void* data, std::size_t n);
 bool Sync(int fd);
 void Close(int fd);
 void Erase(const char* path);
+// Gives the file from the name to as well and takes the name from away, when
+// nothing is by the name to yet: 0 when done, EEXIST when the name is taken,
+// else the errno of the failure.
+int NameAnew(const char* from, const char* to);
 // Makes the directory path and every missing one above it, each 0700 (less
-// the umask); true when path is then a directory. The bytes of path are
-// changed while it works and are as before when it returns.
+// the umask); true when path is then a directory of this user's own that is
+// no symbolic link (errno ELOOP or ENOTDIR for a link, EPERM for a directory
+// of another user), which is made 0700 when others could enter it. The
+// bytes of path are changed while it works and are as before when it
+// returns.
 bool MakePrivateDirectory(char* path);
 // Seconds since the epoch, and the id of this process.
 int64_t SecondsNow();
@@ -187,6 +201,14 @@ class FileServices {
   virtual void Erase(const std::string& name) = 0;
   // Gives a file a new name, replacing a file that has that name.
   virtual void Rename(const std::string& oldName, const std::string& newName) = 0;
+  // Gives an existing file a second name (a hard link); fails with access
+  // denied when anything has that name, or when the file system keeps no
+  // second names.
+  virtual void Link(const std::string& existing, const std::string& newName) = 0;
+  // Makes room on the disk for the file (open for writing) to hold size
+  // bytes, its contents and size as they are: a full disk fails now, before
+  // anything is written. No failure where the file system cannot tell.
+  virtual void Reserve(FileHandle file, uint64_t size) = 0;
 
   // Queries. A missing file is an answer (false, -1 or the name itself) with
   // result 0; a failure to find out records its code.
@@ -199,9 +221,10 @@ class FileServices {
   // The permission bits (07777) of a file, -1 when there is no such file.
   virtual int PermissionBits(const std::string& name) = 0;
   virtual void SetPermissionBits(FileHandle file, int mode) = 0;
-  // Gives the file that owner and group, as far as the process may: a change
-  // it may not make is left undone without a failure.
-  virtual void SetOwner(FileHandle file, uint32_t owner, uint32_t group) = 0;
+  // Gives the file that owner and then, with a call of its own, that group,
+  // as far as the process may: a change it may not make is left undone
+  // without a failure. True when the file has both then.
+  virtual bool SetOwner(FileHandle file, uint32_t owner, uint32_t group) = 0;
   // What the file system says of name (a missing file is an answer).
   virtual FileFacts Facts(const std::string& name) = 0;
   // The name a write to name ends up in: while name is a symbolic link, the
@@ -210,7 +233,9 @@ class FileServices {
   virtual std::string ResolveLinks(const std::string& name) = 0;
 
   // Makes the directory and every missing one above it, each readable by
-  // its owner only (0700); a directory already there is kept as it is.
+  // its owner only (0700); a directory already there is kept, but the
+  // directory itself must be the user's own and no symbolic link (access
+  // denied), and is made 0700 when others could enter it.
   virtual void MakePrivateDirectory(const std::string& name) = 0;
   // The names in a directory (without "." and ".."), in no order.
   virtual std::vector<std::string> ListDirectory(const std::string& name) = 0;
@@ -244,13 +269,15 @@ class PosixFileServices : public FileServices {
   void SyncDirectory(const std::string& directory) override;
   void Erase(const std::string& name) override;
   void Rename(const std::string& oldName, const std::string& newName) override;
+  void Link(const std::string& existing, const std::string& newName) override;
+  void Reserve(FileHandle file, uint64_t size) override;
   bool IsDevice(const std::string& name) override;
   bool HandleIsDevice(FileHandle file) override;
   bool Exists(const std::string& name) override;
   bool IsDirectory(const std::string& name) override;
   int PermissionBits(const std::string& name) override;
   void SetPermissionBits(FileHandle file, int mode) override;
-  void SetOwner(FileHandle file, uint32_t owner, uint32_t group) override;
+  bool SetOwner(FileHandle file, uint32_t owner, uint32_t group) override;
   FileFacts Facts(const std::string& name) override;
   std::string ResolveLinks(const std::string& name) override;
   void MakePrivateDirectory(const std::string& name) override;

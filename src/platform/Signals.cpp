@@ -43,10 +43,24 @@ void OnTermination(int signal) {
 }
 
 void OnCrash(int signal) {
-  // Installed to run once: the signal raised again takes its default course
-  // (a crash inside the rescue does too).
-  if (g_restoreTerminal != nullptr) g_restoreTerminal();
-  if (g_crashRescue != nullptr) g_crashRescue();
+  // Runs once: the other crash signals wait while it runs (a crash inside
+  // the rescue takes its default course, its handler reset on entry).
+  static volatile sig_atomic_t entered = 0;
+  if (entered == 0) {
+    entered = 1;
+    if (g_restoreTerminal != nullptr) g_restoreTerminal();
+    if (g_crashRescue != nullptr) g_crashRescue();
+  }
+  // Then the signal takes its default course at once, and so would any
+  // crash signal that waited.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (int crash : kCrashSignals) sigaction(crash, &fallback, nullptr);
+  sigset_t own;
+  sigemptyset(&own);
+  sigaddset(&own, signal);
+  sigprocmask(SIG_UNBLOCK, &own, nullptr);
   raise(signal);
 }
 
@@ -92,6 +106,9 @@ void InstallSignalHandlers(SignalRoutine restoreTerminal) {
     action.sa_handler = OnCrash;
     sigemptyset(&action.sa_mask);
     for (int other : kTerminationSignals) sigaddset(&action.sa_mask, other);
+    // A second crash signal (sent from outside along with the first) waits:
+    // it would end the program before the terminal is given back.
+    for (int other : kCrashSignals) sigaddset(&action.sa_mask, other);
     action.sa_flags = static_cast<int>(SA_RESETHAND | SA_ONSTACK);
     sigaction(kCrashSignals[i], &action, &g_previousCrash[i]);
   }

@@ -11,7 +11,8 @@
 // A crash signal (SEGV, BUS, FPE, ILL and ABRT) cannot wait: its handler,
 // on a stack of its own, gives the terminal back, runs the crash rescue
 // (which may only make async-signal-safe calls) and raises the signal again,
-// which then takes its default course.
+// which then takes its default course. The other crash signals wait while
+// it runs, so that two at once still give the terminal back.
 #pragma once
 
 namespace pellomar {

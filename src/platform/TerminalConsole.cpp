@@ -47,13 +47,15 @@ void OnResize(int) {
   g_resized = 1;
 }
 
+// Safe to enter again before it returns: the flag goes only once the
+// terminal has been given back, so an entry that cut into another one gives
+// it back all the same (the same bytes and modes twice do no harm).
 void RestoreTerminalOnCrash() {
-  if (g_restore.active) {
-    g_restore.active = 0;
-    ssize_t ignored = write(STDOUT_FILENO, g_restore.reset, g_restore.resetLength);
-    (void)ignored;
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_restore.modes);
-  }
+  if (!g_restore.active) return;
+  ssize_t ignored = write(STDOUT_FILENO, g_restore.reset, g_restore.resetLength);
+  (void)ignored;
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_restore.modes);
+  g_restore.active = 0;
 }
 
 void WriteAll(const std::string& bytes) {

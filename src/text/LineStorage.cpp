@@ -1,5 +1,6 @@
 #include "text/LineStorage.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "text/Primitives.h"
@@ -169,10 +170,13 @@ bool GrowLine(TextStore& store, TextLine* line, int n) {
   }
   std::memcpy(buffer, cells, kept);
   std::memset(buffer + kept, BlankChar, got - kept);
-  heap.Release(cells, have);
   buffer[0] = static_cast<uint8_t>(BlankChar + (got - block));
+  // The line points at its new cells before the old ones are given back, so
+  // that a crash rescue between the two reads the line whole.
   line->setText(buffer);
   line->capacity = static_cast<int16_t>(size - 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  heap.Release(cells, have);
   return true;
 }
 
@@ -194,6 +198,12 @@ void FreeLine(TextStore& store, TextLine* line) {
 
 void FreeText(TextStore& store, EditWindow* window) {
   TextLine* line = window->topLine == nullptr ? nullptr : FirstLineOf(window->topLine);
+  // The text is out of the window and its record before its lines are given
+  // back, so that a crash rescue meanwhile finds no text to walk.
+  window->topLine = nullptr;
+  window->curLine = nullptr;
+  ForgetText(store, window->textId);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   while (line != nullptr) {
     TextLine* following = line->next();
     if (store.Block.begin.line == line || store.Block.end.line == line) {
@@ -205,9 +215,6 @@ void FreeText(TextStore& store, EditWindow* window) {
     FreeLine(store, line);
     line = following;
   }
-  window->topLine = nullptr;
-  window->curLine = nullptr;
-  ForgetText(store, window->textId);
 }
 
 void LineStorageStartUp(TextStore& store) {

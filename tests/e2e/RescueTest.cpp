@@ -19,13 +19,15 @@
 namespace pellomar::e2e {
 namespace {
 
-// The rescue files once there are count of them (the mark of the rescue
-// left out), sorted.
+// The rescue files once there are count of them (the mark of the rescue and
+// the index files left out), sorted.
 std::vector<std::string> WaitForRescues(const std::string& directory, std::size_t count) {
   std::vector<std::string> names;
   for (int i = 0; i < 250; ++i) {
     names = Names(directory);
-    names.erase(std::remove(names.begin(), names.end(), ".unannounced"), names.end());
+    std::erase_if(names, [](const std::string& name) {
+      return name == ".unannounced" || name.ends_with(".index");
+    });
     if (names.size() >= count) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -35,16 +37,23 @@ std::vector<std::string> WaitForRescues(const std::string& directory, std::size_
 struct SignalCase {
   int signal;
   bool stateHome;  // XDG_STATE_HOME is set (else the default under HOME)
+  int second = 0;  // a signal sent right after the first (0: none)
 };
 
+std::string CaseName(const SignalCase& c) {
+  std::string name = sigabbrev_np(c.signal);
+  if (c.second != 0) name += std::string("Then") + sigabbrev_np(c.second);
+  return name;
+}
+
 void PrintTo(const SignalCase& c, std::ostream* os) {
-  *os << sigabbrev_np(c.signal);
+  *os << CaseName(c);
 }
 
 const SignalCase kSignals[] = {
-    {SIGHUP, true},  {SIGTERM, false}, {SIGINT, true},  {SIGQUIT, false},
-    {SIGUSR1, true}, {SIGUSR2, false}, {SIGALRM, true}, {SIGSEGV, false},
-    {SIGBUS, true},  {SIGFPE, false},  {SIGILL, true},  {SIGABRT, false},
+    {SIGHUP, true},   {SIGTERM, false}, {SIGINT, true},          {SIGQUIT, false}, {SIGUSR1, true},
+    {SIGUSR2, false}, {SIGALRM, true},  {SIGSEGV, false},        {SIGBUS, true},   {SIGFPE, false},
+    {SIGILL, true},   {SIGABRT, false}, {SIGSEGV, true, SIGBUS},
 };
 
 struct RescueTest : ::testing::Test {
@@ -88,7 +97,14 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
     std::optional<int> pid = s.EditorPid();
     ASSERT_TRUE(pid.has_value());
     ASSERT_EQ(kill(*pid, c.signal), 0);
-    EXPECT_EQ(s.WaitForExit(), 128 + c.signal) << s.Dump();
+    if (c.second != 0) {
+      ASSERT_EQ(kill(*pid, c.second), 0);
+    }
+    // Of two signals at once, either may be the one the editor ends by.
+    const std::optional<int> status = s.WaitForExit();
+    if (c.second == 0 || status != 128 + c.second) {
+      EXPECT_EQ(status, 128 + c.signal) << s.Dump();
+    }
     EXPECT_EQ(s.TerminalLeftAsFound(), "") << s.Dump();
     EXPECT_TRUE(s.WaitForText("rescued in")) << s.Dump();
   }
@@ -101,6 +117,20 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
   EXPECT_EQ(FileMode(rescue + "/" + names[0]), 0600);
   EXPECT_EQ(FileMode(rescue + "/" + names[1]), 0600);
   EXPECT_EQ(FileMode(rescue), 0700);
+  EXPECT_EQ(FileMode(rescue + "/" + names[0] + ".index"), 0600);
+  EXPECT_EQ(FileMode(rescue + "/" + names[1] + ".index"), 0600);
+  // pellomar --rescued lists both: original name, time, size, rescue file.
+  std::vector<std::string> list = {"env", "-u", "XDG_STATE_HOME", "HOME=" + home.path};
+  if (c.stateHome) list.push_back("XDG_STATE_HOME=" + home.path + "/state");
+  list.insert(list.end(), {EditorBinary(), "--rescued"});
+  CommandResult listed = RunCommand(list);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find(work.path + "/a.txt\t"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\t15 bytes\t" + rescue + "/" + names[0] + "\n"), std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find(work.path + "/b.txt\t"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\t9 bytes\t" + rescue + "/" + names[1] + "\n"), std::string::npos)
+      << listed.out;
   EXPECT_EQ(Contents(work.path + "/a.txt"), "alpha\r\nbeta\r\n");
   EXPECT_EQ(Contents(work.path + "/b.txt"), "one\ntwo\n");
   EXPECT_EQ(Names(work.path), (std::vector<std::string>{"a.txt", "b.txt"}));
@@ -108,7 +138,9 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
   const std::string shown = c.stateHome ? "~/state/pellomar" : "~/.local/state/pellomar";
   {
     TmuxSession s({"a.txt"}, In(c.stateHome));
-    EXPECT_TRUE(s.WaitForRowText(2, 1, " 2 rescued texts in " + shown)) << s.Dump();
+    EXPECT_TRUE(
+        s.WaitForRowText(2, 1, " 2 rescued texts in " + shown + "; pellomar --rescued lists them"))
+        << s.Dump();
     s.SendKeys({"F10"});
     EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
   }
@@ -119,9 +151,7 @@ TEST_P(SignalRescue, LeavesBothTextsTheTerminalAndANoticeForTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalRescue, ::testing::ValuesIn(kSignals),
-                         [](const auto& info) {
-                           return std::string(sigabbrev_np(info.param.signal));
-                         });
+                         [](const auto& info) { return CaseName(info.param); });
 
 TEST_F(RescueTest, ClosingTheTerminalRescuesTheTexts) {
   {

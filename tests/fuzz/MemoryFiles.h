@@ -156,7 +156,18 @@ class MemoryFiles : public FileServices {
     if (it == open_.end()) return (void)Fail(IoInvalidHandle);
     it->second.file->mode = mode & 07777;
   }
-  void SetOwner(FileHandle, uint32_t, uint32_t) override { lastResult = IoOk; }
+  bool SetOwner(FileHandle, uint32_t, uint32_t) override { return (lastResult = IoOk), true; }
+  void Link(const std::string& existing, const std::string& newName) override {
+    lastResult = IoOk;
+    std::shared_ptr<File> f = Find(existing);
+    if (!f) return (void)Fail(IoFileNotFound);
+    if (f->directory || Find(newName)) return (void)Fail(IoAccessDenied);
+    if (!ParentThere(newName)) return (void)Fail(IoPathNotFound);
+    files_[Full(newName)] = f;
+  }
+  void Reserve(FileHandle file, uint64_t) override {
+    lastResult = open_.count(file) ? IoOk : IoInvalidHandle;
+  }
   FileFacts Facts(const std::string& name) override {
     lastResult = IoOk;
     FileFacts facts;

@@ -54,6 +54,26 @@ TEST(FileNameScenario, WithoutAUtf8LocaleNamesAreBytes) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{kResumePc});
 }
 
+// A directory name that is not UTF-8 (the byte E9h) shows each byte as a PC
+// character; an edit of the offered name keeps the bytes it did not touch.
+TEST(FileNameScenario, AnEditedNameKeepsTheBytesLeftAlone) {
+  ScratchDirectory dir;
+  const std::string folder = "caf\xe9";
+  ::mkdir((dir / folder).c_str(), 0755);
+  dir.Put(folder + "/a.txt", "alpha\r\n");
+  dir.Put(folder + "/b.txt", "beta\r\n");
+  TestEditor t({.utf8Locale = true, .workDir = dir / folder});
+  t.Type("<Ctrl-O><Ctrl-A>a.txt<Enter>");
+  ASSERT_EQ(t.ed.text.CurrentWindow->fileName, dir / (folder + "/a.txt"));
+  t.Type("<Ctrl-O><Ctrl-A><End><Backspace*5>b.txt<Enter>");
+  ASSERT_FALSE(t.Waiting()) << t.PromptRow();
+  EXPECT_EQ(t.ed.text.CurrentWindow->fileName, dir / (folder + "/b.txt"));
+  ExpectText(t, "{|}beta\n");
+  // A character typed into such a name becomes UTF-8 all the same.
+  t.Type("<Ctrl-O><Ctrl-A><End><Backspace*5>" + KeyNotation(kResumePc) + "<Enter><Wait>");
+  EXPECT_EQ(t.ed.text.CurrentWindow->fileName, dir / (folder + "/" + kResume));
+}
+
 struct RefusedCase {
   const char* name;
   std::string keys;  // typed at the open prompt, Enter added

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace pellomar {
 
@@ -16,6 +17,12 @@ void FaultyFiles::Heal(Op op) {
   plans_[Index(op)] = Plan{};
 }
 
+void FaultyFiles::Before(Op op, int nth, std::function<void()> action) {
+  Plan& plan = plans_[Index(op)];
+  plan.actionAt = calls_[Index(op)] + nth;
+  plan.action = std::move(action);
+}
+
 void FaultyFiles::DiskFullAfter(std::size_t limit, FullDisk how) {
   limited_ = true;
   limit_ = written_ + limit;
@@ -24,7 +31,12 @@ void FaultyFiles::DiskFullAfter(std::size_t limit, FullDisk how) {
 
 bool FaultyFiles::Fails(Op op, IoKind kind, const std::string& name) {
   int call = ++calls_[Index(op)];
-  const Plan& plan = plans_[Index(op)];
+  Plan& plan = plans_[Index(op)];
+  if (plan.actionAt == call && plan.action) {
+    std::function<void()> action = std::move(plan.action);
+    plan.action = nullptr;
+    action();
+  }
   if (plan.first == 0 || call < plan.first || (plan.last >= 0 && call > plan.last)) return false;
   RecordErrno(plan.err, kind, name);
   return true;
@@ -114,6 +126,18 @@ void FaultyFiles::Rename(const std::string& oldName, const std::string& newName)
   AdoptStatus(real_);
 }
 
+void FaultyFiles::Link(const std::string& existing, const std::string& newName) {
+  if (Fails(Op::Link, IoKind::Change, newName)) return;
+  real_.Link(existing, newName);
+  AdoptStatus(real_);
+}
+
+void FaultyFiles::Reserve(FileHandle file, uint64_t size) {
+  if (Fails(Op::Reserve, IoKind::Write)) return;
+  real_.Reserve(file, size);
+  AdoptStatus(real_);
+}
+
 bool FaultyFiles::IsDevice(const std::string& name) {
   if (Fails(Op::IsDevice, IoKind::Query, name)) return false;
   bool answer = real_.IsDevice(name);
@@ -188,10 +212,11 @@ void FaultyFiles::Truncate(FileHandle file, uint64_t size) {
   AdoptStatus(real_);
 }
 
-void FaultyFiles::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
-  if (Fails(Op::SetOwner, IoKind::Change)) return;
-  real_.SetOwner(file, owner, group);
+bool FaultyFiles::SetOwner(FileHandle file, uint32_t owner, uint32_t group) {
+  if (Fails(Op::SetOwner, IoKind::Change)) return false;
+  bool kept = real_.SetOwner(file, owner, group);
   AdoptStatus(real_);
+  return kept;
 }
 
 FileFacts FaultyFiles::Facts(const std::string& name) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/FileServices.h"
@@ -45,6 +46,8 @@ class FaultyFiles : public FileServices {
     Facts,
     MakePrivateDirectory,
     ListDirectory,
+    Link,
+    Reserve,
     Count
   };
 
@@ -56,6 +59,10 @@ class FaultyFiles : public FileServices {
   void Fail(Op op, int err, int nth = 1, int times = 1);
   // Stops every failure planned for op.
   void Heal(Op op);
+  // Runs action just before the nth call of op from now on (1 = the next
+  // one), as a fault between two steps would strike: a check of the files at
+  // that moment, or a crash.
+  void Before(Op op, int nth, std::function<void()> action);
 
   // How a full disk shows.
   enum class FullDisk {
@@ -80,6 +87,8 @@ class FaultyFiles : public FileServices {
   void SyncDirectory(const std::string& directory) override;
   void Erase(const std::string& name) override;
   void Rename(const std::string& oldName, const std::string& newName) override;
+  void Link(const std::string& existing, const std::string& newName) override;
+  void Reserve(FileHandle file, uint64_t size) override;
   bool IsDevice(const std::string& name) override;
   bool HandleIsDevice(FileHandle file) override;
   bool Exists(const std::string& name) override;
@@ -92,7 +101,7 @@ class FaultyFiles : public FileServices {
   std::string HomeDirectory() override { return real_.HomeDirectory(); }
   FileHandle CreateExclusive(const std::string& name, int mode) override;
   void Truncate(FileHandle file, uint64_t size) override;
-  void SetOwner(FileHandle file, uint32_t owner, uint32_t group) override;
+  bool SetOwner(FileHandle file, uint32_t owner, uint32_t group) override;
   FileFacts Facts(const std::string& name) override;
   void MakePrivateDirectory(const std::string& name) override;
   std::vector<std::string> ListDirectory(const std::string& name) override;
@@ -101,8 +110,10 @@ class FaultyFiles : public FileServices {
  private:
   struct Plan {
     int err = 0;
-    int first = 0;  // call number of the first failure; 0: none planned
-    int last = 0;   // call number of the last failure; < 0: no end
+    int first = 0;     // call number of the first failure; 0: none planned
+    int last = 0;      // call number of the last failure; < 0: no end
+    int actionAt = 0;  // call number before which action runs; 0: none
+    std::function<void()> action;
   };
   static std::size_t Index(Op op) { return static_cast<std::size_t>(op); }
   // Counts a call of op; true (with the failure recorded) when it is to fail.

@@ -1,6 +1,7 @@
 // The command line: options, positions and file names, read in order.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,18 +13,25 @@ namespace {
 struct LineCase {
   const char* name;
   std::vector<std::string> args;
-  std::string
-      outcome;  // "help", "version", "error", or the files as name@line:col, blank-separated
+  // "help", "version", "rescued", "error", or the files as name@line:col,
+  // blank-separated ("<stdin>" for standard input)
+  std::string outcome;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string Outcome(const CommandLine& line) {
   if (line.help) return "help";
   if (line.version) return "version";
+  if (line.rescued) return "rescued";
   if (!line.error.empty()) return "error";
   std::string files;
   for (const StartFile& file : line.files) {
     if (!files.empty()) files += " ";
-    files += file.name + "@" + std::to_string(file.line) + ":" + std::to_string(file.col);
+    files += (file.standardInput ? "<stdin>" : file.name) + "@" + std::to_string(file.line) + ":" +
+             std::to_string(file.col);
   }
   return files;
 }
@@ -44,7 +52,10 @@ const LineCase kLines[] = {
     {"TheFirstOfThemCounts", {"--bogus", "--help"}, "error"},
     {"ShortOptionIsAMisuse", {"-h"}, "error"},
     {"UnknownOption", {"--bogus"}, "error"},
-    {"ALoneDashIsAMisuse", {"-"}, "error"},
+    {"ALoneDashIsStandardInput", {"-"}, "<stdin>@0:0"},
+    {"StandardInputAmongFiles", {"a", "+3", "-", "b"}, "a@0:0 <stdin>@3:0 b@0:0"},
+    {"StandardInputOnce", {"-", "a", "-"}, "error"},
+    {"Rescued", {"--rescued", "a"}, "rescued"},
     {"Line", {"+40", "file.txt"}, "file.txt@40:0"},
     {"LineAndColumn", {"+4:17", "a", "b"}, "a@4:17 b@0:0"},
     {"LineZeroIsTheFirst", {"+0", "a"}, "a@1:0"},

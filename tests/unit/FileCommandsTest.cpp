@@ -146,6 +146,7 @@ TEST_F(CommandTest, AFileThatCannotBeReadIsRefusedAndNeverMadeAnew) {
   dir.Put("locked.txt", "keep me\r\n");
   t.Start({"a.txt"});
   files.Fail(FaultyFiles::Op::Open, EACCES);
+  files.Fail(FaultyFiles::Op::OpenForReading, EACCES);
   t.Type("<Ctrl-O><Ctrl-A>locked.txt<Enter><Wait><Esc>");
   EXPECT_TRUE(t.Showed(" File access denied -"));
   EXPECT_EQ(Windows(), 1);
@@ -154,38 +155,50 @@ TEST_F(CommandTest, AFileThatCannotBeReadIsRefusedAndNeverMadeAnew) {
   EXPECT_EQ(files.Calls(FaultyFiles::Op::CreateTemporary), 0);
 }
 
-// A text is opened to be written back: a file that may only be read is
-// refused by the open and the read-file command alike, and nothing changes.
-TEST_F(CommandTest, AReadOnlyFileIsRefused) {
+// A file that may be read but not written opens, by the open command and
+// from the command line alike, and the prompt line says it is read-only; a
+// save over it is refused with the access-denied box and keeps the text
+// modified, while writing it to another name works. Root may write the file
+// whatever its bits: for root the open for writing fails as it fails for a
+// user (a real user meets the bits in AReadOnlyFileOfAnotherUserOpens).
+TEST_F(CommandTest, AReadOnlyFileOpensAndIsNotSavedOver) {
   dir.Put("a.txt", "alpha\r\n");
   dir.Put("ro.txt", "keep\r\n");
   ::chmod((dir / "ro.txt").c_str(), 0444);
-  bool root = ::geteuid() == 0;  // root may write it: the refusal is made as a user meets it
-  t.Start({"a.txt"});
-  for (const char* keys : {"<Ctrl-O><Ctrl-A>ro.txt<Enter>", "<F7>ro.txt<Enter>"}) {
-    SCOPED_TRACE(keys);
-    console.ForgetPromptsShown();
-    if (root) files.Fail(FaultyFiles::Op::Open, EACCES);
-    t.Type(std::string(keys) + "<Wait><Esc>");
-    EXPECT_TRUE(t.Showed(" File access denied -"));
-    EXPECT_EQ(Windows(), 1);
-    EXPECT_EQ(ed.text.WindowCount, 1);
-    EXPECT_EQ(Text(), (Lines{"alpha", ""}));
-    EXPECT_FALSE(ed.text.CurrentWindow->modified);
-    EXPECT_FALSE(ed.QuitRequested);
+  const bool root = ::geteuid() == 0;
+  auto readOnly = [&] {
+    if (root) files.Fail(FaultyFiles::Op::Open, EACCES, 1, -1);
+  };
+  readOnly();
+  {
+    TestEditor first(Setup());
+    first.Start({"ro.txt"});
+    EXPECT_FALSE(first.ed.QuitRequested);
+    EXPECT_EQ(first.ed.ExitStatus, 0);
+    EXPECT_EQ(first.PromptRow().substr(0, 19), " File is read-only ");
+    EXPECT_EQ(first.ed.text.WindowCount, 1);
   }
-  EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
-  EXPECT_EQ(files.Calls(FaultyFiles::Op::CreateTemporary), 0);
-}
-
-TEST_F(CommandTest, AReadOnlyFirstFileEndsTheEditor) {
-  dir.Put("ro.txt", "keep\r\n");
-  ::chmod((dir / "ro.txt").c_str(), 0444);
-  if (::geteuid() == 0) files.Fail(FaultyFiles::Op::Open, EACCES);
-  t.Start({"ro.txt"}, "<Wait><Esc>");
+  t.Start({"a.txt"});
+  t.Type("<Ctrl-O><Ctrl-A>ro.txt<Enter>");
+  EXPECT_EQ(t.PromptRow().substr(0, 19), " File is read-only ");
+  EXPECT_EQ(Windows(), 2);
+  EXPECT_EQ(Text(), (Lines{"keep", ""}));
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "ro.txt");
+  console.ForgetPromptsShown();
+  t.Type("x<F6><Wait><Esc>");
   EXPECT_TRUE(t.Showed(" File access denied -"));
-  EXPECT_TRUE(ed.QuitRequested);
+  EXPECT_TRUE(ed.text.CurrentWindow->modified);
   EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
+  t.Type("<Ctrl-F6>copy.txt<Enter>");
+  EXPECT_FALSE(t.Waiting());
+  EXPECT_EQ(dir.Get("copy.txt"), "xkeep\r\n\x1a");
+  EXPECT_EQ(ed.text.CurrentWindow->fileName, dir / "copy.txt");
+  EXPECT_FALSE(ed.text.CurrentWindow->modified);
+  // Read into a text, it is read as any file is.
+  t.Type("<F7>ro.txt<Enter>");
+  EXPECT_EQ(Text(), (Lines{"xkeep", "keep", ""}));
+  EXPECT_EQ(dir.Get("ro.txt"), "keep\r\n");
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::Create), 0);
 }
 
 TEST_F(CommandTest, OpeningANameShownElsewhereSharesItsText) {

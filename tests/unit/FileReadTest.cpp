@@ -318,7 +318,7 @@ TEST_F(ReadTest, AnUnreadableFileIsRefused) {
   dir.Put("text.txt", "abc\r\n");
   dir.Put("secret.txt", "hidden\r\n");
   t.Start({"text.txt"});
-  files.Fail(FaultyFiles::Op::Open, EACCES);
+  files.Fail(FaultyFiles::Op::OpenForReading, EACCES);
   t.Type("<F7>secret.txt<Enter><Wait><Esc>");
   EXPECT_TRUE(t.Showed(" File access denied"));
   EXPECT_EQ(Text(), (Lines{"abc", ""}));

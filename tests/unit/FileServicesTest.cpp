@@ -261,20 +261,44 @@ TEST_F(FileServicesTest, TemporaryFileLiesBesideItsTargetWithTheBitsAsked) {
   EXPECT_EQ(files.lastResult, IoPathNotFound);
 }
 
-TEST_F(FileServicesTest, TemporaryFilesAreNamedForTheirFileAndProcess) {
+TEST_F(FileServicesTest, TemporaryFilesAreNamedForTheirFileMachineAndProcess) {
   std::string name;
   FileHandle file = files.CreateTemporary(dir / "notes.txt", -1, name);
   ASSERT_NE(file, NoFile);
   files.Close(file);
+  const std::string host = HostName();
+  ASSERT_FALSE(host.empty());
+  EXPECT_EQ(host.find_first_of("-/"), std::string::npos) << host;
   std::string entry = name.substr(dir.path().size() + 1);
-  EXPECT_EQ(entry.rfind(".notes.txt.pellomar-" + std::to_string(::getpid()) + "-", 0), 0u)
-      << entry;
+  const std::string stem = ".notes.txt.pellomar-" + host + "-";
+  EXPECT_EQ(entry.rfind(stem + std::to_string(::getpid()) + "-", 0), 0u) << entry;
   EXPECT_EQ(TemporaryOwner(dir / "notes.txt", entry), ::getpid());
-  EXPECT_EQ(TemporaryOwner(dir / "notes.txt", ".notes.txt.pellomar-77-abcdef"), 77);
-  for (const char* other : {".notes.txt.pellomar--abcdef", ".notes.txt.pellomar-77-abc",
-                            ".other.txt.pellomar-77-abcdef", "notes.txt", ".notes.txt-abcdef"}) {
+  EXPECT_EQ(TemporaryOwner(dir / "notes.txt", stem + "77-abcdef"), 77);
+  for (const std::string& other :
+       {stem + "-abcdef", stem + "77-abc", ".other.txt.pellomar-" + host + "-77-abcdef",
+        std::string("notes.txt"), std::string(".notes.txt-abcdef"),
+        ".notes.txt.pellomar-" + host + "x-77-abcdef", std::string(".notes.txt.pellomar-77-abcdef"),
+        stem + "1-77-abcdef"}) {
     EXPECT_EQ(TemporaryOwner(dir / "notes.txt", other), 0) << other;
   }
+}
+
+TEST_F(FileServicesTest, ASecondNameIsTheSameFileAndNeverReplacesOne) {
+  files.Link(dir / "file.txt", dir / "second.txt");
+  EXPECT_EQ(files.lastResult, IoOk);
+  EXPECT_EQ(files.Facts(dir / "second.txt").links, 2u);
+  EXPECT_EQ(dir.Get("second.txt"), dir.Get("file.txt"));
+  files.Link(dir / "file.txt", dir / "second.txt");
+  EXPECT_EQ(files.lastResult, IoAccessDenied);
+  files.Link(dir / "none.txt", dir / "third.txt");
+  EXPECT_EQ(files.lastResult, IoFileNotFound);
+  // Room for more bytes leaves the file as it was.
+  FileHandle file = files.Open(dir / "file.txt");
+  const std::string before = dir.Get("file.txt");
+  files.Reserve(file, 1 << 20);
+  EXPECT_EQ(files.lastResult, IoOk);
+  files.Close(file);
+  EXPECT_EQ(dir.Get("file.txt"), before);
 }
 
 TEST_F(FileServicesTest, AnExclusiveFileIsNewAndNeverALink) {

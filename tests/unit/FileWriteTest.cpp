@@ -217,7 +217,7 @@ struct FailureCase {
   std::function<void(FaultyFiles&)> plan;
   std::string message;
   // The old backup is still there (when the new file cannot take the name,
-  // the file goes back from its new backup, which replaced the old one).
+  // the backup is the old file already, which keeps its name too).
   bool oldBackupKept = true;
 };
 
@@ -240,6 +240,12 @@ const FailureCase kFailureCases[] = {
      "  DOS critical error - Device not ready"},
     {"BackupFails", [](FaultyFiles& f) { f.Fail(FaultyFiles::Op::Rename, EACCES); },
      "  Unable to create .BAK file"},
+    {"BackupCopyFails",
+     [](FaultyFiles& f) {
+       f.Fail(FaultyFiles::Op::Link, EPERM);
+       f.Fail(FaultyFiles::Op::CreateTemporary, EACCES, 2);
+     },
+     "  Unable to create .BAK file"},
     {"ReplacingFails", [](FaultyFiles& f) { f.Fail(FaultyFiles::Op::Rename, EIO, 2); },
      "  DOS critical error - Device not ready", false},
 };
@@ -261,12 +267,8 @@ TEST_P(FailureCases, KeepTheOldContentsAndTheModifiedText) {
   EXPECT_TRUE(t.Showed(c.message + " -")) << c.name;
   EXPECT_TRUE(w->modified);
   EXPECT_EQ(dir.Get("f.txt"), big);
-  if (c.oldBackupKept) {
-    EXPECT_EQ(dir.Get("f.BAK"), "older");
-    EXPECT_EQ(Listing(), (std::set<std::string>{"f.txt", "f.BAK"}));
-  } else {
-    EXPECT_EQ(Listing(), (std::set<std::string>{"f.txt"}));
-  }
+  EXPECT_EQ(dir.Get("f.BAK"), c.oldBackupKept ? "older" : big);
+  EXPECT_EQ(Listing(), (std::set<std::string>{"f.txt", "f.BAK"}));
   EXPECT_FALSE(ed.QuitRequested);
 }
 
@@ -321,18 +323,94 @@ TEST_F(WriteTest, NamesThatCannotBeWrittenAreReported) {
   EXPECT_EQ(Listing(), (std::set<std::string>{"plain", "sub"}));
 }
 
-TEST_F(WriteTest, AFileInADirectoryThatTakesNoNewFilesIsWrittenInPlaceWhenNoBackupIsDue) {
+// A file in a directory that takes no new files is written over where it
+// is when no backup is due (a file named *.BAK, a block), from a temporary
+// file in the rescue directory that holds the new contents whole first: a
+// disk that is full half-way leaves the file as it was.
+TEST_F(WriteTest, AFileInADirectoryThatTakesNoNewFilesIsWrittenOverOnceTheNewBytesAreWhole) {
   Text({"new"});
+  ed.RescueDirectory = dir / "state";
   dir.Put("locked.BAK", "old");
   dir.Put("locked.txt", "old");
-  files.Fail(FaultyFiles::Op::CreateTemporary, EACCES, 1, 2);
+  files.Fail(FaultyFiles::Op::CreateTemporary, EACCES);
   Write(dir / "locked.BAK");
   EXPECT_FALSE(ed.input.ErrorShown);
   EXPECT_EQ(dir.Get("locked.BAK"), "new\x1a");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "state"));
   // A file that is due a backup cannot get one there: it stays as it was.
+  files.Fail(FaultyFiles::Op::CreateTemporary, EACCES);
   Write(dir / "locked.txt");
   EXPECT_TRUE(t.Showed("  Unable to create .BAK file -"));
   EXPECT_EQ(dir.Get("locked.txt"), "old");
+  // A full disk, or no rescue directory: the file stays as it was.
+  const std::string big(5000, 'b');
+  dir.Put("locked.BAK", big);
+  TextPicture picture;
+  picture.lines = {std::string(900, 'n'), std::string(900, 'n'), std::string(900, 'n')};
+  PutText(ed, ed.text.CurrentWindow, picture);
+  files.Fail(FaultyFiles::Op::CreateTemporary, EACCES);
+  files.DiskFullAfter(1000);
+  Write(dir / "locked.BAK");
+  EXPECT_TRUE(t.Showed("  !Disk write error occurred -"));
+  EXPECT_EQ(dir.Get("locked.BAK"), big);
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "state"));
+  files.DiskFullAfter(1u << 30);
+  ed.RescueDirectory.clear();
+  files.Fail(FaultyFiles::Op::CreateTemporary, EACCES);
+  console.ForgetPromptsShown();
+  Write(dir / "locked.BAK");
+  EXPECT_TRUE(t.Showed(" File access denied -"));
+  EXPECT_EQ(dir.Get("locked.BAK"), big);
+}
+
+// The backup is a second name of the old file, made before the new file
+// takes the name, so that the name holds a whole file at every moment; where
+// the file system keeps no second names, the backup is a copy.
+TEST_F(WriteTest, TheNameHoldsAWholeFileWhileTheBackupIsMade) {
+  Text({"new"});
+  dir.Put("f.txt", "old\r\n");
+  dir.Put("f.BAK", "older\r\n");
+  int checked = 0;
+  // The last step of the save: the new file takes the name.
+  files.Before(FaultyFiles::Op::Rename, 2, [&] {
+    ++checked;
+    EXPECT_EQ(dir.Get("f.txt"), "old\r\n");
+    EXPECT_EQ(dir.Get("f.BAK"), "old\r\n");
+  });
+  Write(dir / "f.txt");
+  EXPECT_EQ(checked, 1);
+  EXPECT_FALSE(ed.input.ErrorShown);
+  EXPECT_EQ(dir.Get("f.txt"), "new\x1a");
+  EXPECT_EQ(dir.Get("f.BAK"), "old\r\n");
+  EXPECT_EQ(Listing(), (std::set<std::string>{"f.txt", "f.BAK"}));
+  files.Fail(FaultyFiles::Op::Link, EPERM);
+  Write(dir / "f.txt");
+  EXPECT_FALSE(ed.input.ErrorShown);
+  EXPECT_EQ(dir.Get("f.BAK"), "new\x1a");
+  struct stat file {
+  }, backup{};
+  ASSERT_EQ(::stat((dir / "f.txt").c_str(), &file), 0);
+  ASSERT_EQ(::stat((dir / "f.BAK").c_str(), &backup), 0);
+  EXPECT_NE(file.st_ino, backup.st_ino);
+  EXPECT_EQ(Listing(), (std::set<std::string>{"f.txt", "f.BAK"}));
+}
+
+// A block written over an existing file in a directory that takes no new
+// files never cuts it first.
+TEST_F(WriteTest, ABlockOverAFileOnAFullDiskLeavesTheFile) {
+  Text({std::string(900, 'a'), std::string(900, 'b')});
+  ed.text.Block = {{ed.text.CurrentWindow->topLine, 1},
+                   {ed.text.CurrentWindow->topLine->next(), 901}};
+  ed.RescueDirectory = dir / "state";
+  dir.Put("out.txt", "old contents\r\n");
+  files.Fail(FaultyFiles::Op::CreateTemporary, EACCES);
+  files.DiskFullAfter(500);
+  t.Feed("<Wait><Esc>");
+  WriteBlock(ed, dir / "out.txt");
+  EXPECT_TRUE(t.Showed("  !Disk write error occurred -"));
+  EXPECT_EQ(dir.Get("out.txt"), "old contents\r\n");
+  EXPECT_EQ(Listing(), (std::set<std::string>{"out.txt", "state"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "state"));
 }
 
 TEST_F(WriteTest, FileExistsOnlyForFilesThatCanBeWritten) {

@@ -2,12 +2,16 @@
 // that a read left incomplete and a file that another program rewrote since
 // are saved only when the user says so; a file with several names keeps them
 // all; the owner is kept; the temporary files of a save never stay.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -229,6 +233,64 @@ TEST_F(SaveTest, AFileWithTwoNamesKeepsBothWithTheNewBytes) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
 }
 
+// A file of several names is written over where it is only once its new
+// contents are whole in a temporary file beside it: a save that cannot be
+// written leaves every name as it was.
+TEST_F(SaveTest, ALinkedFileOnAFullDiskKeepsItsBytes) {
+  const std::string old = Lines(200, 40);
+  dir.Put("f.txt", old);
+  ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
+  FaultyFiles files;
+  TestEditorSetup setup = InDir();
+  setup.files = &files;
+  setup.recordPrompts = true;
+  TestEditor t(setup);
+  t.Type("x");
+  files.DiskFullAfter(old.size() + 100);  // room for the old bytes, not for both
+  t.Type("<F6><Wait><Esc>");
+  EXPECT_TRUE(t.Showed("  !Disk write error occurred -"));
+  EXPECT_TRUE(t.Window()->modified);
+  EXPECT_EQ(dir.Get("f.txt"), old);
+  EXPECT_EQ(dir.Get("g.txt"), old);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.txt", "g.txt"}));
+}
+
+// A copy over the file that does not end leaves the whole new text in the
+// temporary file and a record of it, and the next start names that file.
+TEST_F(SaveTest, ACopyOverALinkedFileThatFailsKeepsTheWholeTextAndTheNextStartNamesIt) {
+  ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
+  FaultyFiles files;
+  TestEditorSetup setup = InDir();
+  setup.files = &files;
+  setup.options.rescueDirectory = dir / "state";
+  std::string kept;
+  {
+    TestEditorSetup recording = setup;
+    recording.recordPrompts = true;
+    TestEditor t(recording);
+    // Once the file is given room for the new text, the record is written,
+    // and then every write fails.
+    files.Before(FaultyFiles::Op::Reserve, 1,
+                 [&] { files.Fail(FaultyFiles::Op::Write, EIO, 2, -1); });
+    t.Type("x<F6><Wait><Esc>");
+    EXPECT_TRUE(t.Showed("  DOS critical error - Device not ready -"));
+    EXPECT_TRUE(t.Window()->modified);
+    for (const std::string& name : dir.Names()) {
+      if (name.starts_with(".f.txt.pellomar-")) kept = name;
+    }
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(dir.Get(kept), "xalpha\r\n\x1a");
+    EXPECT_EQ(dir.Get("f.BAK"), "alpha\r\n");
+    files.Heal(FaultyFiles::Op::Write);
+  }
+  TestEditor next(setup);
+  EXPECT_EQ(Trimmed(next.PromptRow()).substr(0, 31), " Save cut short, whole text in ");
+  EXPECT_NE(next.PromptRow().find(kept.substr(0, 20)), std::string::npos) << next.PromptRow();
+  // Said once.
+  TestEditor third(setup);
+  EXPECT_EQ(Trimmed(third.PromptRow()), "");
+}
+
 TEST_F(SaveTest, AFailedRewriteOfALinkedFileKeepsTheBackup) {
   ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
   FaultyFiles files;
@@ -239,7 +301,11 @@ TEST_F(SaveTest, AFailedRewriteOfALinkedFileKeepsTheBackup) {
   t.Type("x<F6><Wait><Esc>");
   EXPECT_EQ(dir.Get("f.BAK"), "alpha\r\n");
   EXPECT_TRUE(t.Window()->modified);
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt"}));
+  // The new text stays whole in the temporary file beside it.
+  std::vector<std::string> names = dir.Names();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_TRUE(names[0].starts_with(".f.txt.pellomar-")) << names[0];
+  EXPECT_EQ(dir.Get(names[0]), "xalpha\r\n\x1a");
 }
 
 TEST_F(SaveTest, TheOwnerAndGroupAreKept) {
@@ -254,18 +320,108 @@ TEST_F(SaveTest, TheOwnerAndGroupAreKept) {
   EXPECT_EQ(dir.Get("f.txt"), "xalpha\r\n\x1a");
 }
 
+// An unprivileged user made by ids alone, for the cases where root would
+// meet no bar: body runs in a child process as that user (a member of the
+// groups), and its answer is the child's exit status (0 when it holds, 2
+// when the user could not be taken on).
+constexpr uid_t kOwner = 4321, kSaver = 4323;
+constexpr gid_t kShared = 4322, kSaversOwn = 4324;
+int AsSaver(const std::function<bool()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t groups[] = {kShared};
+    if (::setgroups(1, groups) != 0 || ::setresgid(kSaversOwn, kSaversOwn, kSaversOwn) != 0 ||
+        ::setresuid(kSaver, kSaver, kSaver) != 0) {
+      ::_exit(2);
+    }
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A member of a file's group who saves it cannot give the new file another
+// owner: the file is written over where it is, and keeps its owner and group.
+// The saver must not be root, for whom owners are no bar: the test takes on
+// another user in a child process when it runs as root (as in CI), and is
+// skipped for any other user, who cannot make a file of another owner.
+TEST_F(SaveTest, AGroupMemberKeepsTheOwnerAndGroupOfAnotherUsersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to make";
+  ASSERT_EQ(::chown(dir.path().c_str(), kSaver, kSaversOwn), 0);
+  ASSERT_EQ(::chown((dir / "f.txt").c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(::chmod((dir / "f.txt").c_str(), 0664), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "f.txt").c_str(), &before), 0);
+  EXPECT_EQ(AsSaver([&] {
+              TestEditor t(InDir());
+              t.Type("x<F6>");
+              return !t.Waiting() && !t.Window()->modified;
+            }),
+            0);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "f.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kOwner);
+  EXPECT_EQ(st.st_gid, kShared);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(st.st_ino, before.st_ino);
+  EXPECT_EQ(dir.Get("f.txt"), "xalpha\r\n\x1a");
+  EXPECT_EQ(dir.Get("f.BAK"), "alpha\r\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt"}));
+}
+
+// A file of mode 644 of another user opens read-only for a user who may read
+// it: the prompt line says so, a save over it is refused, the text stays
+// modified, and it can be written to another name. (Root, for whom the bits
+// are no bar, takes on another user as above.)
+TEST_F(SaveTest, AReadOnlyFileOfAnotherUserOpens) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to make";
+  ASSERT_EQ(::chown(dir.path().c_str(), kSaver, kSaversOwn), 0);
+  ASSERT_EQ(::chown((dir / "f.txt").c_str(), kOwner, kOwner), 0);
+  ASSERT_EQ(::chmod((dir / "f.txt").c_str(), 0644), 0);
+  EXPECT_EQ(AsSaver([&] {
+              TestEditorSetup setup = InDir();
+              setup.recordPrompts = true;
+              TestEditor t(setup);
+              if (t.ed.QuitRequested || !t.Showed(" File is read-only")) return false;
+              t.Type("x<F6><Wait><Esc>");
+              if (!t.Showed(" File access denied -") || !t.Window()->modified) return false;
+              t.Type("<Ctrl-F6>g.txt<Enter>");
+              return !t.Waiting() && !t.Window()->modified;
+            }),
+            0);
+  EXPECT_EQ(dir.Get("f.txt"), "alpha\r\n");
+  EXPECT_EQ(dir.Get("g.txt"), "xalpha\r\n\x1a");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.txt", "g.txt"}));
+}
+
+// Leftovers are told by this machine's name and the process id: those of
+// ended processes here go, those of live ones and of other machines sharing
+// the folder stay. The folder is looked at on the first save of the file.
 TEST_F(SaveTest, LeftoversOfEndedSavesGoAndThoseOfLiveOnesStay) {
   pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ASSERT_GT(child, 0);
   ::waitpid(child, nullptr, 0);  // a process that no longer exists
-  const std::string dead = ".f.txt.pellomar-" + std::to_string(child) + "-abcdef";
-  const std::string live = ".f.txt.pellomar-" + std::to_string(::getppid()) + "-ghijkl";
-  const std::string other = ".g.txt.pellomar-" + std::to_string(child) + "-mnopqr";
-  for (const std::string& name : {dead, live, other}) dir.Put(name, "leftover");
-  TestEditor t(InDir());
+  const std::string ended = std::to_string(child);
+  const std::string here = ".f.txt.pellomar-" + HostName() + "-";
+  const std::string dead = here + ended + "-abcdef";
+  const std::string live = here + std::to_string(::getppid()) + "-ghijkl";
+  const std::string other = ".g.txt.pellomar-" + HostName() + "-" + ended + "-mnopqr";
+  const std::string elsewhere = ".f.txt.pellomar-" + HostName() + "x-" + ended + "-stuvwx";
+  for (const std::string& name : {dead, live, other, elsewhere}) dir.Put(name, "leftover");
+  FaultyFiles files;
+  TestEditorSetup setup = InDir();
+  setup.files = &files;
+  TestEditor t(setup);
   t.Type("x<F6>");
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{live, other, "f.BAK", "f.txt"}));
+  std::vector<std::string> expected{live, elsewhere, other, "f.BAK", "f.txt"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Names(), expected);
+  const int listed = files.Calls(FaultyFiles::Op::ListDirectory);
+  t.Type("y<F6>z<F6>");
+  EXPECT_EQ(files.Calls(FaultyFiles::Op::ListDirectory), listed);
+  EXPECT_EQ(dir.Get("f.txt"), "xyzalpha\r\n\x1a");
 }
 
 // Under a file-size limit a save fails with the disk-write error (the signal
