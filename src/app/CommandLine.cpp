@@ -13,16 +13,18 @@ constexpr const char* kUsage =
     "a text of no name (the keys then come from the terminal).\n"
     "\n"
     "  +LINE[:COLUMN]  open the next file at that line (and column)\n"
+    "  --no-config     start without the personal key file and settings file\n"
     "  --              every argument after it is a file name\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "  --rescued       list the texts rescued when a signal ended the editor\n"
     "                  (original name, time, size, rescue file) and exit\n"
     "\n"
-    "The keys and the settings are part of this program file; pellomar-install\n"
-    "changes them. A copy with every command on a key:\n"
-    "  pellomar-install preset \"$(command -v pellomar)\" full -o ~/.local/bin/pellomar\n"
-    "In that copy F1 opens the key list, a window that lists every key and its\n"
+    "The keys and the settings are those of this program file, with the personal\n"
+    "key file and settings file in ~/.config/pellomar laid over them. Every command\n"
+    "on a key:\n"
+    "  pellomar-install --user preset full\n"
+    "With those keys F1 opens the key list, a window that lists every key and its\n"
     "command (code 200 of the key table).\n"
     "See pellomar(1) for the keys and pellomar-install(1) for the tool.\n";
 
@@ -76,6 +78,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (options && arg == "--version") {
       result.version = true;
       return result;
+    } else if (options && arg == "--no-config") {
+      result.noConfig = true;
     } else if (options && arg == "--rescued") {
       result.rescued = true;
       return result;

@@ -1,7 +1,8 @@
 // The command line: the options and the files to open, each perhaps with
 // the line (and column) it is to open at.
 //
-//   pellomar [--help | --version | --rescued] [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
+//   pellomar [--help | --version | --rescued] [--no-config] [[+LINE[:COLUMN]] FILE]... [--]
+//            [FILE]...
 //
 // "--" ends the options: every argument after it is a file name, also one
 // beginning with "-" or "+". Before it, "-" alone stands for standard input
@@ -21,6 +22,7 @@ struct CommandLine {
   bool help = false;           // --help came first
   bool version = false;        // --version came first
   bool rescued = false;        // --rescued came first: list the rescued texts
+  bool noConfig = false;       // --no-config: the personal key and settings files are not read
   std::string error;           // the misuse, for the usage message; "" when none
   bool standardInput = false;  // "-" is one of the files
   std::vector<StartFile> files;

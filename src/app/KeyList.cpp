@@ -58,6 +58,9 @@ bool PutLines(EditorState& ed, EditWindow* w, const std::vector<std::string>& li
 
 std::vector<std::string> KeyListText(const EditorState& ed) {
   std::vector<std::string> text;
+  text.push_back(ed.KeySource.empty() ? "Keys of this program's key table"
+                                      : "Keys from " + ed.KeySource);
+  text.emplace_back();
   for (const std::string& line : KeyListLines(ReadKeyEntries(ed.keyboardArea.Entries()))) {
     text.push_back(InColumns(line));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PersonalConfig.h"
 #include "app/Startup.h"
 #include "commands/WindowCommands.h"
 #include "editor/EditorState.h"
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
     pellomar::PosixFileServices files;
     pellomar::EditorOptions options;
     options.rescueDirectory = pellomar::DefaultRescueDirectory(files);
+    if (!line.noConfig) {
+      pellomar::LayPersonalFiles(files, pellomar::PersonalConfigDirectory(files), options);
+    }
     rescueDirectory = options.rescueDirectory;
     pellomar::EditorState ed(*terminal, &files, options);
     pellomar::SystemClipboard clipboard(pellomar::ClipboardEnvironment::OfProcess());

@@ -102,12 +102,16 @@ bool PromptLineFree(const Screen& screen) {
   return true;
 }
 
-// The notice a command left, once it is over; the notice of an earlier
-// rescue the first time the editor is idle with nothing on the prompt line.
+// The notice a command left, once it is over; the notice of the start-up,
+// then that of an earlier rescue, the first time the editor is idle with
+// nothing on the prompt line.
 void ShowNotices(EditorState& ed, bool idle) {
   if (!ed.Notice.empty()) {
     PromptMessage(ed.screen, ed.Notice);
     ed.Notice.clear();
+  } else if (idle && !ed.StartNotice.empty() && PromptLineFree(ed.screen)) {
+    PromptMessage(ed.screen, ed.StartNotice);
+    ed.StartNotice.clear();
   } else if (idle && !ed.RescueNoticeTaken && PromptLineFree(ed.screen)) {
     // Saves that did not end first, one at each look, then the rescues.
     std::string notice = TakeUnfinishedSaveNotice(ed);

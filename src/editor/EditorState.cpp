@@ -23,7 +23,10 @@ EditorState::EditorState(Console& consoleRef, FileServices* fileServices,
       text(options.heapBudget),
       screen(consoleRef, text),
       input(consoleRef, screen),
+      StartNotice(options.startNotice),
       RescueDirectory(options.rescueDirectory) {
+  port = options.port;
+  KeySource = options.keySource;
   keyboardArea = ReadKeyboardArea(AreaOrImage(options.keyboardArea, &ImageKeyboardArea));
   settings = ReadMainArea(AreaOrImage(options.mainArea, &ImageMainArea));
   screenSettings = ReadScreenArea(AreaOrImage(options.screenArea, &ImageScreenArea));

@@ -25,6 +25,20 @@
 
 namespace pellomar {
 
+// The settings of this port, which only the settings file sets (the
+// installation areas have no room for them).
+struct PortSettings {
+  // A text that did not come from a file with line ends (a new file,
+  // NONAME, an empty file) is an LF text that ends with a line end; false:
+  // a CR LF text with the end mark.
+  bool newTextLf = true;
+  // The backup of NAME.EXT is NAME.EXT.BAK; false: NAME.BAK.
+  bool backupAppend = false;
+  // A file's place (cursor, first line shown, markers) is kept when it is
+  // saved or closed and taken up again when it is opened (files/Places.h).
+  bool rememberPlaces = true;
+};
+
 struct EditorOptions {
   std::size_t heapBudget = 0;  // bytes for line storage; 0 = the default budget
   // The installation areas to run with; empty = the ones in the program image.
@@ -32,6 +46,11 @@ struct EditorOptions {
   // Where modified texts are rescued when a signal ends the editor, and where
   // the notice of the next start looks ("" = nowhere; files/Rescue.h).
   std::string rescueDirectory = {};
+  PortSettings port = {};
+  // Where the key table came from, for the key list ("" = this program).
+  std::string keySource = {};
+  // A notice for the prompt line once the editor has started ("" = none).
+  std::string startNotice = {};
 };
 
 // A file named on the command line, and where it is to open: line (and
@@ -60,6 +79,8 @@ struct EditorState {
   KeyboardInstallArea keyboardArea;
   MainSettings settings;
   ScreenSettings screenSettings;
+  PortSettings port;
+  std::string KeySource;  // where the key table came from ("" = this program)
 
   // The subsystems.
   TextStore text;
@@ -90,6 +111,9 @@ struct EditorState {
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.
   std::string Notice;
+  // A notice of the start-up (a wrong line of a personal file), shown the
+  // first time the editor is idle with nothing on the prompt line.
+  std::string StartNotice;
   // The files whose folders were looked at for leftover temporary files of
   // ended saves in this run (files/TextWriter.h): once for each file.
   std::vector<std::string> SweptTemporaries;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/IoStatus.h"
+#include "files/Places.h"
 #include "files/TextReader.h"
 #include "files/TextWriter.h"
 #include "input/Keyboard.h"
@@ -58,8 +59,7 @@ void ShowNewFile(EditorState& ed) {
   ClearPrompt(ed.screen);
   AppendPrompt(ed.screen, MessageText(MessageCode::NewFile));
   ed.text.CurrentWindow->modified = false;
-  ed.text.CurrentWindow->lfLineEnds = false;
-  ed.text.CurrentWindow->lfFinalLineEnd = true;
+  TakeNewTextLineEnds(ed, ed.text.CurrentWindow);
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);
   Pause(ed.input, NewFilePause);
@@ -102,7 +102,7 @@ void OpenStandardInput(EditorState& ed) {
 
 }  // namespace
 
-void OpenFileInWindow(EditorState& ed, const std::string& typed) {
+void OpenFileInWindow(EditorState& ed, const std::string& typed, bool restorePlace) {
   if (ed.input.AbortRequested) {
     ed.input.ErrorShown = true;
     return;
@@ -152,6 +152,7 @@ void OpenFileInWindow(EditorState& ed, const std::string& typed) {
     ed.screen.RedisplayInterruptible = false;
     RedrawAllWindows(ed.screen);
     if (!ReadFileIntoText(ed, name, false) && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
+    if (restorePlace && !ed.input.ErrorShown) RestorePlace(ed);
     if (readOnly && ed.Notice.empty() && !ed.input.ErrorShown) {
       ed.Notice = MessageText(MessageCode::ReadOnlyFile);
     }
@@ -218,13 +219,15 @@ void OpenCommand(EditorState& ed) {
     ed.StartFiles.clear();
     return;
   }
+  // A position given on the command line wins over the place remembered.
+  const bool positioned = startFile && given.line > 0;
   if (startFile && given.standardInput) {
     OpenStandardInput(ed);
   } else {
     std::string name = startFile ? GivenFileName(ed, given.name, ed.settings.defaultExtension,
                                                  false, ed.LastOpenName)
                                  : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
-    OpenFileInWindow(ed, name);
+    OpenFileInWindow(ed, name, !positioned);
   }
   if (ed.input.ErrorShown) {
     // The error box dropped the keys of the files after it: they are not
@@ -239,7 +242,7 @@ void OpenCommand(EditorState& ed) {
     }
   } else {
     ++ed.text.WindowCount;
-    if (startFile && given.line > 0) {
+    if (positioned) {
       GoToLine(ed.text, given.line);
       SetCursorColumn(ed.text, std::min(given.col, MaxLineCells));
     }
@@ -255,14 +258,17 @@ void SaveCommand(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   int col = w->cursorCol;
+  bool saved = false;
   if (w->fileName == NoFileName) {
     WriteToCommand(ed);
   } else if (MaySaveOverItsFile(ed, w->fileName)) {
     WriteText(ed, w->fileName, false);
+    saved = !ed.input.ErrorShown && !ed.input.AbortRequested && !w->modified;
   }
   if (ed.text.CurrentWindow == w) {
     w->curLine = line;
     w->cursorCol = col;
+    if (saved) RememberPlace(ed, w);
   }
 }
 
@@ -278,6 +284,7 @@ void WriteToCommand(EditorState& ed) {
   if (ed.input.ErrorShown) return;
   // Every window of the text takes the new name, however long.
   RenameText(ed.text, name);
+  RememberPlace(ed, ed.text.CurrentWindow);
 }
 
 void SaveAndCloseCommand(EditorState& ed) {
@@ -321,6 +328,7 @@ bool AskSaveModified(EditorState& ed) {
 }
 
 void CloseCurrentWindow(EditorState& ed) {
+  RememberPlace(ed, ed.text.CurrentWindow);
   if (ed.text.WindowCount > 1) {
     PreviousWindow(ed.text);
     // The window after the new current one is the one being closed.

@@ -33,7 +33,9 @@ void WriteToCommand(EditorState& ed);
 // Loads the named file (absolute, or "" for an empty text "NONAME") into the
 // current window, whose text is new and empty; a name that another window
 // shows shares that window's text instead. Failure leaves ErrorShown set.
-void OpenFileInWindow(EditorState& ed, const std::string& name);
+// With restorePlace, a file read goes to the place remembered for it
+// (files/Places.h).
+void OpenFileInWindow(EditorState& ed, const std::string& name, bool restorePlace = true);
 // A new current window for a text to come: the start-up window while it holds
 // no file, else the lower half of the window WindowToSplit names (whose number
 // goes to splitNumber; 0 for the start-up window). False after the error box

@@ -1,6 +1,7 @@
 #include "files/FileNames.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "files/IoStatus.h"
@@ -164,9 +165,9 @@ std::string FileNamePart(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::string BackupName(const std::string& name) {
+std::string BackupName(const std::string& name, bool append) {
   std::size_t dot;
-  if (FindExtension(name, dot)) return name.substr(0, dot + 1) + kBackupExtension;
+  if (!append && FindExtension(name, dot)) return name.substr(0, dot + 1) + kBackupExtension;
   return name + "." + kBackupExtension;
 }
 
@@ -187,6 +188,30 @@ void ChangeDirectory(EditorState& ed, const std::string& name) {
   if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   ed.files->SetCurrentDirectory(directory);
   if (IoStatus(ed) != 0) ReportError(ed.input, MessageCode::InvalidDirectory);
+}
+
+namespace {
+std::string WithoutFinalSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+}  // namespace
+
+std::string UserFolder(FileServices& files, const char* variable, const char* underHome) {
+  const char* given = std::getenv(variable);
+  if (given != nullptr && given[0] == '/') return WithoutFinalSlash(given) + "/pellomar";
+  std::string home = files.HomeDirectory();
+  if (home.empty()) return std::string();
+  return WithoutFinalSlash(home) + "/" + underHome + "/pellomar";
+}
+
+std::string ShownFromHome(FileServices& files, const std::string& path) {
+  const std::string home = WithoutFinalSlash(files.HomeDirectory());
+  if (home.size() > 1 && path.compare(0, home.size(), home) == 0 && path.size() > home.size() &&
+      path[home.size()] == '/') {
+    return "~" + path.substr(home.size());
+  }
+  return path;
 }
 
 }  // namespace pellomar

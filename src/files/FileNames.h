@@ -64,8 +64,9 @@ void AddDefaultExtension(const std::string& extension, std::string& name);
 // The part of the name after its last "/" (a final "/" is not looked at).
 std::string FileNamePart(const std::string& name);
 // The name of the backup of a file: its extension replaced by "BAK", or
-// ".BAK" appended when it has none.
-std::string BackupName(const std::string& name);
+// ".BAK" appended when it has none; with append, ".BAK" appended always
+// (main.c.BAK), so that files sharing a stem keep their own backups.
+std::string BackupName(const std::string& name, bool append = false);
 // Whether the name's own extension is "BAK" (in any case): such a file is its
 // own backup name and gets no backup.
 bool HasBackupExtension(const std::string& name);
@@ -74,5 +75,12 @@ bool HasBackupExtension(const std::string& name);
 // Nothing when AbortRequested or the name is empty; a failure shows
 // "  Invalid directory path".
 void ChangeDirectory(EditorState& ed, const std::string& name);
+
+// A folder of the editor's own under a folder of the user's: $variable/pellomar
+// when that variable holds an absolute path, else HOME/underHome/pellomar; ""
+// when no home directory is known.
+std::string UserFolder(FileServices& files, const char* variable, const char* underHome);
+// The path as a user reads it: from "~" when it lies in the home directory.
+std::string ShownFromHome(FileServices& files, const std::string& path);
 
 }  // namespace pellomar

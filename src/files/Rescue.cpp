@@ -9,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "files/FileNames.h"
 #include "files/IoStatus.h"
+#include "files/Places.h"
 #include "files/RescueIndex.h"
 #include "files/TextBytes.h"
 #include "files/UnfinishedSave.h"
@@ -221,11 +223,6 @@ bool ProduceRescuedText(Sink& sink, const TextWalk& walk, bool lfText, bool fina
   return sink.Finish();
 }
 
-std::string WithoutFinalSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // Where the bytes of a rescued text go through the file services.
 struct ServicesWriter {
   FileServices* files;
@@ -390,11 +387,7 @@ void RescueOnCrash() {
 }  // namespace
 
 std::string DefaultRescueDirectory(FileServices& files) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return WithoutFinalSlash(state) + "/pellomar";
-  std::string home = files.HomeDirectory();
-  if (home.empty()) return std::string();
-  return WithoutFinalSlash(home) + "/.local/state/pellomar";
+  return UserFolder(files, "XDG_STATE_HOME", ".local/state");
 }
 
 void RescueModifiedTexts(EditorState& ed) {
@@ -440,18 +433,14 @@ std::string TakeRescueNotice(EditorState& ed) {
   // The mark, a partial file left by a rescue cut short, the indexes and the
   // record of a save cut short are no rescued texts.
   for (const std::string& entry : files.ListDirectory(ed.RescueDirectory)) {
-    if (!entry.starts_with(".") && !IsRescueIndexName(entry) && !IsUnfinishedSaveRecord(entry)) {
+    if (!entry.starts_with(".") && !IsRescueIndexName(entry) && !IsUnfinishedSaveRecord(entry) &&
+        !IsPlacesFile(entry)) {
       ++count;
     }
   }
   IoStatus(ed);
   if (count == 0) return std::string();
-  std::string shown = ed.RescueDirectory;
-  const std::string home = WithoutFinalSlash(files.HomeDirectory());
-  if (home.size() > 1 && shown.compare(0, home.size(), home) == 0 && shown.size() > home.size() &&
-      shown[home.size()] == '/') {
-    shown = "~" + shown.substr(home.size());
-  }
+  const std::string shown = ShownFromHome(files, ed.RescueDirectory);
   return " " + std::to_string(count) +
          MessageText(count == 1 ? MessageCode::RescuedTextIn : MessageCode::RescuedTextsIn) +
          shown + MessageText(MessageCode::RescuedListedBy);

@@ -427,6 +427,11 @@ bool IsLfText(const uint8_t* bytes, std::size_t count) {
   return lineFeed;
 }
 
+void TakeNewTextLineEnds(EditorState& ed, EditWindow* w) {
+  w->lfLineEnds = ed.port.newTextLf;
+  w->lfFinalLineEnd = true;
+}
+
 bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor) {
   if (ed.input.AbortRequested || name.empty() || ed.files == nullptr) return true;
   EditWindow* w = ed.text.CurrentWindow;
@@ -469,6 +474,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (!insertAtCursor) {
     w->lfLineEnds = fileLf;
     w->lfFinalLineEnd = finalLineEnd;
+    // An empty file has no line ends to keep: it takes those of a new text.
+    if (identity.exists && identity.size == 0 && !device) TakeNewTextLineEnds(ed, w);
     w->fileIdentity = identity;
     w->partialText = !whole;
     // The abort key keeps what was read, as a shortage of memory does: the

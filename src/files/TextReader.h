@@ -50,6 +50,11 @@ bool IsLfText(const uint8_t* bytes, std::size_t count);
 // before the read.
 bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
 
+// The line ends of a text that did not come from a file with line ends (a
+// new file, NONAME, an empty file), as the port settings choose: an LF text
+// that ends with a line end, or a CR LF text.
+void TakeNewTextLineEnds(EditorState& ed, EditWindow* w);
+
 // Bytes given whole (standard input) read into the current window's text as
 // ReadFileIntoText reads a file in open mode: the line ends and the end mark
 // of a CR LF text as for a file. False when the text did not take all of

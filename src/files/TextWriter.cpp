@@ -208,7 +208,7 @@ bool CopyToBackup(EditorState& ed, const std::string& path, const std::string& b
 // a copy does. False after an error box; the old backup is then as it was.
 bool MakeBackup(EditorState& ed, const std::string& path, const FileFacts& facts) {
   FileServices& files = *ed.files;
-  const std::string backupName = BackupName(path);
+  const std::string backupName = BackupName(path, ed.port.backupAppend);
   // The second name is made apart and then replaces the old backup at once.
   const std::string link =
       TemporaryStem(path) + std::to_string(signal_safe::ProcessId()) + "-backup";
@@ -249,7 +249,7 @@ FileHandle CreateTemporaryAside(EditorState& ed, const std::string& path, int mo
 WriteResult CopyOver(EditorState& ed, const std::string& temp, const std::string& path,
                      const FileFacts& facts, bool backup) {
   FileServices& files = *ed.files;
-  if (backup && !CopyToBackup(ed, path, BackupName(path), facts)) {
+  if (backup && !CopyToBackup(ed, path, BackupName(path, ed.port.backupAppend), facts)) {
     DropTemporary(ed, temp);
     return WriteResult::Failed;
   }

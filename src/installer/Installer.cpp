@@ -1,15 +1,19 @@
 #include "installer/Installer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string_view>
 
+#include "app/PersonalConfig.h"
+#include "app/SettingsFile.h"
+#include "files/WholeFile.h"
 #include "installer/KeyTableEdit.h"
 #include "installer/Layouts.h"
 #include "installer/ProgramImage.h"
 #include "installer/Settings.h"
-#include "installer/WholeFile.h"
 
 namespace pellomar {
 
@@ -19,7 +23,11 @@ constexpr int kDone = 0, kFailed = 1, kWrongArguments = 2;
 
 constexpr const char* kUsage =
     "Usage: pellomar-install COMMAND EXE [ARGUMENT]... [-o FILE]\n"
-    "Read or change the key table and the settings of the pellomar program EXE.\n"
+    "  or:  pellomar-install --user COMMAND [ARGUMENT]...\n"
+    "Read or change the key table and the settings of the pellomar program EXE\n"
+    "(an EXE named without a slash is looked up on PATH), or with --user the\n"
+    "personal key file and settings file in ~/.config/pellomar, which the editor\n"
+    "lays over its own tables.\n"
     "\n"
     "  list EXE                  the key table, one entry a line: KEYS<TAB>CODE<TAB>NAME\n"
     "  export EXE                the same, as a key file for import\n"
@@ -32,8 +40,12 @@ constexpr const char* kUsage =
     "  --help                    show this help and exit\n"
     "  --version                 show the version and exit\n"
     "\n"
-    "A command that changes the program writes FILE when -o FILE is given, and\n"
-    "otherwise patches EXE in place after copying the old file to EXE.BAK.\n"
+    "A command that changes the program writes FILE when -o FILE is given (making\n"
+    "the folders it lies in as needed), and otherwise patches EXE in place after\n"
+    "copying the old file to EXE.BAK. With --user the commands take no EXE and\n"
+    "write the key file or the settings file, making the folder as needed; the\n"
+    "settings there also hold newTextLineEnds=LF|CRLF, backupNames=REPLACE|APPEND\n"
+    "and rememberPlaces=1|0.\n"
     "\n"
     "Keys are written by name, one entry's keys in order: Ctrl-A .. Ctrl-Z, a\n"
     "character as itself, Space Enter Tab Esc Backspace Ctrl-Backspace, F1 .. F10\n"
@@ -123,11 +135,15 @@ class Run {
     if (std::string problem = TakeArguments(args); !problem.empty()) return Usage(problem);
     const std::string& command = args[0];
     const bool reads = command == "list" || command == "export" || command == "settings";
-    exe_ = args[1];
-    if (!ReadWholeFile(files_, exe_, image_.bytes, mode_, error_)) return Fail(error_);
-    original_ = image_.bytes;
-    if (!FindAreas(image_, error_)) {
-      return Fail(exe_ + ": " + error_ + (reads ? "" : "; nothing written"));
+    if (user_) {
+      if (!ReadPersonalFiles(command != "preset" && command != "import")) return Fail(error_);
+    } else {
+      exe_ = FindProgram(args[1]);
+      if (!ReadWholeFile(files_, exe_, image_.bytes, mode_, error_)) return Fail(error_);
+      original_ = image_.bytes;
+      if (!FindAreas(image_, error_)) {
+        return Fail(exe_ + ": " + error_ + (reads ? "" : "; nothing written"));
+      }
     }
     if (command == "list" || command == "export") {
       for (const std::string& line : KeyListLines(ReadTable(image_.Keyboard()))) {
@@ -136,14 +152,18 @@ class Run {
       return kDone;
     }
     if (command == "settings") {
-      for (const std::string& line : SettingLines(image_)) out_ << Shown(line) << '\n';
+      for (const std::string& line :
+           SettingLines(image_.Main(), image_.Screen(), user_ ? &port_ : nullptr)) {
+        out_ << Shown(line) << '\n';
+      }
       return kDone;
     }
     if (command == "set") {
+      const SettingTargets targets{image_.Main(), image_.Screen(), user_ ? &port_ : nullptr};
       for (std::size_t i = 2; i < args.size(); ++i) {
-        if (!SetSetting(image_, args[i], error_)) return Fail(error_ + "; nothing written");
+        if (!SetSetting(targets, args[i], error_)) return Fail(error_ + "; nothing written");
       }
-      return Write();
+      return user_ ? WriteSettings({args.begin() + 2, args.end()}) : Write();
     }
     return ChangeKeyTable(args);
   }
@@ -151,6 +171,13 @@ class Run {
  private:
   // Takes -o FILE out of the arguments; a problem with them, or "".
   std::string TakeArguments(std::vector<std::string>& args) {
+    // --user stands for EXE: the commands see an empty one.
+    if (auto user = std::find(args.begin(), args.end(), "--user"); user != args.end()) {
+      args.erase(user);
+      user_ = true;
+      if (args.empty() || args[0].starts_with("-")) return "--user goes before a COMMAND";
+      args.insert(args.begin() + 1, "");
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
       if (args[i] != "-o") continue;
       if (i + 1 >= args.size() || output_) return "-o takes one FILE";
@@ -160,6 +187,7 @@ class Run {
       --i;
     }
     if (args.empty()) return "no command";
+    if (user_ && output_) return "-o does not go with --user";
     const std::string& command = args[0];
     // How many arguments after the command it takes.
     auto takes = [&](std::size_t least, std::size_t most) {
@@ -215,7 +243,7 @@ class Run {
         err_ << "pellomar-install: warning: " << Shown(warning) << '\n';
       }
     }
-    return Write();
+    return user_ ? WriteKeys(table) : Write();
   }
 
   int Usage(const std::string& problem) {
@@ -244,6 +272,130 @@ class Run {
     return true;
   }
 
+  // A name without a slash names a program on PATH, as the shell finds it:
+  // the first executable file of that name in the folders of PATH.
+  std::string FindProgram(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "";
+    while (true) {
+      std::size_t colon = folders.find(':');
+      std::string folder(folders.substr(0, colon));
+      std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+      const FileFacts facts = files_.Facts(candidate);
+      if (facts.identity.exists && !facts.device && !files_.IsDirectory(candidate) &&
+          (facts.mode & 0111) != 0) {
+        files_.lastResult = IoOk;
+        return candidate;
+      }
+      files_.lastResult = IoOk;
+      if (colon == std::string_view::npos) break;
+      folders.remove_prefix(colon + 1);
+    }
+    return name;
+  }
+
+  // The text of a personal file; "" when there is none. False with a message
+  // when it is there but cannot be read.
+  bool ReadPersonalFile(const std::string& name, std::string& text) {
+    text.clear();
+    bool there = files_.Exists(name);
+    files_.lastResult = IoOk;
+    if (!there) return true;
+    std::vector<uint8_t> bytes;
+    int mode = 0;
+    if (!ReadWholeFile(files_, name, bytes, mode, error_)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+  }
+
+  // --user: the program's own areas with the personal files laid over them,
+  // as the editor lays them; a key file that does not read whole is refused
+  // unless the command replaces it (keys false).
+  bool ReadPersonalFiles(bool keys) {
+    directory_ = PersonalConfigDirectory(files_);
+    if (directory_.empty()) {
+      error_ = "no home directory is known: set HOME or XDG_CONFIG_HOME";
+      return false;
+    }
+    auto add = [&](auto area) {
+      image_.bytes.insert(image_.bytes.end(), area.begin(), area.end());
+    };
+    add(ImageKeyboardArea());
+    image_.main = image_.bytes.size();
+    add(ImageMainArea());
+    image_.screen = image_.bytes.size();
+    add(ImageScreenArea());
+    std::string text;
+    const std::string keyFile = directory_ + "/" + KeyFileName;
+    if (keys) {
+      if (!ReadPersonalFile(keyFile, text)) return false;
+      KeyTable table;
+      if (!text.empty() &&
+          (!ParseKeyList(text, table, error_) || !WriteTable(table, image_.Keyboard(), error_))) {
+        error_ = keyFile + ": " + error_;
+        return false;
+      }
+    }
+    const std::string settingsFile = directory_ + "/" + SettingsFileName;
+    if (!ReadPersonalFile(settingsFile, settingsText_)) return false;
+    for (const WrongLine& wrong :
+         ReadSettingsFile(settingsText_, SettingTargets{image_.Main(), image_.Screen(), &port_})) {
+      err_ << "pellomar-install: warning: " << settingsFile << " line " << wrong.line << ": "
+           << wrong.problem << '\n';
+    }
+    return true;
+  }
+
+  // A personal file replaced by text, its folder made as needed.
+  int WritePersonalFile(const char* name, const std::string& text) {
+    files_.MakeDirectories(directory_);
+    files_.lastResult = IoOk;
+    const std::string file = directory_ + "/" + name;
+    if (!Writable(file)) return Fail(error_);
+    const int mode = files_.PermissionBits(file);
+    files_.lastResult = IoOk;
+    if (!ReplaceFile(files_, file, std::vector<uint8_t>(text.begin(), text.end()),
+                     mode < 0 ? -1 : mode & 0777, error_)) {
+      return Fail(error_);
+    }
+    return kDone;
+  }
+
+  int WriteKeys(const KeyTable& table) {
+    std::string text;
+    for (const std::string& line : KeyListLines(table)) text += line + '\n';
+    return WritePersonalFile(KeyFileName, text);
+  }
+
+  // The settings file with each assignment in the place of the line that
+  // set the same name before (the other lines of that name taken out), or
+  // added at its end.
+  int WriteSettings(const std::vector<std::string>& assignments) {
+    std::vector<std::string> lines;
+    std::string_view rest = settingsText_;
+    while (!rest.empty()) {
+      std::size_t end = rest.find('\n');
+      lines.emplace_back(rest.substr(0, end));
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    for (const std::string& assignment : assignments) {
+      const std::string name = SettingName(assignment);
+      bool placed = false;
+      std::erase_if(lines, [&](std::string& line) {
+        if (SettingName(line) != name) return false;
+        if (placed) return true;
+        line = assignment;
+        placed = true;
+        return false;
+      });
+      if (!placed) lines.push_back(assignment);
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return WritePersonalFile(SettingsFileName, text);
+  }
+
   // An existing file that this user may not write is not replaced, as the
   // editor refuses to save over one.
   bool Writable(const std::string& name) {
@@ -260,7 +412,13 @@ class Run {
   int Write() {
     const int mode = mode_ & 0777;
     if (!Writable(output_.value_or(exe_))) return Fail(error_);
-    if (!output_) {
+    if (output_) {
+      // The folders -o names are made as needed.
+      if (std::size_t slash = output_->rfind('/'); slash != std::string::npos && slash > 0) {
+        files_.MakeDirectories(output_->substr(0, slash));
+        files_.lastResult = IoOk;
+      }
+    } else {
       if (!ReplaceFile(files_, exe_ + ".BAK", original_, mode, error_)) {
         return Fail(error_ + "; nothing written");
       }
@@ -276,6 +434,10 @@ class Run {
   std::ostream& err_;
   FileServices& files_;
   std::optional<std::string> output_;
+  bool user_ = false;
+  std::string directory_;     // --user: the personal configuration folder
+  std::string settingsText_;  // --user: the settings file as it was
+  PortSettings port_;
   std::string exe_;
   ProgramImage image_;
   std::vector<uint8_t> original_;

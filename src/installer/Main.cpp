@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileServices.h"
 #include "installer/Installer.h"
+#include "platform/FileServices.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

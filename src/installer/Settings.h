@@ -1,14 +1,12 @@
-// The main and screen settings of a program by name, as NAME=VALUE:
-// undoLimit, defaultExtension, insertDefault, autoIndentDefault,
-// noRetraceWait, and the attributes mono.NAME and colour.NAME by the names of
-// their indices (AttrText, AttrBlock, AttrStatus, AttrPrompt, AttrLabels,
-// AttrTitle; the unused ones Attr4 .. Attr9 and Attr12 .. Attr15).
+// The main and screen settings of a program by name, as NAME=VALUE
+// (app/SettingsFile.h names them); a program holds no port settings.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/SettingsFile.h"
 #include "installer/ProgramImage.h"
 
 namespace pellomar {

@@ -153,6 +153,22 @@ void Erase(const char* path) {
   ::unlink(path);
 }
 
+namespace {
+// Every missing directory of path made with the bits mode (less the umask);
+// true when path is then a directory.
+bool MakeDirectories(char* path, mode_t mode) {
+  for (char* p = path + 1; *p != '\0'; ++p) {
+    if (*p != '/') continue;
+    *p = '\0';
+    ::mkdir(path, mode);  // one that is there already is kept
+    *p = '/';
+  }
+  ::mkdir(path, mode);
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
 int NameAnew(const char* from, const char* to) {
   // A second name fails where one is there already, so nothing is replaced.
   if (::link(from, to) == 0) {
@@ -648,10 +664,20 @@ std::string PosixFileServices::ResolveLinks(const std::string& name) {
 }
 
 void PosixFileServices::MakePrivateDirectory(const std::string& name) {
+  MakeDirectoriesWith(name, true);
+}
+
+void PosixFileServices::MakeDirectories(const std::string& name) {
+  MakeDirectoriesWith(name, false);
+}
+
+void PosixFileServices::MakeDirectoriesWith(const std::string& name, bool owned) {
   lastResult = IoOk;
   std::vector<char> path(name.begin(), name.end());
   path.push_back('\0');
-  if (!signal_safe::MakePrivateDirectory(path.data())) {
+  const bool made = owned ? signal_safe::MakePrivateDirectory(path.data())
+                          : signal_safe::MakeDirectories(path.data(), 0777);
+  if (!made) {
     int err = errno;
     struct stat st;
     // A symbolic link or a directory of another user (access denied), or

@@ -237,6 +237,8 @@ class FileServices {
   // directory itself must be the user's own and no symbolic link (access
   // denied), and is made 0700 when others could enter it.
   virtual void MakePrivateDirectory(const std::string& name) = 0;
+  // The same with the usual permission bits (0777 less the umask).
+  virtual void MakeDirectories(const std::string& name) = 0;
   // The names in a directory (without "." and ".."), in no order.
   virtual std::vector<std::string> ListDirectory(const std::string& name) = 0;
   // Whether a process of that id is running (records nothing).
@@ -281,6 +283,7 @@ class PosixFileServices : public FileServices {
   FileFacts Facts(const std::string& name) override;
   std::string ResolveLinks(const std::string& name) override;
   void MakePrivateDirectory(const std::string& name) override;
+  void MakeDirectories(const std::string& name) override;
   std::vector<std::string> ListDirectory(const std::string& name) override;
   bool ProcessExists(int pid) override;
   std::string CurrentDirectory() override;
@@ -289,6 +292,9 @@ class PosixFileServices : public FileServices {
 
  private:
   FileHandle OpenWith(const std::string& name, int flags, IoKind kind);
+  // The directory made private (0700, the user's own, no symbolic link) or
+  // with the usual bits.
+  void MakeDirectoriesWith(const std::string& name, bool owned);
 };
 
 }  // namespace pellomar

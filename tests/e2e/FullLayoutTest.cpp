@@ -147,7 +147,7 @@ const Row kRows[] = {
     {kEdit, "Ctrl-K Y", 58, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.row = 3, .text = "aef "}},
     {kEdit, "Ctrl-K H", 59, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.block = {3, 0, 0}, .after = "C-k h"}},
     {kEdit, "Ctrl-K T", 60, "Clear 'ab cde fg' Home Right*4", {.block = {3, 4, 6}}},
-    {kEdit, "Ctrl-K W", 44, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.answer = "'block.txt' Enter", .file = "block.txt", .contents = "bcd\x1A"}},
+    {kEdit, "Ctrl-K W", 44, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.answer = "'block.txt' Enter", .file = "block.txt", .contents = "bcd"}},
     {kEdit, "Ctrl-K J", 204, "Clear 'abcdef' Home Right F5 Right*3 M-F5", {.row = 2, .text = " Copied to the clipboard: 1 line, 3 bytes, by "}},
 
     // Windows: a.txt alone, then b.txt below it.
@@ -160,7 +160,8 @@ const Row kRows[] = {
     {kWindows, "Ctrl-K S", 43, "Home '2'", {.file = "b.txt", .contents = "21beta\r\n\x1A"}},
     {kWindows, "Ctrl-F6", 151, "Home '3'", {.answer = "'c.txt' Enter", .file = "c.txt", .contents = "321beta\r\n\x1A"}},
     {kWindows, "Alt-F6", 45, "Home '4'", {.row = 23, .col = 0, .text = "/a.txt ", .file = "c.txt", .contents = "4321beta\r\n\x1A"}},
-    {kWindows, "Ctrl-K D", 45, "C-o a 'b.txt' Enter '5'", {.row = 23, .col = 0, .text = "/a.txt ", .file = "b.txt", .contents = "521beta\r\n\x1A"}},
+    // b.txt opens where it was saved last (Ctrl-K S): Home first.
+    {kWindows, "Ctrl-K D", 45, "C-o a 'b.txt' Enter Home '5'", {.row = 23, .col = 0, .text = "/a.txt ", .file = "b.txt", .contents = "521beta\r\n\x1A"}},
     {kWindows, "F10", 41, "C-o a 'b.txt' Enter", {.row = 23, .col = 0, .text = "/a.txt "}},
     {kWindows, "Ctrl-K Q", 41, "C-o a 'b.txt' Enter", {.row = 23, .col = 0, .text = "/a.txt "}},
     {kWindows, "F7", 42, "C-Home", {.answer = "'b.txt' Enter", .row = 3, .text = "521beta\nalpha"}},
@@ -173,7 +174,7 @@ const Row kRows[] = {
     {kWindows, "Ctrl-O F", 105, "", {.row = 2, .col = 0, .text = " RAM bytes free - Press <Esc> to continue", .after = "Escape"}},
     {kWindows, "Ctrl-U", 192, "", {.opener = "C-q i '7'", .row = 2, .text = "  Command aborted - Press <Esc> to continue", .after = "Escape"}},
     // The key list opens below a.txt; its text has no file, so F10 asks nothing.
-    {kWindows, "F1", 200, "", {.row = 14, .text = "Left                    0     cursor left\nRight                   1     cursor right", .cursorCol = 1, .cursorRow = 14, .after = "F10"}},
+    {kWindows, "F1", 200, "", {.row = 14, .text = "Keys of this program's key table\n\nLeft                    0     cursor left", .cursorCol = 1, .cursorRow = 14, .after = "F10"}},
 };
 // clang-format on
 

@@ -245,7 +245,8 @@ TEST(Installation, RefusedChangesWriteNothing) {
       {{"unbind", path, "F1"}, 1, "no entry has the keys F1; nothing written"},
       {{"preset", path, "mine"}, 2, "no layout \"mine\""},
       {{"import", path, dir.path + "/missing"}, 1, "missing: no such file"},
-      {{"set", path, "undoLimit=1", "-o", dir.path + "/no/such/dir/x"}, 1, "no such directory"},
+      // -o makes the folders missing, but not under a file.
+      {{"set", path, "undoLimit=1", "-o", path + "/no/x"}, 1, "cannot make a file beside it"},
       {{"list", path, "-o", dir.path + "/x"}, 2, "-o does not go with it"},
       {{"frobnicate", path}, 2, "unknown command"},
       {{}, 2, "no command"},

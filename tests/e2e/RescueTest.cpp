@@ -26,7 +26,9 @@ std::vector<std::string> WaitForRescues(const std::string& directory, std::size_
   for (int i = 0; i < 250; ++i) {
     names = Names(directory);
     std::erase_if(names, [](const std::string& name) {
-      return name == ".unannounced" || name.ends_with(".index");
+      // The mark, the indexes, and a rescue file still being written
+      // (.partial.PID) are not rescues yet.
+      return name.starts_with(".") || name.ends_with(".index");
     });
     if (names.size() >= count) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -111,8 +111,9 @@ TEST(TerminalFit, APasteArrivesByteExact) {
   ASSERT_TRUE(s.WaitForText("File Name to Write to:")) << s.Dump();
   s.SendText("out.txt");
   s.SendKeys({"Enter"});
-  const std::string expected = "  if (x) {\r\n\tint y;\r\n\t\ty = 1;\r\n" + std::string(998, 'L') +
-                               "\r\n" + std::string(998, 'L') + "\r\nLLLL\r\n}\r\n\x1a";
+  // A new text is an LF text.
+  const std::string expected = "  if (x) {\n\tint y;\n\t\ty = 1;\n" + std::string(998, 'L') + "\n" +
+                               std::string(998, 'L') + "\nLLLL\n}\n";
   EXPECT_TRUE(WaitForContents(dir.path + "/out.txt", expected))
       << s.Dump() << Contents(dir.path + "/out.txt").size();
 }

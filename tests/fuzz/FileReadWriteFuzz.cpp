@@ -30,6 +30,9 @@ bool OpenAndSave(fuzz::MemoryFiles& files, const std::string& in, const std::str
   MemoryConsole console;
   EditorOptions options;
   options.heapBudget = 1 << 20;
+  // An empty file has no line ends of its own: it is a CR LF text here, as
+  // the rules of Saved() have it (newTextLineEnds=CRLF).
+  options.port.newTextLf = false;
   EditorState ed(console, &files, options);
   Check(StartUp(ed, {}), "the editor did not start");
   const bool whole = ReadFileIntoText(ed, in, false);

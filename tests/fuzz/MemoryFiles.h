@@ -188,6 +188,10 @@ class MemoryFiles : public FileServices {
     lastResult = IoOk;
     if (!Find(name)) files_[Full(name)] = std::make_shared<File>(File{{}, 0700, true});
   }
+  void MakeDirectories(const std::string& name) override {
+    lastResult = IoOk;
+    if (!Find(name)) files_[Full(name)] = std::make_shared<File>(File{{}, 0755, true});
+  }
   std::vector<std::string> ListDirectory(const std::string& name) override {
     lastResult = IoOk;
     std::vector<std::string> names;

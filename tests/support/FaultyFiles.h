@@ -104,6 +104,10 @@ class FaultyFiles : public FileServices {
   bool SetOwner(FileHandle file, uint32_t owner, uint32_t group) override;
   FileFacts Facts(const std::string& name) override;
   void MakePrivateDirectory(const std::string& name) override;
+  void MakeDirectories(const std::string& name) override {
+    real_.MakeDirectories(name);
+    AdoptStatus(real_);
+  }
   std::vector<std::string> ListDirectory(const std::string& name) override;
   bool ProcessExists(int pid) override { return real_.ProcessExists(pid); }
 

@@ -20,8 +20,10 @@ namespace {
 
 constexpr std::size_t TestHeapBudget = 8u << 20;
 
-EditorOptions WithTestBudget(EditorOptions options) {
+EditorOptions ForTest(const TestEditorSetup& setup) {
+  EditorOptions options = setup.options;
   if (options.heapBudget == 0) options.heapBudget = TestHeapBudget;
+  if (!setup.portNewTextEnds) options.port.newTextLf = false;
   return options;
 }
 
@@ -94,7 +96,7 @@ void TestEditor::Otherwise(const std::string& notation) {
 
 TestEditor::TestEditor(const TestEditorSetup& setup)
     : console(setup.rows, setup.colour, setup.columns),
-      ed(console, FilesFor(setup, ownFiles_), WithTestBudget(setup.options)) {
+      ed(console, FilesFor(setup, ownFiles_), ForTest(setup)) {
   if (!setup.workDir.empty()) {
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) != nullptr) oldDir_ = here;

@@ -30,6 +30,9 @@ struct TestEditorSetup {
   // Installation-area overrides and the heap budget (0 here means a small
   // budget for tests, not the program's default).
   EditorOptions options = {};
+  // New texts take the line ends options.port gives them; otherwise they
+  // are CR LF texts, the ground of the tests that are about something else.
+  bool portNewTextEnds = false;
   // The working directory for the editor's life ("" = the test's own).
   std::string workDir = {};
   // The command line after the program name: file names.

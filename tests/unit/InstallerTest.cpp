@@ -2,12 +2,16 @@
 // settings by name, and changing a key table within its rules.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
 
 #include "app/CommandTable.h"
+#include "app/PersonalConfig.h"
 #include "installer/Installer.h"
 #include "installer/KeyTableEdit.h"
 #include "installer/Layouts.h"
@@ -15,6 +19,7 @@
 #include "installer/Settings.h"
 #include "platform/FileServices.h"
 #include "support/ScratchDirectory.h"
+#include "support/TestEditor.h"
 
 namespace pellomar {
 namespace {
@@ -307,6 +312,26 @@ TEST(KeyTableEdit, WarnsAboutHiddenEntriesAndNoWayOut) {
   EXPECT_EQ(warnings[1].rfind("the first entry for open file is missing or never matched", 0), 0u);
 }
 
+// An environment variable set for one test, and put back after it.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentVariable() {
+    if (old_.empty()) {
+      ::unsetenv(name_);
+    } else {
+      ::setenv(name_, old_.c_str(), 1);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
 struct ToolRun {
   int status;
   std::string out, err;
@@ -350,6 +375,75 @@ TEST(Installer, ChangesACopyOrThePatchedFileWithItsBackup) {
       << r.err;
   EXPECT_EQ(dir.Get("cut"), program.substr(0, 300));
   EXPECT_EQ(dir.Get("cut.BAK"), "");
+}
+
+TEST(Installer, TheUserCommandsWorkOnThePersonalFilesAndRoundTrip) {
+  ScratchDirectory dir;
+  PosixFileServices files;
+  // The folder is made by the first command that writes.
+  EnvironmentVariable home("XDG_CONFIG_HOME", dir / "fresh/config");
+  ToolRun r = Tool({"--user", "preset", "full"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string keys = dir / "fresh/config/pellomar/keys";
+  EXPECT_NE(dir.Get(keys).find("Ctrl-K S\t43\tsave\n"), std::string::npos);
+  r = Tool({"--user", "bind", "go to line", "Alt-G"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Tool({"--user", "unbind", "Ctrl-K", "S"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ToolRun exported = Tool({"--user", "export"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, dir.Get(keys));
+  EXPECT_NE(exported.out.find("Alt-G\t18\tgo to line\n"), std::string::npos);
+  EXPECT_EQ(exported.out.find("Ctrl-K S\t"), std::string::npos);
+  // The export read back by import is the same key file.
+  r = Tool({"--user", "preset", "shipped"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Tool({"--user", "import", "-"}, exported.out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Tool({"--user", "export"}).out, exported.out);
+
+  const std::string settings = dir / "fresh/config/pellomar/settings";
+  r = Tool({"--user", "set", "undoLimit=5", "backupNames=APPEND"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Tool({"--user", "set", "undoLimit=9"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.Get(settings), "undoLimit=9\nbackupNames=APPEND\n");
+  r = Tool({"--user", "set", "newTextLineEnds=crlf"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(dir.Get(settings), "undoLimit=9\nbackupNames=APPEND\n");
+  r = Tool({"--user", "settings"});
+  EXPECT_EQ(r.out.rfind("undoLimit=9\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nnewTextLineEnds=LF\nbackupNames=APPEND\nrememberPlaces=1\n"),
+            std::string::npos)
+      << r.out;
+
+  // What --user wrote is what the editor takes.
+  TestEditorSetup setup{.workDir = dir.path()};
+  LayPersonalFiles(files, PersonalConfigDirectory(files), setup.options);
+  EXPECT_EQ(setup.options.startNotice, "");
+  TestEditor t(setup);
+  EXPECT_EQ(t.ed.settings.undoLimit, 9);
+  EXPECT_TRUE(t.ed.port.backupAppend);
+  EXPECT_EQ(ReadKeyEntries(t.ed.keyboardArea.Entries()).size(),
+            std::count(exported.out.begin(), exported.out.end(), '\n'));
+}
+
+TEST(Installer, AProgramSettingIsNoPortSettingAndOIsGivenItsFolders) {
+  ScratchDirectory dir;
+  std::vector<uint8_t> bytes = ProgramBytes();
+  dir.Put("program", std::string(bytes.begin(), bytes.end()));
+  ToolRun r = Tool({"set", dir / "program", "rememberPlaces=0"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("a setting of the settings file only"), std::string::npos) << r.err;
+  r = Tool({"preset", dir / "program", "full", "-o", dir / "new/bin/pellomar"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.Get("new/bin/pellomar").size(), dir.Get("program").size());
+  // A name without a slash is found on PATH.
+  EnvironmentVariable path("PATH", dir / "nothing" + ":" + dir / "new/bin");
+  ::chmod((dir / "new/bin/pellomar").c_str(), 0755);
+  r = Tool({"list", "pellomar"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Ctrl-K S\t43\tsave\n"), std::string::npos);
 }
 
 // Names from the arguments and from key files reach the terminal with their

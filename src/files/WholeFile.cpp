@@ -1,4 +1,4 @@
-#include "installer/WholeFile.h"
+#include "files/WholeFile.h"
 
 namespace pellomar {
 
