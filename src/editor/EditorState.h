@@ -117,6 +117,14 @@ struct EditorState {
   // The files whose folders were looked at for leftover temporary files of
   // ended saves in this run (files/TextWriter.h): once for each file.
   std::vector<std::string> SweptTemporaries;
+  // The saves of this run whose copy over their file did not end: the file,
+  // the temporary file that holds the whole text, and its record
+  // (files/UnfinishedSave.h). A later save of the file that ends removes
+  // both.
+  struct KeptSave {
+    std::string path, temp, record;
+  };
+  std::vector<KeptSave> KeptSaves;
 
   // Ending on a signal (files/Rescue.h): the rescue directory, the signal
   // that ended the editor (0 = none), how many modified texts were rescued

@@ -3,7 +3,9 @@
 // Every modified text is written to a file of its own in the rescue
 // directory ($XDG_STATE_HOME/pellomar, or ~/.local/state/pellomar), never
 // beside its file, where web roots, shared folders and globs would find it.
-// The directory is made 0700; each file is made 0600 only where nothing is
+// The directory is made 0700 (one that others could enter is made so), and
+// one that is a symbolic link or another user's takes no text (the editor
+// says so on its way out); each file is made 0600 only where nothing is
 // by its name (nor a symbolic link), named after the text's file name, the
 // local time and the process id (NAME.YYYYMMDD-HHMMSS.PID, with -2, -3 and
 // so on after it when that name is taken), and holds exactly the bytes a

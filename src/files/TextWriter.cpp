@@ -295,7 +295,10 @@ WriteResult CopyOver(EditorState& ed, const std::string& temp, const std::string
   }
   files.Close(to);
   if (ReportIoStatus(ed)) copied = false;
-  if (!copied) return WriteResult::Failed;
+  if (!copied) {
+    ed.KeptSaves.push_back({path, temp, record});
+    return WriteResult::Failed;
+  }
   files.Erase(temp);
   IoStatus(ed);
   EndUnfinishedSave(ed, record);
@@ -312,13 +315,23 @@ WriteResult WriteToDevice(EditorState& ed, const std::string& path, bool poll,
   return WriteResult::ToDevice;
 }
 
-// Writes the output of produce to name, safely (see the header). backup: an
-// existing file is kept as its backup.
-WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, bool poll,
-                      const Producer& produce) {
+// A save of path has ended: the whole texts that earlier copies over it
+// that did not end left behind go, with their records.
+void DropKeptSaves(EditorState& ed, const std::string& path) {
+  std::erase_if(ed.KeptSaves, [&](const EditorState::KeptSave& kept) {
+    if (kept.path != path) return false;
+    ed.files->Erase(kept.temp);
+    IoStatus(ed);
+    EndUnfinishedSave(ed, kept.record);
+    return true;
+  });
+}
+
+// Writes the output of produce to path, a name with its links followed (see
+// WriteFile).
+WriteResult WriteResolvedFile(EditorState& ed, const std::string& path, bool backup, bool poll,
+                              const Producer& produce) {
   FileServices& files = *ed.files;
-  std::string path = files.ResolveLinks(name);
-  if (ReportIoStatus(ed)) return WriteResult::Failed;
   bool device = files.IsDevice(path);
   if (ReportIoStatus(ed)) return WriteResult::Failed;
   if (device) return WriteToDevice(ed, path, poll, produce);
@@ -386,6 +399,17 @@ WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, boo
   files.SyncDirectory(DirectoryOf(path));
   IoStatus(ed);
   return WriteResult::ToFile;
+}
+
+// Writes the output of produce to name, safely (see the header). backup: an
+// existing file is kept as its backup.
+WriteResult WriteFile(EditorState& ed, const std::string& name, bool backup, bool poll,
+                      const Producer& produce) {
+  std::string path = ed.files->ResolveLinks(name);
+  if (ReportIoStatus(ed)) return WriteResult::Failed;
+  WriteResult result = WriteResolvedFile(ed, path, backup, poll, produce);
+  if (result == WriteResult::ToFile) DropKeptSaves(ed, path);
+  return result;
 }
 
 }  // namespace

@@ -6,10 +6,17 @@
 // 1Ah. A device gets no 1Ah.
 //
 // Saving is safe: the new contents go to a temporary file beside the file
-// (the target of a symbolic link), are flushed to the disk, and only then does
-// the old file become NAME.BAK and the new one take its name, with the old
-// file's permission bits. A failure at any point leaves the old contents in
-// place and the text modified.
+// (the target of a symbolic link) and are flushed to the disk; only then does
+// the old file get the backup's name as a second name (a hard link, or a copy
+// where the file system keeps none), so that the file's name holds a whole
+// file at every moment, and the new one takes the name, with the old file's
+// permission bits, owner and group. A file with other names, or one whose
+// owner or group the new file cannot take, is written over where it is once
+// its new contents are whole beside it (UnfinishedSave.h tells of a copy that
+// does not end); so is a file in a directory that takes no new files and is
+// due no backup, from a temporary file in the rescue directory. A failure
+// before the file is written over leaves the old contents in place and the
+// text modified.
 #pragma once
 
 #include <string>

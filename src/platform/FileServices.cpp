@@ -57,15 +57,21 @@ std::string TemporaryStem(const std::string& beside) {
 }
 
 std::string HostName() {
-  char buffer[256] = {};
-  if (::gethostname(buffer, sizeof buffer - 1) != 0 || buffer[0] == '\0') return "host";
-  std::string name(buffer, ::strnlen(buffer, kHostNameLength));
-  for (char& c : name) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 c == '.' || c == '_';
-    if (!plain) c = '_';
-  }
-  return name;
+  // Asked once: a save's leftovers are looked for name by name.
+  static const std::string kName = [] {
+    char buffer[256] = {};
+    if (::gethostname(buffer, sizeof buffer - 1) != 0 || buffer[0] == '\0') {
+      return std::string("host");
+    }
+    std::string name(buffer, ::strnlen(buffer, kHostNameLength));
+    for (char& c : name) {
+      bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '.' || c == '_';
+      if (!plain) c = '_';
+    }
+    return name;
+  }();
+  return kName;
 }
 
 int TemporaryOwner(const std::string& beside, const std::string& entry) {

@@ -4,6 +4,7 @@
 // all; the owner is kept; the temporary files of a save never stay.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,6 +256,30 @@ TEST_F(SaveTest, ALinkedFileOnAFullDiskKeepsItsBytes) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.txt", "g.txt"}));
 }
 
+// Under a file-size limit (the process's own, in a child) a text grown past
+// it is not saved over a file of two names: the new bytes do not fit beside
+// it, and the file is left as it was, where it was left cut at the limit.
+TEST_F(SaveTest, ALinkedFileBeyondTheFileSizeLimitKeepsItsBytes) {
+  ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
+  dir.Put("big.txt", Lines(2000, 60));
+  pid_t child = ::fork();
+  if (child == 0) {
+    rlimit limit{65536, 65536};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    TestEditor t(InDir());
+    t.Type("<F7>big.txt<Enter><F6><Wait><Esc>");
+    ::_exit(t.Window()->modified ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Get("f.txt"), "alpha\r\n");
+  EXPECT_EQ(dir.Get("g.txt"), "alpha\r\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"big.txt", "f.txt", "g.txt"}));
+}
+
 // A copy over the file that does not end leaves the whole new text in the
 // temporary file and a record of it, and the next start names that file.
 TEST_F(SaveTest, ACopyOverALinkedFileThatFailsKeepsTheWholeTextAndTheNextStartNamesIt) {
@@ -289,6 +314,31 @@ TEST_F(SaveTest, ACopyOverALinkedFileThatFailsKeepsTheWholeTextAndTheNextStartNa
   // Said once.
   TestEditor third(setup);
   EXPECT_EQ(Trimmed(third.PromptRow()), "");
+}
+
+// A later save of the file that ends takes the whole text left behind, and
+// its record, away: the next start has nothing to tell.
+TEST_F(SaveTest, ALaterSaveThatEndsTakesAwayWhatAFailedCopyLeft) {
+  ASSERT_EQ(::link((dir / "f.txt").c_str(), (dir / "g.txt").c_str()), 0);
+  FaultyFiles files;
+  TestEditorSetup setup = InDir();
+  setup.files = &files;
+  setup.options.rescueDirectory = dir / "state";
+  {
+    TestEditor t(setup);
+    files.Fail(FaultyFiles::Op::Truncate, EIO);
+    t.Type("x<F6><Wait><Esc>");
+    ASSERT_EQ(dir.Names().size(), 5u);  // the temporary file and the rescue directory too
+    t.Type("y<F6><Wait>y");             // the file changed since: overwrite it
+    EXPECT_FALSE(t.Window()->modified);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.BAK", "f.txt", "g.txt", "state"}));
+  EXPECT_EQ(dir.Get("g.txt"), "xyalpha\r\n\x1a");
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "state")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
+  TestEditor next(setup);
+  EXPECT_EQ(Trimmed(next.PromptRow()), "");
 }
 
 TEST_F(SaveTest, AFailedRewriteOfALinkedFileKeepsTheBackup) {
