@@ -5,8 +5,11 @@
 
 #include "app/KeyNames.h"
 #include "files/FileCommands.h"
+#include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "screen/Display.h"
+#include "screen/PromptRow.h"
+#include "screen/Video.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -18,6 +21,13 @@ namespace {
 
 constexpr std::size_t kKeysColumn = 24;  // room for the keys before the code
 constexpr std::size_t kCodeColumn = 6;   // room for the code before the name
+
+// The keys the key list's window takes.
+constexpr uint8_t kEnter = 13, kEsc = 27;
+constexpr uint8_t kCtrlC = 3, kCtrlE = 5, kCtrlR = 18, kCtrlX = 24;
+constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
+                  kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanCtrlEnd = 117,
+                  kScanCtrlHome = 119;
 
 // A list line (KEYS <tab> CODE <tab> NAME) in columns.
 std::string InColumns(const std::string& line) {
@@ -54,6 +64,69 @@ bool PutLines(EditorState& ed, EditWindow* w, const std::vector<std::string>& li
   return true;
 }
 
+// One key of the view: 0 to go on, 1 to close it.
+bool KeyListKey(EditorState& ed, EditWindow* w) {
+  const uint8_t key = WaitKey(ed.input);
+  if (ed.input.AbortRequested || key == kEnter || key == kEsc) return true;
+  const int rows = w->TextRows();
+  int steps = 0;  // lines down (negative: up)
+  switch (key) {
+    case kCtrlE:
+      steps = -1;
+      break;
+    case kCtrlX:
+      steps = 1;
+      break;
+    case kCtrlR:
+      steps = -rows;
+      break;
+    case kCtrlC:
+      steps = rows;
+      break;
+    case 0: {
+      const uint8_t scan = WaitKey(ed.input);
+      if (ed.input.AbortRequested || scan == kScanF1 || scan == kScanF10) return true;
+      if (scan == kScanUp) steps = -1;
+      if (scan == kScanDown) steps = 1;
+      if (scan == kScanPgUp) steps = -rows;
+      if (scan == kScanPgDn) steps = rows;
+      if (scan == kScanHome || scan == kScanCtrlHome) steps = -MaxLineCells * 1000;
+      if (scan == kScanEnd || scan == kScanCtrlEnd) steps = MaxLineCells * 1000;
+      break;
+    }
+    default:
+      break;
+  }
+  // The view moves with its top line, where the cursor stays.
+  for (; steps < 0 && w->curLine->prev() != nullptr; ++steps) {
+    w->curLine = w->curLine->prev();
+    MoveLineNumber(w, -1);
+  }
+  for (; steps > 0 && w->curLine->next() != nullptr; --steps) {
+    w->curLine = w->curLine->next();
+    MoveLineNumber(w, 1);
+  }
+  w->topLine = w->curLine;
+  w->cursorRow = 1;
+  return false;
+}
+
+// The key list's window on the screen until a key closes it: the cursor
+// keys and the pages (and the cursor diamond's Ctrl-E, Ctrl-X, Ctrl-R,
+// Ctrl-C) move through it; Esc, Enter, F1, F10 and the abort key close it.
+void ViewKeyList(EditorState& ed, EditWindow* w) {
+  ClearPrompt(ed.screen);
+  ShowPrompt(ed.screen);
+  ed.input.AbortArmed = true;
+  do {
+    ed.screen.RedisplayInterruptible = false;
+    DrawWindowText(ed.screen, w);
+    DrawStatusLine(ed.screen, w);
+    GotoXY(ed.screen, 1, w->firstTextRow + w->cursorRow - 1);
+  } while (!KeyListKey(ed, w));
+  ed.screen.RedisplayInterruptible = true;
+}
+
 }  // namespace
 
 std::vector<std::string> KeyListText(const EditorState& ed) {
@@ -70,14 +143,22 @@ std::vector<std::string> KeyListText(const EditorState& ed) {
 }
 
 void ShowKeyList(EditorState& ed) {
-  int splitNumber = 0;
-  if (!MakeWindowForText(ed, splitNumber)) return;
-  EditWindow* w = ed.text.CurrentWindow;
-  w->fileName = NoFileName;
-  PutLines(ed, w, KeyListText(ed));
-  ++ed.text.WindowCount;
-  w->modified = false;
-  ResetPosition(w);
+  TextStore& store = ed.text;
+  // A window of its own over the whole window area, outside the ring of the
+  // editor's windows, which stay as they are underneath.
+  EditWindow* w = OpenWindow(store, store.WindowAreaTop, store.WindowAreaHeight, 1, 1,
+                             MessageText(MessageCode::KeyListTitle));
+  if (w == nullptr) {
+    ReportRefusal(ed.input, store);
+    return;
+  }
+  if (PutLines(ed, w, KeyListText(ed))) {
+    ResetPosition(w);
+    w->lineNumber = 1;
+    ViewKeyList(ed, w);
+  }
+  FreeText(store, w);
+  ReleaseWindow(store, w);
   ed.screen.RedrawNeeded = true;
 }
 

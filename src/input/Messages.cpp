@@ -85,6 +85,7 @@ constexpr Message kMessages[] = {
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
     {MessageCode::RescuedListedBy, "; pellomar --rescued lists them"},
+    {MessageCode::KeyListTitle, "Key list - Esc closes it"},
     {MessageCode::InvalidExpression, "  Invalid expression at column"},
     {MessageCode::ExpressionOnlyEmpty, "  Expression matches only empty text"},
     {MessageCode::ExpressionTooComplex, "  Expression too complex for a line; search stopped"},

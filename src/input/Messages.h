@@ -80,6 +80,7 @@ enum class MessageCode : uint16_t {
   ClipboardCopied = 440,
   ClipboardNotCopied = 441,
   RescuedListedBy = 442,
+  KeyListTitle = 443,
   InvalidExpression = 450,
   ExpressionOnlyEmpty = 451,
   ExpressionTooComplex = 452,

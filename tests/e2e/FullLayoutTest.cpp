@@ -173,8 +173,8 @@ const Row kRows[] = {
     {kWindows, "Ctrl-O V", 104, "", {.row = 2, .text = " Tavrino Version 4.00A- Press <Esc> to continue", .after = "Escape"}},
     {kWindows, "Ctrl-O F", 105, "", {.row = 2, .col = 0, .text = " RAM bytes free - Press <Esc> to continue", .after = "Escape"}},
     {kWindows, "Ctrl-U", 192, "", {.opener = "C-q i '7'", .row = 2, .text = "  Command aborted - Press <Esc> to continue", .after = "Escape"}},
-    // The key list opens below a.txt; its text has no file, so F10 asks nothing.
-    {kWindows, "F1", 200, "", {.row = 14, .text = "Keys of this program's key table\n\nLeft                    0     cursor left", .cursorCol = 1, .cursorRow = 14, .after = "F10"}},
+    // The key list fills the window area over a.txt, until F10 closes it.
+    {kWindows, "F1", 200, "", {.row = 3, .text = "Keys of this program's key table\n\nLeft                    0     cursor left", .cursorCol = 1, .cursorRow = 3, .after = "F10"}},
 };
 // clang-format on
 
@@ -364,6 +364,30 @@ TEST(FullLayoutRows, AreTheEntriesTheToolLists) {
     EXPECT_TRUE(rows.insert({row.keys, row.code}).second) << row.keys << " has two rows";
   }
   EXPECT_EQ(rows, listed);
+}
+
+}  // namespace
+}  // namespace pellomar::e2e
+
+namespace pellomar::e2e {
+namespace {
+
+// On a tall terminal the key list takes every row of the window area, and
+// closing it shows the windows as they were.
+TEST(FullLayoutKeyList, FillsATallTerminalAndGivesTheWindowsBack) {
+  TempDir dir;
+  Put(dir.path + "/a.txt", "alpha\r\n");
+  SessionOptions options = SessionOptions().Binary(FullEditorBinary()).Size(80, 50);
+  options.workDir = dir.path;
+  TmuxSession s({"a.txt"}, options);
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "alpha ")) << s.Dump();
+  s.SendKeys({"F1"});
+  ASSERT_TRUE(s.WaitForRowText(48, 1, "  Key list - Esc closes it ")) << s.Dump();
+  EXPECT_EQ(s.Row(5).substr(0, 40), "Left                    0     cursor lef");
+  EXPECT_NE(s.Row(47), std::string(80, ' ')) << s.Dump();
+  s.SendKeys({"Escape"});
+  ASSERT_TRUE(s.WaitForRowText(3, 1, "alpha ")) << s.Dump();
+  EXPECT_NE(s.Row(48).find("a.txt"), std::string::npos) << s.Dump();
 }
 
 }  // namespace

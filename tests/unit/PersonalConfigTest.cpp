@@ -40,13 +40,15 @@ TEST_F(PersonalConfigTest, TheKeyFileReplacesTheKeysAndTheSettingsFileChangesWha
   EXPECT_EQ(t.ed.settings.undoLimit, 20);  // not named: the program's
   EXPECT_FALSE(t.ed.port.newTextLf);
   EXPECT_TRUE(t.ed.port.rememberPlaces);
-  t.Type("<F1>");
-  EXPECT_EQ(t.ed.text.WindowCount, 2);
-  EXPECT_EQ(KeyListText(t.ed).front(), "Keys from " + config + "/keys");
-  t.Type("<Alt-X>");  // close window, as the key file says
-  EXPECT_EQ(t.ed.text.WindowCount, 1);
   t.Type("<F9>");  // search is no key any more
   EXPECT_FALSE(t.Waiting());
+  t.Type("<F1>");  // the key list, shown until a key closes it
+  EXPECT_TRUE(t.Waiting());
+  EXPECT_EQ(t.Row(23).substr(0, 10), "  Key list");
+  EXPECT_EQ(KeyListText(t.ed).front(), "Keys from " + config + "/keys");
+  TestEditor other(Laid());
+  other.Type("<Alt-X>");  // close window, as the key file says: the last one ends the editor
+  EXPECT_TRUE(other.ed.QuitRequested);
 }
 
 TEST_F(PersonalConfigTest, AWrongLineIsNamedAndTheRestApplies) {
@@ -76,7 +78,8 @@ TEST_F(PersonalConfigTest, AWrongLineIsNamedAndTheRestApplies) {
     EXPECT_TRUE(t.Showed(setup.options.startNotice.substr(0, 79)));
     if (c.keys != nullptr) {
       t.Type("<F1>");  // the lines after the wrong one apply
-      EXPECT_EQ(t.ed.text.WindowCount, 2);
+      EXPECT_TRUE(t.Waiting());
+      EXPECT_EQ(t.Row(23).substr(0, 10), "  Key list");
     } else if (c.settings[0] == 'u') {
       EXPECT_EQ(t.ed.settings.undoLimit, 7);
       EXPECT_FALSE(t.ed.text.CurrentWindow->autoIndent);
