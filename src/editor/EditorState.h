@@ -29,8 +29,8 @@ namespace pellomar {
 // installation areas have no room for them).
 struct PortSettings {
   // A text that did not come from a file with line ends (a new file,
-  // NONAME, an empty file) is an LF text that ends with a line end; false:
-  // a CR LF text with the end mark.
+  // NONAME, a short file with no LF and no 1Ah, an empty one) is an LF text
+  // that ends with a line end; false: a CR LF text with the end mark.
   bool newTextLf = true;
   // The backup of NAME.EXT is NAME.EXT.BAK; false: NAME.BAK.
   bool backupAppend = false;

@@ -236,6 +236,15 @@ class FileFeeder {
 
   bool LfText() const { return IsLfText(probe_.data(), std::min(probe_.size(), LineEndProbeSize)); }
 
+  // The whole file is in the probe and holds no line end and no end mark:
+  // a file without line ends of its own (an empty one too).
+  bool WithoutLineEnds() const {
+    if (!atEnd_) return false;
+    if (probe_.empty()) return true;
+    return std::memchr(probe_.data(), LineFeed, probe_.size()) == nullptr &&
+           std::memchr(probe_.data(), EndOfFileMark, probe_.size()) == nullptr;
+  }
+
   // Bytes followed the end mark of a CR LF text (other than none after one
   // final mark): the text is not the whole file.
   bool DataAfterMark() const { return afterMark_; }
@@ -456,11 +465,14 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   bool fileLf = false;
   bool whole = true;
   bool finalLineEnd = true;
+  bool noLineEnds = false;
   const bool lfTarget = insertAtCursor && w->lfLineEnds;
   const bool inserted = CutIntoText(ed, insertAtCursor, true, [&](LineCutter& cutter) {
     fed = true;
     bool probed = feeder.ReadProbe();
-    fileLf = feeder.LfText();
+    // A file without line ends of its own takes those of a new text.
+    noLineEnds = !insertAtCursor && !device && feeder.WithoutLineEnds();
+    fileLf = feeder.LfText() || (noLineEnds && ed.port.newTextLf);
     cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
     // Lines of an LF file that come into an LF text are saved as read.
     if (fileLf && (!insertAtCursor || lfTarget)) cutter.KeepReadLengths();
@@ -474,8 +486,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   if (!insertAtCursor) {
     w->lfLineEnds = fileLf;
     w->lfFinalLineEnd = finalLineEnd;
-    // An empty file has no line ends to keep: it takes those of a new text.
-    if (identity.exists && identity.size == 0 && !device) TakeNewTextLineEnds(ed, w);
+    if (noLineEnds) TakeNewTextLineEnds(ed, w);
     w->fileIdentity = identity;
     w->partialText = !whole;
     // The abort key keeps what was read, as a shortage of memory does: the

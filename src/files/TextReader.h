@@ -51,7 +51,8 @@ bool IsLfText(const uint8_t* bytes, std::size_t count);
 bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCursor);
 
 // The line ends of a text that did not come from a file with line ends (a
-// new file, NONAME, an empty file), as the port settings choose: an LF text
+// new file, NONAME, a file read whole in its first 4096 bytes with neither LF
+// nor 1Ah, an empty one too), as the port settings choose: an LF text
 // that ends with a line end, or a CR LF text.
 void TakeNewTextLineEnds(EditorState& ed, EditWindow* w);
 

@@ -10,13 +10,13 @@ namespace {
 
 // A configuration folder whose key file binds delete line to Ctrl-Y on top
 // of the shipped keys, and whose settings file starts new windows in
-// overwrite, with a wrong line between.
+// overwrite after a wrong line.
 struct PersonalFiles {
   PersonalFiles() {
     CommandResult r = RunCommand({"env", "XDG_CONFIG_HOME=" + config, InstallerBinary(), "--user",
                                   "bind", "delete line", "Ctrl-Y"});
     EXPECT_EQ(r.status, 0) << r.err;
-    Put(config + "/pellomar/settings", "insertDefault=0\nundoLimit=lots\n");
+    Put(config + "/pellomar/settings", "undoLimit=lots\ninsertDefault=0\n");
   }
   SessionOptions Options(const std::string& workDir = "") const {
     SessionOptions options;
@@ -31,7 +31,7 @@ struct PersonalFiles {
 TEST(PersonalConfig, TheFilesChangeAKeyAndASettingAndAWrongLineIsNamed) {
   PersonalFiles personal;
   TmuxSession s({}, personal.Options());
-  ASSERT_TRUE(s.WaitForText("/config/pellomar/settings line 2: undoLimit: \"lots\"")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("/config/pellomar/settings line 1: undoLimit: \"lots\"")) << s.Dump();
   ASSERT_TRUE(s.WaitForRowText(23, 3, "NONAME")) << s.Dump();
   s.SendText("abc");
   s.SendKeys({"Enter"});

@@ -25,6 +25,9 @@ const LineEndCase kLineEndCases[] = {
     {"EmptyFileIsCrLfWithCrLf", false, "", "x<F6>", "x\x1a"},
     {"CrLfFileStaysCrLf", true, "a\r\nb\r\n", "x<F6>", "xa\r\nb\r\n\x1a"},
     {"LfFileStaysLf", true, "a\nb\n", "x<F6>", "xa\nb\n"},
+    {"FileWithoutLineEndsIsLf", true, "ab", "x<F6>", "xab\n"},
+    {"FileWithoutLineEndsIsCrLfWithCrLf", false, "ab", "x<F6>", "xab\r\n\x1a"},
+    {"FileWithAnEndMarkStaysCrLf", true, "ab\x1a", "x<F6>", "xab\r\n\x1a"},
 };
 
 class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
