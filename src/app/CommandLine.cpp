@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace pellomar {
 
@@ -14,6 +15,8 @@ constexpr const char* kUsage =
     "\n"
     "  +LINE[:COLUMN]  open the next file at that line (and column)\n"
     "  --no-config     start without the personal key file and settings file\n"
+    "  --pc, --utf8    the files named after it are PC or UTF-8 texts, whatever\n"
+    "                  their bytes (otherwise UTF-8 where the locale and the bytes are)\n"
     "  --              every argument after it is a file name\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
@@ -69,9 +72,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   bool options = true;
   bool positioned = false;
   StartFile next;
+  std::optional<CharSet> charSet;
   for (const std::string& arg : args) {
     if (options && arg == "--") {
       options = false;
+    } else if (options && (arg == "--pc" || arg == "--utf8")) {
+      charSet = arg == "--pc" ? CharSet::Pc : CharSet::Utf8;
+      next.charSet = charSet;
     } else if (options && arg == "--help") {
       result.help = true;
       return result;
@@ -106,6 +113,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       next.name = arg;
       result.files.push_back(next);
       next = StartFile{};
+      next.charSet = charSet;
       positioned = false;
     }
   }

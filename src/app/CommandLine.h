@@ -1,8 +1,11 @@
 // The command line: the options and the files to open, each perhaps with
 // the line (and column) it is to open at.
 //
-//   pellomar [--help | --version | --rescued] [--no-config] [[+LINE[:COLUMN]] FILE]... [--]
-//            [FILE]...
+//   pellomar [--help | --version | --rescued] [--no-config] [--pc | --utf8]
+//            [[+LINE[:COLUMN]] FILE]... [--] [FILE]...
+//
+// --pc and --utf8 make the texts of the files named after them PC or UTF-8
+// texts, whatever their bytes (the last of them counts).
 //
 // "--" ends the options: every argument after it is a file name, also one
 // beginning with "-" or "+". Before it, "-" alone stands for standard input

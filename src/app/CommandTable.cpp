@@ -111,6 +111,7 @@ constexpr CommandEntry kEntries[] = {
     {C::PreviousWindow, "previous window", PreviousWindowCommand},
     {C::AbortKey, "abort", nullptr},
     {C::ShowKeyList, "key list", ShowKeyList},
+    {C::SwitchCharSet, "switch character set", SwitchCharacterSet},
     {C::CopyBlockToClipboard, "copy block to clipboard", CopyBlockToClipboard},
 };
 

@@ -76,6 +76,7 @@ enum class CommandCode : uint8_t {
   PreviousWindow = 153,
   AbortKey = 192,  // the key bound to it is the abort key; no operation
   ShowKeyList = 200,
+  SwitchCharSet = 201,
   CopyBlockToClipboard = 204,
 };
 

@@ -5,6 +5,7 @@
 #include "files/TextReader.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -31,8 +32,10 @@ namespace {
 template <typename Operation>
 void RunBookkept(EditorState& ed, Operation operation) {
   ResetKeySequence(ed);
+  SettleCursor(ed.text);
   TextLine* l0 = ed.text.CurrentWindow->curLine;
   int c0 = ed.text.CurrentWindow->cursorCol;
+  const int b0 = CursorByte(ed.text.CurrentWindow);
 
   operation();
 
@@ -41,7 +44,8 @@ void RunBookkept(EditorState& ed, Operation operation) {
 
   if (ed.text.WindowCount > 0) {
     EditWindow* w = ed.text.CurrentWindow;
-    if (w->curLine != l0 || w->cursorCol != c0) ed.text.PreviousPosition = TextPosition{l0, c0};
+    SettleCursor(ed.text);
+    if (w->curLine != l0 || w->cursorCol != c0) ed.text.PreviousPosition = TextPosition{l0, b0};
     if (ed.SnapshotPending || w->curLine != l0) {
       TakeSnapshot(ed.text);
       ed.SnapshotPending = false;

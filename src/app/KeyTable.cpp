@@ -8,6 +8,7 @@
 #include "commands/Typing.h"
 #include "input/Keyboard.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -74,11 +75,26 @@ void ShowPendingKeys(EditorState& ed) {
   PromptMessage(ed.screen, text);
 }
 
+void HandleTypedCharacter(EditorState& ed, const std::string& bytes) {
+  // A character in the middle of a key sequence ends it, as any key that
+  // completes no entry does.
+  if (ed.KeySequenceLength != 0) {
+    ResetKeySequence(ed);
+    return;
+  }
+  EditWindow* w = ed.text.CurrentWindow;
+  SettleCursor(ed.text);
+  ed.text.PreviousPosition = TextPosition{w->curLine, CursorByte(w)};
+  TypeUtf8Character(ed, bytes);
+  EndCommandFlags(ed);
+}
+
 void HandleKey(EditorState& ed) {
   uint8_t k = NextKey(ed.input);
   if (ed.KeySequenceLength == 0 && k >= 32 && k != 127) {
     EditWindow* w = ed.text.CurrentWindow;
-    ed.text.PreviousPosition = TextPosition{w->curLine, w->cursorCol};
+    SettleCursor(ed.text);
+    ed.text.PreviousPosition = TextPosition{w->curLine, CursorByte(w)};
     TypeCharacter(ed, k);
     if (ed.input.StuffedKeyCount == 0 &&
         ed.text.CurrentWindow->curLine != ed.text.PreviousPosition.line) {

@@ -13,6 +13,9 @@ void KeyTableStartUp(EditorState& ed);
 // Takes one key from the typeahead buffer: text goes to typing, anything else
 // extends the key sequence, which is dispatched once it matches an entry.
 void HandleKey(EditorState& ed);
+// A character typed that has no PC character (Console::PasteIsTyped), as its
+// UTF-8 bytes: typed as a printable key is (TypeUtf8Character).
+void HandleTypedCharacter(EditorState& ed, const std::string& bytes);
 
 enum class MatchKind { Full, Partial, None };
 struct Match {

@@ -135,6 +135,8 @@ bool StartUp(EditorState& ed, const std::vector<std::string>& args) {
   ed.SearchText.clear();
   ed.ReplaceText.clear();
   ed.SearchOptions.clear();
+  // New texts are UTF-8 texts where the terminal's characters are.
+  ed.text.NewTextCharSet = ed.console.Utf8Locale() ? CharSet::Utf8 : CharSet::Pc;
   if (!OpenStartUpWindow(ed)) return false;
   ConvertCommandLine(ed, ParseCommandLine(args).files);
   return true;
@@ -159,8 +161,14 @@ bool MainLoopStep(EditorState& ed) {
     return true;
   }
   if (PasteWaiting(ed.input)) {
+    const bool typed = ed.console.PasteIsTyped();
+    const std::string bytes = ed.console.TakePaste();
     ed.CommandUnderway = 1;
-    DispatchPaste(ed, ed.console.TakePaste());
+    if (typed) {
+      HandleTypedCharacter(ed, bytes);
+    } else {
+      DispatchPaste(ed, bytes);
+    }
     ed.CommandUnderway = 0;
     ShowNotices(ed, false);
     return true;

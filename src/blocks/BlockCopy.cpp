@@ -5,6 +5,7 @@
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
+#include "text/Cells.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -27,7 +28,7 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
 
   // The cells as they were, then the copy at the cursor and the old text
   // from the cursor on after it.
-  std::array<uint8_t, MaxLineCells + 1> work;
+  std::array<uint8_t, MaxLineBytes + 1> work;
   const int cap = line->capacity;
   for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];
   auto old = [&](int col) { return col >= 1 && col <= cap ? work[col] : BlankChar; };
@@ -64,7 +65,7 @@ void CopyBlock(EditorState& ed) {
   if (!BlockDefined(ed)) return;
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* const cursorLine = w->curLine;
-  const int c = w->cursorCol;
+  const int c = CursorByte(w);
   if (PositionInBlock(ed.text, cursorLine, c, true)) return;
 
   TextLine* const beginLine = ed.text.Block.begin.line;

@@ -6,6 +6,7 @@
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
 #include "text/Undo.h"
@@ -29,7 +30,8 @@ void DeleteInLine(EditorState& ed, TextLine* line) {
   } else if (b <= n) {
     std::memset(cells + b, BlankChar, static_cast<std::size_t>(n - b + 1));
   }
-  if (ed.text.CurrentWindow->curLine == line) ed.text.CurrentWindow->cursorCol = b;
+  if (EditWindow* w = ed.text.CurrentWindow; w->curLine == line)
+    w->cursorCol = ColumnOfByte(w, line, b);
   if (line->HasFlags(MarkerFlag)) {
     for (TextPosition& marker : ed.text.MarkerTable) {
       if (marker.line != line) continue;
@@ -79,7 +81,7 @@ bool DeleteAcrossLines(EditorState& ed) {
     source->modified = true;
   }
   EditWindow* w = ed.text.CurrentWindow;
-  const TextPosition cursor{w->curLine, w->cursorCol};
+  const TextPosition cursor{w->curLine, CursorByte(w)};
 
   ed.text.Block.end.line = nullptr;
   for (TextLine* p = blockHead; p != endTail;) {

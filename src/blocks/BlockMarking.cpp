@@ -4,6 +4,7 @@
 
 #include "blocks/BlockCommands.h"
 #include "input/Messages.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
 #include "text/WordChars.h"
@@ -14,7 +15,7 @@ void SetBlockMark(EditorState& ed, TextPosition& mark, TextPosition& other) {
   ClearBlockFlags(ed.text);
   EditWindow* w = ed.text.CurrentWindow;
   mark.line = w->curLine;
-  mark.col = std::min(w->cursorCol, LineLength(w->curLine) + 1);
+  mark.col = std::min(CursorByte(w), LineLength(w->curLine) + 1);
   if (other.line == nullptr) {
     ed.text.BlockHidden = true;
     return;
@@ -46,8 +47,41 @@ void HideShowBlock(EditorState& ed) {
   }
 }
 
+namespace {
+
+// Mark word in a UTF-8 text: the same steps over cells, the marks on bytes.
+void MarkWordOfCells(EditorState& ed) {
+  EditWindow* w = ed.text.CurrentWindow;
+  TextLine* line = w->curLine;
+  const CellView view(line, w->charSet);
+  const int n = view.Columns();
+  if (n == 0) return;
+  auto word = [&](int col) {
+    return col >= 1 && col <= n && IsWordCell(view.AtColumn(DisplayColumn{col}));
+  };
+  auto after = [&](int col) { return view.ColumnAfter(DisplayColumn{col}).value; };
+  auto before = [&](int col) { return view.ColumnBefore(DisplayColumn{col}).value; };
+  int c = view.AtColumn(DisplayColumn{std::min(w->cursorCol, n)}).column.value;
+  if (!word(c)) {
+    while (c <= n && !word(c)) c = after(c);
+  } else {
+    while (c > 1 && word(before(c))) c = before(c);
+  }
+  ed.text.Block.begin = TextPosition{line, view.ByteOf(DisplayColumn{c}).value};
+  while (c <= n && word(c)) c = after(c);
+  ed.text.Block.end = TextPosition{line, view.ByteOf(DisplayColumn{c}).value};
+  ClearBlockFlags(ed.text);
+  ed.text.BlockHidden = false;
+}
+
+}  // namespace
+
 void MarkWord(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
+  if (w->charSet == CharSet::Utf8) {
+    MarkWordOfCells(ed);
+    return;
+  }
   TextLine* line = w->curLine;
   const int n = LineLength(line);
   if (n == 0) return;

@@ -7,6 +7,7 @@
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
+#include "text/Cells.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -26,7 +27,7 @@ bool MoveInLine(EditorState& ed, TextLine* line, int c) {
     ReportRefusal(ed.input, ed.text);
     return false;
   }
-  std::array<uint8_t, MaxLineCells + 1> work;
+  std::array<uint8_t, MaxLineBytes + 1> work;
   const int cap = line->capacity;
   for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];
   uint8_t* cells = line->text();
@@ -172,7 +173,7 @@ void MoveBlock(EditorState& ed) {
   if (!BlockDefined(ed)) return;
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* const cursorLine = w->curLine;
-  const int c = w->cursorCol;
+  const int c = CursorByte(w);
   if (PositionInBlock(ed.text, cursorLine, c, false)) return;
 
   ed.text.MemoryReserve = MoveReserve;

@@ -9,6 +9,7 @@
 #include "input/Messages.h"
 #include "screen/Background.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -72,30 +73,35 @@ void RestoreBlockMark(EditorState& ed, TextPosition& mark, const TextPosition& s
 // The tab stop that line l offers from column from: the first character of
 // its next word, its length + 1 past the last word, 1 beyond its end, 0 for an
 // empty line.
-int TabStop(const TextLine* l, int from) {
+// Columns are display columns; blanks are single bytes in either kind of
+// text, so the line's bytes are walked.
+int TabStop(const TextLine* l, int from, CharSet set) {
   const int len = LineLength(l);
   if (len == 0) return 0;
-  if (from > len) return 1;
+  const CellView view(l, set);
+  if (from > view.Columns()) return 1;
   const uint8_t* t = l->text();
-  int i = from;
+  int i = view.ByteOf(DisplayColumn{from}).value;
   if (t[i] != BlankChar) {
     while (i <= len && t[i] != BlankChar) ++i;
   }
   while (i <= len && t[i] == BlankChar) ++i;
-  return i;
+  return view.ColumnOf(ByteIndex{i}).value;
 }
 
 // The stop offered by the first non-empty line below the cursor line.
-int StopBelow(const TextLine* cur) {
+int StopBelow(const TextLine* cur, CharSet set) {
   for (const TextLine* p = cur->next(); p != nullptr; p = p->next()) {
-    if (LineLength(p) != 0) return TabStop(p, 1);
+    if (LineLength(p) != 0) return TabStop(p, 1, set);
   }
   return 0;
 }
 
-int CharClass(uint8_t c) {
-  if (c == BlankChar) return 1;
-  return IsWordChar(c) ? 2 : 3;
+// Blank, word character or other, for delete word.
+int CellClass(const EditWindow* w, const TextLine* line, int col) {
+  const LineCell cell = CellView(line, w->charSet).AtColumn(DisplayColumn{col});
+  if (cell.kind == CellKind::Byte && cell.codePoint == BlankChar) return 1;
+  return IsWordCell(cell) ? 2 : 3;
 }
 
 }  // namespace
@@ -109,8 +115,10 @@ void UndeleteLine(EditorState& ed) {
   const bool onlyLine = w->topLine->prev() == nullptr && w->topLine->next() == nullptr;
   if (onlyLine && LineLength(cur) == 0) {
     // Into the empty text's one line: no second, empty line is added. A
-    // restored line of full width needs no more than the widest buffer.
-    const int need = std::min(restored->capacity + 1, MaxLineCells);
+    // restored line of full width needs no more than the widest buffer (a
+    // line of a UTF-8 text may be wider).
+    const int need = std::min(restored->capacity + 1,
+                              std::max(MaxLineCells, static_cast<int>(restored->capacity)));
     if (GrowLine(ed.text, cur, need)) {
       std::memcpy(cur->text() + 1, restored->text() + 1,
                   static_cast<std::size_t>(restored->capacity));
@@ -169,13 +177,13 @@ void Tab(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* cur = w->curLine;
   const int col = w->cursorCol;
-  int t = cur->prev() != nullptr ? TabStop(cur->prev(), col) : 0;
-  if (t == 0 || (t <= col && LineLength(cur) < col)) t = StopBelow(cur);
+  int t = cur->prev() != nullptr ? TabStop(cur->prev(), col, w->charSet) : 0;
+  if (t == 0 || (t <= col && LineColumns(w, cur) < col)) t = StopBelow(cur, w->charSet);
   // The cursor never passes the last column, even under a line of full width.
   t = std::min(t, MaxCursorColumn);
   if (t <= col) return;
-  if (w->insertMode && LineLength(cur) >= col) {
-    if (!InsertBlanks(ed.text, cur, col, t - col)) {
+  if (w->insertMode && LineColumns(w, cur) >= col) {
+    if (!InsertBlanks(ed.text, cur, CursorByte(w), t - col)) {
       ReportRefusal(ed.input, ed.text);
       return;
     }
@@ -224,30 +232,39 @@ void SplitLineCursorStays(EditorState& ed) {
 void DeleteCharacter(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
-  const int col = w->cursorCol;
+  // The cell's bytes: one in a PC text.
+  const LineCell cell = CellView(line, w->charSet).AtColumn(DisplayColumn{w->cursorCol});
+  const int col = cell.byte.value;
+  const int n = cell.length;
   const int cap = line->capacity;
   if (col > cap) return;
   w->modified = true;
   uint8_t* t = line->text();
-  if (col < cap) std::memmove(t + col, t + col + 1, static_cast<std::size_t>(cap - col));
-  t[cap] = BlankChar;
+  if (col + n <= cap)
+    std::memmove(t + col, t + col + n, static_cast<std::size_t>(cap - col - n + 1));
+  for (int c = std::max(cap - n + 1, col); c <= cap; ++c) t[c] = BlankChar;
   line->ForgetReadLength();
-  ShiftBlockColumns(ed.text, line, col, -1);
+  ShiftBlockColumns(ed.text, line, col, -n);
   DropEmptyBlock(ed.text);
-  ShiftMarkerColumns(ed.text, line, col + 1, -1);
+  ShiftMarkerColumns(ed.text, line, col + 1, -n);
 }
 
 void DeleteCharacterLeft(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   if (w->cursorCol > 1) {
-    --w->cursorCol;
+    if (w->charSet == CharSet::Pc) {
+      --w->cursorCol;
+    } else {
+      w->cursorCol =
+          CellView(w->curLine, w->charSet).ColumnBefore(DisplayColumn{w->cursorCol}).value;
+    }
     DeleteCharacter(ed);
     return;
   }
   TextLine* above = w->curLine->prev();
   if (above == nullptr) return;
   // A line above of full width has no column left to join at.
-  if (LineLength(above) >= MaxCursorColumn && LineLength(w->curLine) > 0) {
+  if (LineColumns(w, above) >= MaxCursorColumn && LineLength(w->curLine) > 0) {
     ReportError(ed.input, MessageCode::LineTooLong);
     return;
   }
@@ -263,7 +280,7 @@ void DeleteWord(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const int col = w->cursorCol;
-  if (LineLength(line) < col) {
+  if (LineColumns(w, line) < col) {
     w->modified = true;
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
     // A join refused for length has already moved the other windows' cursors
@@ -271,12 +288,12 @@ void DeleteWord(EditorState& ed) {
     FitCursorRows(ed.text);
     ed.SnapshotPending = true;
   } else {
-    const uint8_t* t = line->text();
-    if (t[col] != BlankChar) {
-      const int k = CharClass(t[col]);
-      while (col <= line->capacity && CharClass(line->text()[col]) == k) DeleteCharacter(ed);
+    const int last = ColumnOfByte(w, line, line->capacity);
+    const int k = CellClass(w, line, col);
+    if (k != 1) {
+      while (col <= last && CellClass(w, line, col) == k) DeleteCharacter(ed);
     }
-    while (line->text()[col] == BlankChar && LineLength(line) >= col) DeleteCharacter(ed);
+    while (CellClass(w, line, col) == 1 && LineColumns(w, line) >= col) DeleteCharacter(ed);
   }
   ed.screen.RedisplayInterruptible = false;
 }
@@ -284,7 +301,7 @@ void DeleteWord(EditorState& ed) {
 void DeleteToEndOfLine(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
-  const int col = w->cursorCol;
+  const int col = CursorByte(w);
   if (col > line->capacity) return;
   uint8_t* t = line->text();
   for (int c = col; c <= line->capacity; ++c) t[c] = BlankChar;

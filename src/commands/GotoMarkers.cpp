@@ -3,6 +3,7 @@
 #include "input/Messages.h"
 #include "input/Prompt.h"
 #include "screen/Background.h"
+#include "text/Cells.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -78,11 +79,11 @@ void SetMarker(EditorState& ed, int n) {
   EditWindow* w = ed.text.CurrentWindow;
   TextPosition& marker = ed.text.MarkerTable[static_cast<std::size_t>(n)];
   if (marker.line != nullptr) marker.line->ClearFlags(MarkerFlag);
-  if (marker.line == w->curLine && marker.col == w->cursorCol) {
+  if (marker.line == w->curLine && marker.col == CursorByte(w)) {
     marker.line = nullptr;  // set where it stands: removed
   } else {
     marker.line = w->curLine;
-    marker.col = w->cursorCol;
+    marker.col = CursorByte(w);
   }
   // Every marker shows again, which also gives the flag back to a line that
   // still holds another marker.

@@ -5,6 +5,7 @@
 #include "screen/Background.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
 #include "text/Windows.h"
@@ -19,14 +20,24 @@ constexpr int kLastCursorColumn = MaxLineCells;
 
 // Whether column col of the line holds a word character; columns outside the
 // buffer hold none.
-bool WordCharAt(const TextLine* line, int col) {
-  if (col < 1 || col > line->capacity) return false;
-  return IsWordChar(line->text()[col]);
+bool WordCharAt(const EditWindow* w, const TextLine* line, int col) {
+  if (w->charSet == CharSet::Pc) {
+    if (col < 1 || col > line->capacity) return false;
+    return IsWordChar(line->text()[col]);
+  }
+  if (col < 1) return false;
+  return IsWordCell(CellView(line, w->charSet).AtColumn(DisplayColumn{col}));
+}
+
+// The last column of the buffer of the line.
+int LastBufferColumn(const EditWindow* w, const TextLine* line) {
+  return ColumnOfByte(w, line, line->capacity);
 }
 
 // The column moved back into the buffer of the current line.
 void ClampColumn(EditWindow* w) {
-  if (w->cursorCol > w->curLine->capacity) w->cursorCol = w->curLine->capacity;
+  const int last = LastBufferColumn(w, w->curLine);
+  if (w->cursorCol > last) w->cursorCol = last;
 }
 
 }  // namespace
@@ -41,14 +52,25 @@ void ImmediateRefresh(EditorState& ed) {
 void CursorLeft(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   if (w->cursorCol <= 1) return;
-  --w->cursorCol;
+  if (w->charSet == CharSet::Pc) {
+    --w->cursorCol;
+  } else {
+    w->cursorCol = CellView(w->curLine, w->charSet).ColumnBefore(DisplayColumn{w->cursorCol}).value;
+  }
   ImmediateRefresh(ed);
 }
 
 void CursorRight(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   if (w->cursorCol >= kLastCursorColumn) return;
-  ++w->cursorCol;
+  if (w->charSet == CharSet::Pc) {
+    ++w->cursorCol;
+  } else {
+    const int next =
+        CellView(w->curLine, w->charSet).ColumnAfter(DisplayColumn{w->cursorCol}).value;
+    // A wide character in the last columns is the last one the cursor reaches.
+    if (next <= kLastCursorColumn) w->cursorCol = next;
+  }
   ImmediateRefresh(ed);
 }
 
@@ -64,17 +86,17 @@ void WordLeft(EditorState& ed) {
   ClampColumn(w);
   const TextLine* line = w->curLine;
   int& col = w->cursorCol;
-  if (WordCharAt(line, col)) {
+  if (WordCharAt(w, line, col)) {
     --col;
-    if (!WordCharAt(line, col)) {
-      while (col > 0 && !WordCharAt(line, col)) --col;
+    if (!WordCharAt(w, line, col)) {
+      while (col > 0 && !WordCharAt(w, line, col)) --col;
     }
-    while (col > 0 && WordCharAt(line, col)) --col;
+    while (col > 0 && WordCharAt(w, line, col)) --col;
     ++col;
   } else {
-    while (col > 0 && !WordCharAt(line, col)) --col;
+    while (col > 0 && !WordCharAt(w, line, col)) --col;
     if (col != 0) {
-      while (col > 0 && WordCharAt(line, col)) --col;
+      while (col > 0 && WordCharAt(w, line, col)) --col;
     }
     ++col;
   }
@@ -82,21 +104,21 @@ void WordLeft(EditorState& ed) {
 
 void WordRight(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
-  if (w->curLine->next() == nullptr && LineLength(w->curLine) <= w->cursorCol) return;
+  if (w->curLine->next() == nullptr && LineColumns(w, w->curLine) <= w->cursorCol) return;
   const int startCol = w->cursorCol;
   ClampColumn(w);
   const TextLine* line = w->curLine;
-  const int capacity = line->capacity;
+  const int capacity = LastBufferColumn(w, line);
   int& col = w->cursorCol;
-  if (WordCharAt(line, col)) {
-    while (col <= capacity && WordCharAt(line, col)) ++col;
+  if (WordCharAt(w, line, col)) {
+    while (col <= capacity && WordCharAt(w, line, col)) ++col;
     if (col <= capacity) {
-      while (col <= capacity && !WordCharAt(line, col)) ++col;
+      while (col <= capacity && !WordCharAt(w, line, col)) ++col;
       if (col > capacity) EndOfLine(ed);
     }
     return;
   }
-  while (col <= capacity && !WordCharAt(line, col)) ++col;
+  while (col <= capacity && !WordCharAt(w, line, col)) ++col;
   if (col > capacity) {
     if (line->next() == nullptr) {
       // Only separators follow on the last line of the text: there is no
@@ -216,7 +238,7 @@ void StartOfLine(EditorState& ed) {
 
 void EndOfLine(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
-  w->cursorCol = std::min(LineLength(w->curLine) + 1, kLastCursorColumn);
+  w->cursorCol = std::min(LineColumns(w, w->curLine) + 1, kLastCursorColumn);
 }
 
 void TopOfWindow(EditorState& ed) {

@@ -100,7 +100,7 @@ class SearchContext {
   // is compared to it.
   uint8_t first_ = 0, anchorByte_ = 0, last_ = 0;
   uint8_t firstFold_ = 0, anchorFold_ = 0, lastFold_ = 0;
-  std::array<uint8_t, MaxLineCells + 1> folded_{};  // an upper-cased line, cells 1 to its length
+  std::array<uint8_t, MaxLineBytes + 1> folded_{};  // an upper-cased line, cells 1 to its length
   TextLine* insideLine_ = nullptr;                  // a line known to lie inside the block
   TextLine* insideBegin_ = nullptr;  // the block's begin and end lines it was known for
   TextLine* insideEnd_ = nullptr;

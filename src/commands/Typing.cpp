@@ -1,11 +1,15 @@
 #include "commands/Typing.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "input/Messages.h"
+#include "platform/Glyphs.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 
@@ -23,9 +27,56 @@ void RefreshTypedLine(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
   FitColumns(ed.screen, w);
   PlaceCursor(ed.screen);
-  DrawTextRow(ed.screen, w->curLine, w->firstTextRow + w->cursorRow - 1, w->firstCol);
+  DrawTextRow(ed.screen, w->curLine, w->firstTextRow + w->cursorRow - 1, w->firstCol, w->charSet);
   DrawStatusLine(ed.screen, w);
   ed.screen.RedrawNeeded = true;
+}
+
+}  // namespace
+
+namespace {
+
+// A character's bytes into a line of a UTF-8 text at the cursor: inserted
+// before the cell there, or over it. The cursor moves past it.
+void TypeIntoUtf8Text(EditorState& ed, const std::string& bytes) {
+  EditWindow* w = ed.text.CurrentWindow;
+  TextLine* line = w->curLine;
+  const CellView view(line, w->charSet);
+  const LineCell at = view.AtColumn(DisplayColumn{w->cursorCol});
+  const int b = at.byte.value;
+  const int n = static_cast<int>(bytes.size());
+  const auto* typed = reinterpret_cast<const uint8_t*>(bytes.data());
+  const std::string alone = " " + bytes;  // the character as a cell of its own
+  const int width = Utf8CellAt(reinterpret_cast<const uint8_t*>(alone.data()), n, 1).width;
+  const int length = LineLength(line);
+  // In the text, an overtyped cell gives way; beyond it, a blank.
+  const int replaced = w->insertMode ? 0 : at.length;
+  const int columns = std::max(view.Columns(), w->cursorCol - 1);
+  if (columns + width - (w->insertMode ? 0 : at.width) > MaxLineCells) {
+    ReportError(ed.input, MessageCode::LineTooLong);
+    return;
+  }
+  const int grows = n - replaced;
+  const int need = std::max(length, b - 1 + replaced) + grows;
+  if (need + 1 > line->capacity && !GrowLine(ed.text, line, need + 1)) {
+    ReportRefusal(ed.input, ed.text);
+    return;
+  }
+  uint8_t* t = line->text();
+  if (grows != 0 && b + replaced <= line->capacity) {
+    // The bytes after the cell move; those freed at the end become blanks.
+    const int from = b + replaced;
+    const int moved = line->capacity + 1 - from - std::max(grows, 0);
+    std::memmove(t + from + grows, t + from, static_cast<std::size_t>(moved));
+    for (int c = line->capacity + grows + 1; c <= line->capacity; ++c) t[c] = BlankChar;
+    ShiftBlockColumns(ed.text, line, b, grows);
+    ShiftMarkerColumns(ed.text, line, w->insertMode ? b : b + 1, grows);
+  }
+  std::memcpy(t + b, typed, static_cast<std::size_t>(n));
+  // After it: a mark typed went over the character before it.
+  w->cursorCol = CellView(line, w->charSet).ColumnOf(ByteIndex{b + n}).value;
+  w->modified = true;
+  RefreshTypedLine(ed);
 }
 
 }  // namespace
@@ -33,6 +84,10 @@ void RefreshTypedLine(EditorState& ed) {
 void TypeCharacter(EditorState& ed, uint8_t ch) {
   EditWindow* w = ed.text.CurrentWindow;
   if (w == nullptr || w->cursorCol > LastTypingColumn) return;
+  if (w->charSet == CharSet::Utf8) {
+    TypeIntoUtf8Text(ed, Utf8FromPcText(std::string(1, static_cast<char>(ch))));
+    return;
+  }
   TextLine* line = w->curLine;
   const int col = w->cursorCol;
   if (w->insertMode) {
@@ -56,6 +111,21 @@ void TypeCharacter(EditorState& ed, uint8_t ch) {
   w->cursorCol = col + 1;
   w->modified = true;
   RefreshTypedLine(ed);
+}
+
+void TypeUtf8Character(EditorState& ed, const std::string& bytes) {
+  EditWindow* w = ed.text.CurrentWindow;
+  if (w == nullptr || bytes.empty()) return;
+  if (w->charSet == CharSet::Utf8) {
+    if (w->cursorCol <= LastTypingColumn) TypeIntoUtf8Text(ed, bytes);
+    return;
+  }
+  std::string pc;
+  if (PcTextForUtf8(bytes, pc) && pc.size() == 1) {
+    TypeCharacter(ed, static_cast<uint8_t>(pc[0]));
+  } else {
+    ed.Notice = MessageText(MessageCode::NoPcCharacter);
+  }
 }
 
 void ToggleInsertMode(EditorState& ed) {

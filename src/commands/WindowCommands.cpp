@@ -7,6 +7,7 @@
 #include "input/Prompt.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -100,6 +101,24 @@ void SetUndoLimit(EditorState& ed) {
   if (ed.input.AbortRequested || empty) return;
   ed.text.undo.limit = value;
   ed.settings.undoLimit = value;
+}
+
+void SwitchCharacterSet(EditorState& ed) {
+  EditWindow* current = ed.text.CurrentWindow;
+  if (current == nullptr) return;
+  const CharSet now = current->charSet == CharSet::Pc ? CharSet::Utf8 : CharSet::Pc;
+  EditWindow* w = current;
+  do {
+    if (w->textId == current->textId) {
+      const int byte = CursorByte(w);
+      w->charSet = now;
+      w->cursorCol = ColumnOfByte(w, w->curLine, byte);
+    }
+    w = w->next;
+  } while (w != nullptr && w != current);
+  ed.Notice =
+      MessageText(now == CharSet::Utf8 ? MessageCode::Utf8TextNotice : MessageCode::PcTextNotice);
+  ed.screen.RedrawNeeded = true;
 }
 
 }  // namespace pellomar

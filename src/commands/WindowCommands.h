@@ -1,6 +1,7 @@
 // The window commands and notices: resizing the current window with the arrow
 // keys, moving to the next or previous window, the version and free-memory
-// notices and the undo-limit setting. None of them changes a text.
+// notices, the undo-limit setting and the switch of a text's character set.
+// None of them changes a text's bytes.
 #pragma once
 
 #include <string>
@@ -24,5 +25,9 @@ void ShowFreeMemory(EditorState& ed);
 std::string FreeMemoryReport(const TextStore& store);
 // Asks for the number of deleted lines kept for undelete (0 to 32767).
 void SetUndoLimit(EditorState& ed);
+// The current text becomes a UTF-8 text if it was a PC text, and the other
+// way round, in every window on it, each cursor staying on its byte; the
+// prompt line says which it is now. No byte of the text changes.
+void SwitchCharacterSet(EditorState& ed);
 
 }  // namespace pellomar

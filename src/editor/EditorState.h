@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct StartFile {
   int32_t line = 0;
   int col = 0;
   bool standardInput = false;
+  // --pc or --utf8 came before it: the text is of that kind, whatever its bytes.
+  std::optional<CharSet> charSet;
 };
 
 struct EditorState {
@@ -111,6 +114,9 @@ struct EditorState {
   // over (the dispatcher clears the prompt line after every command) and
   // until the next command.
   std::string Notice;
+  // While a file of the command line is opened after --pc or --utf8: the
+  // kind its text takes.
+  std::optional<CharSet> ForcedCharSet;
   // A notice of the start-up (a wrong line of a personal file), shown the
   // first time the editor is idle with nothing on the prompt line.
   std::string StartNotice;

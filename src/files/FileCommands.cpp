@@ -60,6 +60,7 @@ void ShowNewFile(EditorState& ed) {
   AppendPrompt(ed.screen, MessageText(MessageCode::NewFile));
   ed.text.CurrentWindow->modified = false;
   TakeNewTextLineEnds(ed, ed.text.CurrentWindow);
+  ed.text.CurrentWindow->charSet = ed.ForcedCharSet.value_or(ed.text.NewTextCharSet);
   ed.screen.RedisplayInterruptible = false;
   RedrawAllWindows(ed.screen);
   Pause(ed.input, NewFilePause);
@@ -178,6 +179,7 @@ void ShareText(EditorState& ed, EditWindow* source) {
   w->fileName = source->fileName;
   w->modified = source->modified;
   w->lfLineEnds = source->lfLineEnds;
+  w->charSet = source->charSet;
   w->lfFinalLineEnd = source->lfFinalLineEnd;
   w->fileIdentity = source->fileIdentity;
   w->partialText = source->partialText;
@@ -219,6 +221,7 @@ void OpenCommand(EditorState& ed) {
     ed.StartFiles.clear();
     return;
   }
+  if (startFile) ed.ForcedCharSet = given.charSet;
   // A position given on the command line wins over the place remembered.
   const bool positioned = startFile && given.line > 0;
   if (startFile && given.standardInput) {
@@ -229,6 +232,7 @@ void OpenCommand(EditorState& ed) {
                                  : AskName(ed, MessageCode::OpenPrompt, ed.LastOpenName);
     OpenFileInWindow(ed, name, !positioned);
   }
+  ed.ForcedCharSet.reset();
   if (ed.input.ErrorShown) {
     // The error box dropped the keys of the files after it: they are not
     // opened either.

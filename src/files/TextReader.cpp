@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "files/IoStatus.h"
@@ -13,6 +15,7 @@
 #include "platform/FileServices.h"
 #include "platform/Glyphs.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -24,8 +27,16 @@ namespace {
 
 constexpr int ReadingReserve = 5998;
 constexpr int NormalReserve = 4000;
-// Bytes that always decide where a line ends: 998 characters, then CR LF.
-constexpr std::size_t DecisionWindow = MaxReadLineLength + 2;
+// The longest run of bytes a line of a text that may be UTF-8 takes while it
+// is read: 998 columns of characters of up to four bytes; a line cut so is
+// cut again at 998 columns (or at 998 bytes in a PC text) once the text's
+// kind is known.
+constexpr int MaxReadLineBytes = 4 * MaxReadLineLength;
+// Bytes that always decide where a line ends: the longest line, then CR LF.
+constexpr std::size_t DecisionWindowFor(int maxLength) {
+  return static_cast<std::size_t>(maxLength) + 2;
+}
+constexpr std::size_t LargestDecisionWindow = DecisionWindowFor(MaxReadLineBytes);
 
 // Where the line that begins some bytes ends.
 struct LineCut {
@@ -39,8 +50,8 @@ struct LineCut {
 // The line at the front of count bytes, cut at the first line end of its
 // kind (any CR or LF alone or CR LF: a paste) when it comes within 998
 // characters. atEnd: no bytes follow.
-LineCut CutAnyLine(const uint8_t* bytes, std::size_t count, bool atEnd) {
-  const std::size_t limit = std::min(count, static_cast<std::size_t>(MaxReadLineLength) + 1);
+LineCut CutAnyLine(const uint8_t* bytes, std::size_t count, bool atEnd, int maxLength) {
+  const std::size_t limit = std::min(count, static_cast<std::size_t>(maxLength) + 1);
   for (std::size_t at = 0; at < limit; ++at) {
     if (bytes[at] == LineFeed) return {true, static_cast<int>(at), at + 1, true};
     if (bytes[at] != CarriageReturn) continue;
@@ -50,26 +61,29 @@ LineCut CutAnyLine(const uint8_t* bytes, std::size_t count, bool atEnd) {
     if (atEnd) return {true, static_cast<int>(at), at + 1, true};
     return {};  // a CR last: the next byte tells whether LF belongs to it
   }
-  if (count > static_cast<std::size_t>(MaxReadLineLength) || (atEnd && count > 0)) {
-    int length = static_cast<int>(std::min<std::size_t>(count, MaxReadLineLength));
-    return {true, length, static_cast<std::size_t>(length), false, count > MaxReadLineLength};
+  if (count > static_cast<std::size_t>(maxLength) || (atEnd && count > 0)) {
+    int length =
+        static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(maxLength)));
+    return {true, length, static_cast<std::size_t>(length), false,
+            count > static_cast<std::size_t>(maxLength)};
   }
   return {};
 }
 
 // The line at the front of count bytes: up to its first line end when that
 // comes within 998 characters, else 998 characters. atEnd: no bytes follow.
-LineCut CutLine(const uint8_t* bytes, std::size_t count, LineEnds ends, bool atEnd) {
-  if (ends == LineEnds::Any) return CutAnyLine(bytes, count, atEnd);
+LineCut CutLine(const uint8_t* bytes, std::size_t count, LineEnds ends, bool atEnd, int maxLength) {
+  if (ends == LineEnds::Any) return CutAnyLine(bytes, count, atEnd, maxLength);
   const bool lfText = ends == LineEnds::Lf;
-  std::size_t limit = std::min(count, DecisionWindow);
+  const std::size_t decisionWindow = DecisionWindowFor(maxLength);
+  std::size_t limit = std::min(count, decisionWindow);
   std::size_t from = 0;
   while (from < limit) {
     const void* hit = std::memchr(bytes + from, LineFeed, limit - from);
     if (hit == nullptr) break;
     auto at = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - bytes);
     if (lfText) {
-      if (at <= static_cast<std::size_t>(MaxReadLineLength)) {
+      if (at <= static_cast<std::size_t>(maxLength)) {
         return {true, static_cast<int>(at), at + 1, true};
       }
       break;
@@ -79,10 +93,12 @@ LineCut CutLine(const uint8_t* bytes, std::size_t count, LineEnds ends, bool atE
     }
     from = at + 1;  // a lone LF is an ordinary character
   }
-  std::size_t enough = lfText ? DecisionWindow - 1 : DecisionWindow;
+  std::size_t enough = lfText ? decisionWindow - 1 : decisionWindow;
   if (count >= enough || (atEnd && count > 0)) {
-    int length = static_cast<int>(std::min<std::size_t>(count, MaxReadLineLength));
-    return {true, length, static_cast<std::size_t>(length), false, count > MaxReadLineLength};
+    int length =
+        static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(maxLength)));
+    return {true, length, static_cast<std::size_t>(length), false,
+            count > static_cast<std::size_t>(maxLength)};
   }
   return {};
 }
@@ -91,24 +107,60 @@ LineCut CutLine(const uint8_t* bytes, std::size_t count, LineEnds ends, bool atE
 // window's cursor line, whatever pieces the bytes arrive in.
 class LineCutter {
  public:
-  LineCutter(EditorState& ed, EditWindow* w) : ed_(ed), w_(w) {}
+  LineCutter(EditorState& ed, EditWindow* w) : ed_(ed), w_(w), first_(w->curLine) {}
 
   // The kind of line end that cuts the bytes; set before the first bytes.
   void SetLineEnds(LineEnds ends) { ends_ = ends; }
+  // The kind of the text the lines go into, when it is known before the
+  // bytes are (none: the bytes decide it, once read); set before the first
+  // bytes.
+  void SetCharSet(std::optional<CharSet> set) {
+    set_ = set;
+    maxLength_ = set == CharSet::Pc ? MaxReadLineLength : MaxReadLineBytes;
+    decisionWindow_ = DecisionWindowFor(maxLength_);
+  }
+  // The text's kind: as set, or as the bytes read say.
+  CharSet TextCharSet() const {
+    return set_ ? *set_ : tally_.IsUtf8() ? CharSet::Utf8 : CharSet::Pc;
+  }
+
+  // After the last bytes (or the last the read took): the lines longer than
+  // the text's kind allows (998 columns) are cut again.
+  void Finish() {
+    if (!longLine_ || !anyLine_) return;
+    longLine_ = false;
+    const CharSet set = TextCharSet();
+    for (TextLine* p = first_->next(); p != nullptr;) {
+      const bool last = p == w_->curLine;
+      TextLine* next = p->next();
+      const int length = LineLength(p);
+      const int cut = length > MaxReadLineLength ? CutColumn(p, set) : length;
+      if (cut < length && !CutAgain(p, cut, length)) return;
+      if (last) break;
+      p = next;
+    }
+  }
+
   // The lines keep the count of the cells they are read with (trailing
   // blanks included), for the save of an LF text to write them back as read.
   void KeepReadLengths() { keepReadLengths_ = true; }
 
-  // Takes the next count bytes; atEnd when no more follow.
+  // Takes the next count bytes; atEnd when no more follow (the lines are
+  // then finished).
   void Feed(const uint8_t* bytes, std::size_t count, bool atEnd) {
+    FeedBytes(bytes, count, atEnd);
+    if (atEnd) Finish();
+  }
+
+  void FeedBytes(const uint8_t* bytes, std::size_t count, bool atEnd) {
     std::size_t at = 0;
     while (!stopped_) {
       if (pendingLength_ > 0) {
         // The unfinished line from earlier pieces, continued by this piece.
         std::size_t old = pendingLength_;
-        std::size_t take = std::min(count - at, DecisionWindow - old);
+        std::size_t take = std::min(count - at, decisionWindow_ - old);
         if (take > 0) std::memcpy(pending_ + old, bytes + at, take);
-        LineCut cut = CutLine(pending_, old + take, ends_, atEnd && at + take == count);
+        LineCut cut = CutLine(pending_, old + take, ends_, atEnd && at + take == count, maxLength_);
         if (!cut.decided) {
           pendingLength_ = old + take;
           return;
@@ -125,7 +177,7 @@ class LineCutter {
       }
       at += CutPlainLines(bytes + at, count - at);
       if (stopped_ || at == count) return;
-      LineCut cut = CutLine(bytes + at, count - at, ends_, atEnd);
+      LineCut cut = CutLine(bytes + at, count - at, ends_, atEnd, maxLength_);
       if (!cut.decided) {
         std::memcpy(pending_, bytes + at, count - at);
         pendingLength_ = count - at;
@@ -153,8 +205,8 @@ class LineCutter {
     if (ends_ == LineEnds::Any) return 0;
     const bool lfText = ends_ == LineEnds::Lf;
     std::size_t at = 0;
-    std::size_t window = lfText ? MaxReadLineLength + 1 : DecisionWindow;
-    while (count - at >= DecisionWindow && !stopped_) {
+    std::size_t window = lfText ? static_cast<std::size_t>(maxLength_) + 1 : decisionWindow_;
+    while (count - at >= decisionWindow_ && !stopped_) {
       const uint8_t* line = bytes + at;
       const void* hit = std::memchr(line, LineFeed, window);
       if (hit == nullptr) break;
@@ -191,6 +243,8 @@ class LineCutter {
     }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
+    tally_.Count(bytes, static_cast<std::size_t>(length));
+    longLine_ = longLine_ || length > MaxReadLineLength;
     ++lines_;
     anyLine_ = true;
     lastLineEnded_ = ended;
@@ -198,11 +252,73 @@ class LineCutter {
     cutLine_ = cutLine_ || cut;
   }
 
+  // The line (one the cutter made, never a text's first or last) as two new
+  // lines, parted after byte cut, each of exactly the room it needs; the
+  // second is cut again if it is still too long. False when memory ran out.
+  bool CutAgain(TextLine* line, int cut, int length) {
+    TextLine* head = NewLineHolding(ed_.text, cut + 1, line->text() + 1, cut);
+    TextLine* rest = head == nullptr ? nullptr
+                                     : NewLineHolding(ed_.text, length - cut + 1,
+                                                      line->text() + cut + 1, length - cut);
+    if (rest == nullptr) {
+      if (head != nullptr) FreeLine(ed_.text, head);
+      ReportRefusal(ed_.input, ed_.text);
+      ed_.input.ErrorShown = false;
+      w_->modified = true;
+      stopped_ = true;
+      return false;
+    }
+    TextLine* before = line->prev();
+    TextLine* after = line->next();
+    before->setNext(head);
+    head->setPrev(before);
+    head->setNext(rest);
+    rest->setPrev(head);
+    rest->setNext(after);
+    after->setPrev(rest);
+    for (TextLine* piece : {head, rest}) {
+      const int n = piece == head ? cut : length - cut;
+      if (keepReadLengths_ && n > 0 && piece->text()[n] == BlankChar) piece->SetReadLength(n);
+    }
+    if (w_->curLine == line) {
+      w_->curLine = rest;
+      lastLength_ = length - cut;
+    }
+    FreeLine(ed_.text, line);
+    ++lines_;
+    cutLine_ = true;
+    const int restCut =
+        length - cut > MaxReadLineLength ? CutColumn(rest, TextCharSet()) : length - cut;
+    return restCut >= length - cut || CutAgain(rest, restCut, length - cut);
+  }
+
+  // The byte after which a line of more than 998 columns (in a PC text,
+  // bytes) is cut: the last whole cell within 998 columns.
+  static int CutColumn(const TextLine* line, CharSet set) {
+    if (set == CharSet::Pc) return MaxReadLineLength;
+    const uint8_t* bytes = line->text();
+    const int end = LineLength(line);
+    int b = 1;
+    int columns = 0;
+    while (b <= end) {
+      const LineCell cell = Utf8CellAt(bytes, end, b);
+      if (columns + cell.width > MaxReadLineLength) break;
+      columns += cell.width;
+      b += cell.length;
+    }
+    return b - 1;
+  }
+
   EditorState& ed_;
   EditWindow* w_;
+  TextLine* first_;  // the line the lines made follow
   LineEnds ends_ = LineEnds::CrLf;
+  std::optional<CharSet> set_ = CharSet::Pc;
+  int maxLength_ = MaxReadLineLength;
+  std::size_t decisionWindow_ = DecisionWindowFor(MaxReadLineLength);
+  bool longLine_ = false;  // a line longer than 998 bytes was made
   bool keepReadLengths_ = false;
-  uint8_t pending_[DecisionWindow];
+  uint8_t pending_[LargestDecisionWindow];
   std::size_t pendingLength_ = 0;
   bool stopped_ = false;
   bool anyLine_ = false;
@@ -210,6 +326,7 @@ class LineCutter {
   bool lastLineEnded_ = false;
   int lastLength_ = 0;
   bool cutLine_ = false;
+  Utf8Tally tally_;
 };
 
 // Reads the open file to its end (or its first 1Ah in a CR LF text) into a
@@ -316,6 +433,14 @@ class FileFeeder {
   bool lfText_ = false;
 };
 
+// The kind a text read whole takes, when it is known before its bytes are:
+// the one forced, or a PC text on a locale that is not UTF-8.
+std::optional<CharSet> KindBeforeReading(const EditorState& ed) {
+  if (ed.ForcedCharSet) return ed.ForcedCharSet;
+  if (!ed.console.Utf8Locale()) return CharSet::Pc;
+  return std::nullopt;
+}
+
 // Inserts the bytes that feed gives a cutter into the current window's text,
 // at its cursor (insertAtCursor) or as the text of a window that is one
 // empty line: the cursor line is split at the cursor (with the indentation of
@@ -329,6 +454,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
   TextLine* startLine = w->curLine;
   TextLine* startTop = w->topLine;
   int startCol = w->cursorCol;
+  const int startByte = CursorByte(w);
   const int32_t startNumber = insertAtCursor ? w->lineNumber : 1;
   bool wasModified = w->modified;
   const bool autoIndent = w->autoIndent;
@@ -363,7 +489,12 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
   w->lineNumber = startNumber;
 
   LineCutter cutter(ed, w);
+  // Lines of a UTF-8 text may hold more bytes than a PC text's while read.
+  const int lineLimit = ed.text.LineLimit;
+  ed.text.LineLimit = MaxLineBytes;
   feed(cutter);
+  cutter.Finish();
+  ed.text.LineLimit = lineLimit;
   ed.text.MemoryReserve = NormalReserve;
   // The lines read came in after the starting line, one after another; the
   // cursor is on the last of them.
@@ -374,7 +505,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     if (insertAtCursor) {
       // After the last character read, blanks included: the rest of the
       // cursor line is joined there.
-      w->cursorCol = std::min(cutter.lastLength() + 1, MaxLineCells);
+      w->cursorCol = std::min(ColumnOfByte(w, w->curLine, cutter.lastLength() + 1), MaxLineCells);
       if (cutter.lastLineEnded()) {
         w->curLine = w->curLine->next();
         MoveLineNumber(w, 1);
@@ -382,8 +513,8 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
       } else if (!JoinAtCursor(ed.text)) {
         ReportRefusal(ed.input, ed.text);
       }
-      ed.text.Block.end = TextPosition{w->curLine, w->cursorCol};
-      ed.text.Block.begin = TextPosition{startLine, startCol};
+      ed.text.Block.end = TextPosition{w->curLine, CursorByte(w)};
+      ed.text.Block.begin = TextPosition{startLine, startByte};
       ClearBlockFlags(ed.text);
       ed.text.BlockHidden = false;
     }
@@ -394,9 +525,10 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     // A join whose text would end after the last column a line has is too
     // long as well: the position after it could be neither the block's end
     // nor the cursor's. The pasted or read text stays on a line of its own.
-    const int joinedAt = std::max(startCol - 1, LineLength(startLine));
+    // (Columns are display columns: in a UTF-8 text not its bytes.)
+    const int joinedAt = std::max(startCol - 1, LineColumns(w, startLine));
     if (insertAtCursor && ed.text.Block.end.line == startLine->next() &&
-        joinedAt + ed.text.Block.end.col > MaxLineCells) {
+        joinedAt + ColumnOfByte(w, ed.text.Block.end.line, ed.text.Block.end.col) > MaxLineCells) {
       ed.text.refusal = Refusal::LineTooLong;
       ReportRefusal(ed.input, ed.text);
     } else if (!JoinAtCursor(ed.text)) {
@@ -406,7 +538,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     // Nothing read: the split is undone, so an empty file is one empty line.
     if (!JoinAtCursor(ed.text)) ReportRefusal(ed.input, ed.text);
     if (insertAtCursor) {
-      ed.text.Block.begin = TextPosition{w->curLine, w->cursorCol};
+      ed.text.Block.begin = TextPosition{w->curLine, CursorByte(w)};
       ed.text.Block.end = ed.text.Block.begin;
       // The lines of the block there was are shown as block no more.
       ClearBlockFlags(ed.text);
@@ -464,6 +596,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
   bool fed = false;
   bool fileLf = false;
   bool whole = true;
+  CharSet charSet = CharSet::Pc;
   bool finalLineEnd = true;
   bool noLineEnds = false;
   const bool lfTarget = insertAtCursor && w->lfLineEnds;
@@ -474,17 +607,22 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     noLineEnds = !insertAtCursor && !device && feeder.WithoutLineEnds();
     fileLf = feeder.LfText() || (noLineEnds && ed.port.newTextLf);
     cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
+    // A text read whole takes the kind forced or, on a UTF-8 locale, the
+    // one its bytes say; a file read into a text, the text's.
+    cutter.SetCharSet(insertAtCursor ? w->charSet : KindBeforeReading(ed));
     // Lines of an LF file that come into an LF text are saved as read.
     if (fileLf && (!insertAtCursor || lfTarget)) cutter.KeepReadLengths();
     const bool complete = feeder.Run(cutter, fileLf, probed);
     whole = complete && !cutter.cutLine() && !feeder.DataAfterMark();
     finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
+    charSet = cutter.TextCharSet();
   });
   ed.files->Close(file);
   IoStatus(ed);
   if (!fed) return true;
   if (!insertAtCursor) {
     w->lfLineEnds = fileLf;
+    w->charSet = charSet;
     w->lfFinalLineEnd = finalLineEnd;
     if (noLineEnds) TakeNewTextLineEnds(ed, w);
     w->fileIdentity = identity;
@@ -519,14 +657,18 @@ bool ReadBytesIntoText(EditorState& ed, std::string_view bytes) {
   }
   bool whole = true;
   bool finalLineEnd = true;
+  CharSet charSet = CharSet::Pc;
   CutIntoText(ed, false, true, [&](LineCutter& cutter) {
     cutter.SetLineEnds(lf ? LineEnds::Lf : LineEnds::CrLf);
+    cutter.SetCharSet(KindBeforeReading(ed));
     if (lf) cutter.KeepReadLengths();
     cutter.Feed(data, count, true);
     whole = !cutter.stopped() && !cutter.cutLine() && !afterMark;
     finalLineEnd = !cutter.anyLine() || cutter.lastLineEnded();
+    charSet = cutter.TextCharSet();
   });
   w->lfLineEnds = lf;
+  w->charSet = charSet;
   w->lfFinalLineEnd = finalLineEnd;
   w->partialText = !whole;
   return whole;
@@ -534,10 +676,19 @@ bool ReadBytesIntoText(EditorState& ed, std::string_view bytes) {
 
 void InsertPaste(EditorState& ed, const std::string& bytes) {
   if (bytes.empty() || ed.text.CurrentWindow == nullptr) return;
-  const std::string text = ed.console.PasteIsUtf8() ? PcTextFromUtf8(bytes) : bytes;
   EditWindow* w = ed.text.CurrentWindow;
+  std::string text = bytes;
+  if (ed.console.PasteIsUtf8() && w->charSet == CharSet::Pc) {
+    // Characters with no PC character become "?", and a notice says how many.
+    text = PcTextFromUtf8(bytes);
+    const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
+    const auto replaced = marks(text) - marks(bytes);
+    if (replaced > 0)
+      ed.Notice = " " + std::to_string(replaced) + MessageText(MessageCode::CharactersReplaced);
+  }
   const bool inserted = CutIntoText(ed, true, false, [&](LineCutter& cutter) {
     cutter.SetLineEnds(LineEnds::Any);
+    cutter.SetCharSet(w->charSet);
     cutter.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
   });
   if (!inserted) return;
@@ -551,7 +702,7 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
   if (p == nullptr) return;
   MoveLineNumber(w, passed);
   w->curLine = end.line;
-  w->cursorCol = end.col;
+  w->cursorCol = ColumnOfByte(w, end.line, end.col);
   FitCursorRows(ed.text);
 }
 

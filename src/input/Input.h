@@ -40,7 +40,8 @@ struct Input final : KeyProbe {
   bool AbortBoxBusy = false;
   bool AbortArmed = false;
   bool ErrorShown = false;
-  bool LineInsertMode = true;  // the line editor inserts (true) or overwrites
+  bool LineInsertMode = true;   // the line editor inserts (true) or overwrites
+  bool LastPasteTyped = false;  // the paste WaitKeyOrPaste took last was a typed character
 
   // A key in the buffer, or one just moved there from the console.
   bool KeyWaiting() override;

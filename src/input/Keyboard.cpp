@@ -64,6 +64,7 @@ bool WaitKeyOrPaste(Input& in, uint8_t& key, std::string& paste) {
   while (!PollKeyboard(in)) {
     if (in.AbortRequested) return false;
     if (in.console.PasteWaiting()) {
+      in.LastPasteTyped = in.console.PasteIsTyped();
       paste = in.console.TakePaste();
       return true;
     }

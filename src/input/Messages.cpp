@@ -89,6 +89,10 @@ constexpr Message kMessages[] = {
     {MessageCode::InvalidExpression, "  Invalid expression at column"},
     {MessageCode::ExpressionOnlyEmpty, "  Expression matches only empty text"},
     {MessageCode::ExpressionTooComplex, "  Expression too complex for a line; search stopped"},
+    {MessageCode::Utf8TextNotice, " UTF-8 text"},
+    {MessageCode::PcTextNotice, " PC text"},
+    {MessageCode::NoPcCharacter, " Character not in the PC character set"},
+    {MessageCode::CharactersReplaced, " characters without a PC character became ?"},
 };
 
 constexpr std::size_t TableSize() {

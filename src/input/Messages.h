@@ -84,6 +84,10 @@ enum class MessageCode : uint16_t {
   InvalidExpression = 450,
   ExpressionOnlyEmpty = 451,
   ExpressionTooComplex = 452,
+  Utf8TextNotice = 460,
+  PcTextNotice = 461,
+  NoPcCharacter = 462,
+  CharactersReplaced = 463,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

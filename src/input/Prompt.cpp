@@ -179,6 +179,11 @@ void RunLineEditor(Input& in, Field& field, std::string& answer) {
       // A paste enters characters: as the first input it replaces the default.
       if (first) field.Clear();
       first = false;
+      if (in.LastPasteTyped) {
+        // A character typed that the PC set lacks.
+        field.report.unshown = true;
+        continue;
+      }
       field.PutPaste(paste, in.console.PasteIsUtf8());
       continue;
     }

@@ -138,6 +138,7 @@ constexpr NamedEntry kFullLayout[] = {
     {"Ctrl-O E", C::DefaultExtension},
     {"Ctrl-O V", C::ShowVersion},
     {"Ctrl-O F", C::ShowFreeMemory},
+    {"Ctrl-O C", C::SwitchCharSet},
 };
 // clang-format on
 

@@ -21,6 +21,13 @@ inline constexpr int MinimumConsoleRows = 12;
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;
+  // A cell of a UTF-8 text: the characters it shows instead of ch's PC
+  // glyph, a base character and up to two marks over it (0 = none; ch is
+  // then the PC character that stands in for it where the console cannot
+  // show it). wide is 1 on the first column of a two-column character, 2 on
+  // its second, which shows nothing of its own.
+  char32_t text[3] = {0, 0, 0};
+  uint8_t wide = 0;
   bool operator==(const Cell&) const = default;
 };
 
@@ -65,6 +72,10 @@ class Console {
   // has one.
   virtual bool PasteWaiting() { return false; }   // every key before it has been read
   virtual std::string TakePaste() { return {}; }  // only after PasteWaiting answered true
+  // The waiting paste is one character typed beyond ASCII, as its UTF-8
+  // bytes, that has no PC character (a typed character that has one comes as
+  // that PC character's key). Only after PasteWaiting answered true.
+  virtual bool PasteIsTyped() const { return false; }
   // The bytes of a paste are UTF-8 (PcTextFromUtf8 makes PC characters of
   // them); otherwise each byte is a PC character, as a typed one is.
   virtual bool PasteIsUtf8() const { return false; }

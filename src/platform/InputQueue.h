@@ -16,7 +16,10 @@ class InputQueue {
     keys_.push_back(key);
     ++keysPushed_;
   }
-  void PushPaste(std::string bytes) { pastes_.push_back(Paste{keysPushed_, std::move(bytes)}); }
+  // typed: the bytes are one character typed, not pasted.
+  void PushPaste(std::string bytes, bool typed = false) {
+    pastes_.push_back(Paste{keysPushed_, std::move(bytes), typed});
+  }
 
   // A key is next: one that came before the next paste.
   bool HasKey() const {
@@ -31,7 +34,8 @@ class InputQueue {
 
   // A paste is next: every key that came before it has been read.
   bool PasteWaiting() const { return !pastes_.empty() && pastes_.front().keysBefore == keysRead_; }
-  std::string TakePaste() {  // only when PasteWaiting()
+  bool PasteIsTyped() const { return pastes_.front().typed; }  // only when PasteWaiting()
+  std::string TakePaste() {                                    // only when PasteWaiting()
     std::string bytes = std::move(pastes_.front().bytes);
     pastes_.pop_front();
     return bytes;
@@ -44,6 +48,7 @@ class InputQueue {
   struct Paste {
     uint64_t keysBefore;  // keys pushed before it, counted from the start
     std::string bytes;
+    bool typed;
   };
 
   std::deque<uint8_t> keys_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Glyphs.h"
+#include "platform/Unicode.h"
 
 namespace pellomar {
 
@@ -374,6 +375,10 @@ void KeyDecoder::Feed(uint8_t byte, uint64_t nowMs) {
           int pc = PcCharForUtf8Character(codePoint_);
           if (pc >= 0) {
             EmitByte(static_cast<uint8_t>(pc));
+          } else if (typedCharacters_) {
+            std::string typed;
+            AppendUtf8(typed, codePoint_);
+            input_.PushPaste(typed, true);
           } else {
             EmitScan(scan::NoPcCharacter);
           }

@@ -102,6 +102,10 @@ class KeyDecoder {
   // PC character of the upper half with that glyph, or 0 then
   // scan::NoPcCharacter when there is none (see PcCharForUtf8Character).
   void SetUtf8Input(bool on) { utf8_ = on; }
+  // With UTF-8 input: a character typed that has no PC character comes as a
+  // paste of its UTF-8 bytes marked as typed (PasteIsTyped) instead of 0
+  // then scan::NoPcCharacter. Off by default.
+  void SetTypedCharacters(bool on) { typedCharacters_ = on; }
 
   // The most bytes a paste keeps.
   void SetPasteLimit(std::size_t bytes) { pasteLimit_ = bytes; }
@@ -123,6 +127,7 @@ class KeyDecoder {
   bool PasteWaiting() const { return input_.PasteWaiting(); }
   // Only when PasteWaiting(): its bytes as the terminal sent them.
   std::string TakePaste() { return input_.TakePaste(); }
+  bool PasteIsTyped() const { return input_.PasteIsTyped(); }  // only when PasteWaiting()
 
   // Bytes are held waiting for the rest of a sequence or a paste; Tick at
   // Deadline() resolves them.
@@ -152,6 +157,7 @@ class KeyDecoder {
   std::size_t pasteLimit_ = DefaultPasteLimit;
   bool backspaceIsDel_ = true;
   bool utf8_ = false;
+  bool typedCharacters_ = false;
   State state_ = State::Ground;
   std::string pending_;     // the bytes of the sequence so far, ESC included
   bool altPrefix_ = false;  // an Esc came just before the pending sequence

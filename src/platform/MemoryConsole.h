@@ -80,6 +80,9 @@ class MemoryConsole : public Console {
   }
   // A paste, after the keys fed before it and before those fed after.
   void FeedPaste(const std::string& bytes) { input_.PushPaste(bytes); }
+  // A character typed beyond ASCII that has no PC character, as its UTF-8 bytes.
+  void FeedTyped(const std::string& bytes) { input_.PushPaste(bytes, true); }
+  bool PasteIsTyped() const override { return input_.PasteIsTyped(); }
   void SetPasteIsUtf8(bool on) { pasteUtf8_ = on; }
   void SetUtf8Locale(bool on) { utf8Locale_ = on; }
   // The screen takes a new size now, as when the terminal is resized: the

@@ -213,6 +213,7 @@ bool TerminalConsole::Start(const std::string& term, int rows, int columns, std:
   }
 
   decoder_.SetUtf8Input(unicode_);
+  decoder_.SetTypedCharacters(unicode_);
   const std::string backspace = Capability("kbs");
   decoder_.SetBackspaceIsDel(backspace != "\b");
   AddTerminfoKeys();
@@ -391,6 +392,10 @@ std::string TerminalConsole::TakePaste() {
   return decoder_.PasteWaiting() ? decoder_.TakePaste() : std::string();
 }
 
+bool TerminalConsole::PasteIsTyped() const {
+  return decoder_.PasteWaiting() && decoder_.PasteIsTyped();
+}
+
 void TerminalConsole::WaitForKey() {
   WaitUntil(false, 0);
 }
@@ -430,9 +435,13 @@ short TerminalConsole::PairFor(int foreground, int background) {
 }
 
 void TerminalConsole::DrawCell(int row, int col, Cell cell) {
+  // The second column of a wide character: drawn with its first.
+  if (cell.wide == 2 && unicode_) return;
   const CellStyle style = StyleForAttribute(cell.attr, depth_);
-  wchar_t text[2] = {L' ', L'\0'};
-  if (!style.hidden) {
+  wchar_t text[4] = {L' ', L'\0', L'\0', L'\0'};
+  if (!style.hidden && cell.text[0] != 0 && unicode_) {
+    for (std::size_t k = 0; k < 3; ++k) text[k] = static_cast<wchar_t>(cell.text[k]);
+  } else if (!style.hidden) {
     text[0] = glyphFits_[cell.ch] ? static_cast<wchar_t>(PcGlyph(cell.ch))
                                   : static_cast<wchar_t>(AsciiStandIn(cell.ch));
   }

@@ -46,6 +46,7 @@ class TerminalConsole : public Console {
   uint8_t ReadKey() override;
   bool PasteWaiting() override;
   std::string TakePaste() override;
+  bool PasteIsTyped() const override;
   bool PasteIsUtf8() const override { return unicode_; }
   int TerminationRequested() override;
   void WaitForKey() override;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/Glyphs.h"
+#include "platform/Unicode.h"
 #include "screen/PromptRow.h"
 #include "screen/Video.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -35,6 +37,12 @@ int Width(const Screen& screen) {
   return screen.video.ScreenColumns;
 }
 
+// A byte's column of a line of the text's kind as a display column.
+int ColumnOfByteIn(const TextLine* line, CharSet set, int byte) {
+  if (set == CharSet::Pc) return byte;
+  return CellView(line, set).ColumnOf(ByteIndex{byte}).value;
+}
+
 // RowChars all blanks and RowAttrs all attr.
 void ClearRow(Screen& screen, uint8_t attr) {
   std::fill(screen.video.RowChars.begin(), screen.video.RowChars.end(), BlankChar);
@@ -60,24 +68,33 @@ void PaintCells(Screen& screen, int from, int to, uint8_t attr) {
 
 // The block colour over the cells of line (which carries BlockFlag) whose
 // columns lie in the block, text column firstCol being in screen column 1.
-void PaintBlock(Screen& screen, const TextLine* line, int firstCol) {
+void PaintBlock(Screen& screen, const TextLine* line, int firstCol, CharSet set = CharSet::Pc) {
   const BlockMarks& block = screen.text.Block;
   bool isBegin = line == block.begin.line;
   bool isEnd = line == block.end.line;
   int from = 1;
   int to = Width(screen);
-  if (isBegin) from = block.begin.col - firstCol + 1;  // c >= b
-  if (isEnd) to = block.end.col - firstCol;            // c < e
+  if (isBegin) from = ColumnOfByteIn(line, set, block.begin.col) - firstCol + 1;  // c >= b
+  if (isEnd) to = ColumnOfByteIn(line, set, block.end.col) - firstCol;            // c < e
   PaintCells(screen, from, to, Attr(screen, AttrBlock));
 }
 
 // The digits of the markers on line, a higher number over a lower one.
-void PaintMarkers(Screen& screen, const TextLine* line, int firstCol) {
+void PaintMarkers(Screen& screen, const TextLine* line, int firstCol, CharSet set = CharSet::Pc) {
   for (int n = 0; n < 10; ++n) {
     const TextPosition& marker = screen.text.MarkerTable[static_cast<std::size_t>(n)];
     if (marker.line != line) continue;
-    int k = marker.col - firstCol + 1;
+    int k = ColumnOfByteIn(line, set, marker.col) - firstCol + 1;
     if (k < 1 || k > Width(screen)) continue;
+    if (screen.video.RowHasText) {
+      // The digit covers the character there, both halves of a wide one.
+      Cell& under = screen.video.RowText[static_cast<std::size_t>(k - 1)];
+      if (under.wide == 1 && k < Width(screen)) {
+        screen.video.RowText[static_cast<std::size_t>(k)] = Cell{};
+        screen.video.RowChars[static_cast<std::size_t>(k)] = BlankChar;
+      }
+      under = Cell{};
+    }
     screen.video.RowChars[static_cast<std::size_t>(k - 1)] = static_cast<uint8_t>('0' + n);
     screen.video.RowAttrs[static_cast<std::size_t>(k - 1)] = Attr(screen, AttrStatus);
   }
@@ -115,9 +132,82 @@ std::array<std::string, 2> LabelLineTexts() {
   return {kFirstLabels, kSecondLabels};
 }
 
-void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol) {
+namespace {
+
+// The attribute with its foreground and background colours exchanged: how
+// a byte that starts no character shows in a UTF-8 text.
+uint8_t Reversed(uint8_t attr) {
+  return static_cast<uint8_t>((attr & 0x80) | ((attr << 4) & 0x70) | ((attr >> 4) & 0x07));
+}
+
+// The characters of a cell's bytes from the first: its base and up to two
+// marks.
+void PutCellText(Cell& out, const uint8_t* bytes, const LineCell& cell) {
+  int b = cell.byte.value;
+  const int end = b + cell.length;
+  for (int k = 0; k < 3 && b < end; ++k) {
+    char32_t cp = 0;
+    const int n = DecodeUtf8(bytes + b, static_cast<std::size_t>(end - b), cp);
+    out.text[k] = n == 0 ? U'\uFFFD' : cp;
+    b += n == 0 ? 1 : n;
+  }
+}
+
+// The cells of a UTF-8 line from display column firstCol on.
+void PutUtf8Cells(Screen& screen, const TextLine* line, int firstCol) {
+  VideoState& v = screen.video;
+  const uint8_t* bytes = line->text();
+  const int end = LineLength(line);
+  const int width = Width(screen);
+  int b = 1;
+  int col = 1;
+  while (b <= end) {
+    const LineCell cell = Utf8CellAt(bytes, end, b);
+    const int k = col - firstCol + 1;  // its screen column
+    b += cell.length;
+    col += cell.width;
+    if (k + cell.width - 1 < 1) continue;
+    if (k > width) break;
+    if (k < 1 || k + cell.width - 1 > width) continue;  // half of a wide character: blank
+    const auto i = static_cast<std::size_t>(k - 1);
+    Cell& text = v.RowText[i];
+    switch (cell.kind) {
+      case CellKind::Byte:
+        v.RowChars[i] = static_cast<uint8_t>(cell.codePoint);
+        if (cell.length > 1) PutCellText(text, bytes, cell);
+        break;
+      case CellKind::Invalid:
+        v.RowChars[i] = static_cast<uint8_t>(cell.codePoint);
+        v.RowAttrs[i] = Reversed(v.RowAttrs[i]);
+        break;
+      case CellKind::StandIn:
+        v.RowChars[i] = '?';
+        text.text[0] = U'\uFFFD';
+        break;
+      case CellKind::Character: {
+        const int pc = PcCharForCodePoint(cell.codePoint);
+        v.RowChars[i] = pc >= 0x80 ? static_cast<uint8_t>(pc) : '?';
+        PutCellText(text, bytes, cell);
+        if (cell.width == 2) {
+          text.wide = 1;
+          v.RowText[i + 1].wide = 2;
+        }
+        break;
+      }
+    }
+    v.RowHasText = true;
+  }
+}
+
+}  // namespace
+
+void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol, CharSet set) {
   ClearRow(screen, Attr(screen, AttrText));
-  if (line != nullptr) {
+  if (line != nullptr && set == CharSet::Utf8) {
+    PutUtf8Cells(screen, line, firstCol);
+    if (line->HasFlags(BlockFlag)) PaintBlock(screen, line, firstCol, set);
+    if (line->HasFlags(MarkerFlag)) PaintMarkers(screen, line, firstCol, set);
+  } else if (line != nullptr) {
     // Characters visible from firstCol to the last non-blank one.
     int visible = std::min(LineLength(line) - firstCol + 1, Width(screen));
     const uint8_t* cells = line->text();
@@ -134,7 +224,7 @@ bool DrawWindowText(Screen& screen, EditWindow* w) {
   int drawn = 0;
   // One row drawn; true when the drawing must stop for a key.
   auto drawRow = [&](TextLine*& line, int row) {
-    DrawTextRow(screen, line, row, w->firstCol);
+    DrawTextRow(screen, line, row, w->firstCol, w->charSet);
     if (line != nullptr) line = line->next();
     ++drawn;
     return drawn % 4 == 0 && KeyWaiting(screen);
@@ -171,7 +261,7 @@ void RedrawAllWindows(Screen& screen) {
     // On its cursor row, which never leaves the window's rows.
     DrawTextRow(screen, current->curLine,
                 std::min(current->firstTextRow + current->cursorRow - 1, current->bottomRow),
-                current->firstCol);
+                current->firstCol, current->charSet);
     if (KeyWaiting(screen)) return;
     EditWindow* w = current;
     do {
@@ -199,10 +289,10 @@ void ScrollOneLine(Screen& screen) {
     for (int row = w->firstTextRow; row < w->bottomRow && bottom != nullptr; ++row) {
       bottom = bottom->next();
     }
-    DrawTextRow(screen, bottom, w->bottomRow, w->firstCol);
+    DrawTextRow(screen, bottom, w->bottomRow, w->firstCol, w->charSet);
   } else {
     ScrollRowsDown(screen, w->firstTextRow, w->bottomRow, fill);
-    DrawTextRow(screen, w->topLine, w->firstTextRow, w->firstCol);
+    DrawTextRow(screen, w->topLine, w->firstTextRow, w->firstCol, w->charSet);
   }
   if (screen.CursorPending) PlaceCursor(screen);
   screen.ScrollPending += screen.ScrollPending < 0 ? 1 : -1;

@@ -30,8 +30,11 @@ std::array<std::string, 2> LabelLineTexts();
 
 // One text row: line (or none for a row below the text's end) shown from text
 // column firstCol, with the block painted in AttrBlock and marker digits in
-// AttrStatus; control characters show as letters.
-void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol);
+// AttrStatus; control characters show as letters. A line of a UTF-8 text
+// shows its characters, wide ones on two columns (half of one at an edge of
+// the screen shows as a blank), a byte that starts no character as its PC
+// glyph in reversed colours, and a character of no known width as U+FFFD.
+void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol, CharSet set = CharSet::Pc);
 // Every text row of the window, the rows below the cursor first. False when it
 // stopped because a key is waiting.
 bool DrawWindowText(Screen& screen, EditWindow* w);

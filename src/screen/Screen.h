@@ -42,6 +42,10 @@ struct VideoState {
   uint8_t ControlCharAttr = 0x07;
   std::vector<uint8_t> RowChars;  // ScreenColumns of them
   std::vector<uint8_t> RowAttrs;
+  // The characters of a UTF-8 text's row being composed (Cell::text and
+  // Cell::wide), when RowHasText.
+  std::vector<Cell> RowText;
+  bool RowHasText = false;
   std::vector<Cell> cells;  // ScreenRows * ScreenColumns, row-major
   int cursorRow = 1;        // hardware cursor, 1-based
   int cursorCol = 1;

@@ -11,6 +11,8 @@ void ClearScreen(VideoState& v) {
   v.cells.assign(static_cast<std::size_t>(v.ScreenRows * v.ScreenColumns), Cell{' ', kClearedAttr});
   v.RowChars.assign(static_cast<std::size_t>(v.ScreenColumns), ' ');
   v.RowAttrs.assign(static_cast<std::size_t>(v.ScreenColumns), kClearedAttr);
+  v.RowText.assign(static_cast<std::size_t>(v.ScreenColumns), Cell{});
+  v.RowHasText = false;
   v.dirty = true;
 }
 
@@ -106,12 +108,22 @@ void WriteRowShowingControls(Screen& screen, int row) {
     const auto i = static_cast<std::size_t>(c - 1);
     uint8_t ch = screen.video.RowChars[i];
     uint8_t attr = screen.video.RowAttrs[i];
+    Cell& cell = CellAt(screen, row, c);
+    if (screen.video.RowHasText &&
+        screen.video.RowText[i].wide + screen.video.RowText[i].text[0] != 0) {
+      cell = screen.video.RowText[i];
+      cell.ch = ch;
+      cell.attr = attr;
+      screen.video.RowText[i] = Cell{};
+      continue;
+    }
     if (ch <= 0x1F) {
       ch = static_cast<uint8_t>(ch + 0x40);
       attr = screen.video.ControlCharAttr;
     }
-    CellAt(screen, row, c) = Cell{ch, attr};
+    cell = Cell{ch, attr};
   }
+  screen.video.RowHasText = false;
   screen.video.dirty = true;
 }
 

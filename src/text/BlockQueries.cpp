@@ -1,6 +1,7 @@
 // The block queries of the primitives, and the snapshot of the current line.
 #include <cstring>
 
+#include "text/Cells.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -9,8 +10,12 @@ void TakeSnapshot(TextStore& store) {
   EditWindow* w = store.CurrentWindow;
   if (w == nullptr || w->curLine == nullptr) return;
   const TextLine* line = w->curLine;
-  if (TextLine* saved = store.SavedLine; saved != nullptr) {
-    // SavedLine's buffer holds 999 cells, the most any line has.
+  if (TextLine* saved = store.SavedLine; saved != nullptr && line->capacity > MaxLineCells) {
+    // A line of a UTF-8 text longer than SavedLine's buffer: no copy, so
+    // restore line leaves it as it is.
+    saved->capacity = 0;
+  } else if (saved != nullptr) {
+    // SavedLine's buffer holds 999 cells, the most a line of a PC text has.
     saved->capacity = line->capacity;
     saved->flags = line->flags;
     std::memcpy(saved->text() + 1, line->text() + 1, static_cast<std::size_t>(line->capacity));
@@ -90,9 +95,10 @@ void MoveWindowsOutOfBlock(TextStore& store, EditWindow* window) {
       if (PositionInBlock(store, w->topLine, 1, false) || w->topLine == block.end.line) {
         w->topLine = block.begin.line;
       }
-      if (PositionInBlock(store, w->curLine, w->cursorCol, false) || w->curLine == block.end.line) {
+      if (PositionInBlock(store, w->curLine, CursorByte(w), false) ||
+          w->curLine == block.end.line) {
         w->curLine = block.begin.line;
-        w->cursorCol = block.begin.col;
+        w->cursorCol = ColumnOfByte(w, block.begin.line, block.begin.col);
         w->lineNumber = 0;  // the block's begin line was not counted
       }
     }

@@ -141,12 +141,12 @@ class Checker {
              " is met twice or belongs to two texts");
         return nullptr;
       }
-      if (p->capacity < 1 || p->capacity > MaxLineCells) {
+      if (p->capacity < 1 || p->capacity > MaxLineBytes) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber, " has capacity ",
              p->capacity);
       }
       if (p->ReadLength() != 0 &&
-          (p->ReadLength() > MaxLineCells || p->ReadLength() < LineLength(p))) {
+          (p->ReadLength() > MaxLineBytes || p->ReadLength() < LineLength(p))) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
              " keeps a read length of ", p->ReadLength(), " beside a length of ", LineLength(p));
       }
@@ -235,7 +235,7 @@ class Checker {
     if (!Live(position.line)) {
       Fail(name, index >= 0 ? " " : "", index >= 0 ? std::to_string(index) : "",
            " refers to a line of no text shown in a window");
-    } else if (position.col < 1 || position.col > MaxLineCells) {
+    } else if (position.col < 1 || position.col > MaxLineBytes + 1) {
       Fail(name, index >= 0 ? " " : "", index >= 0 ? std::to_string(index) : "", " has column ",
            position.col);
     }
@@ -250,7 +250,7 @@ class Checker {
     // The previous position is not kept up to date as lines go (a freed line
     // only leaves it): its column alone is bounded.
     const TextPosition& previous = store_.PreviousPosition;
-    if (previous.line != nullptr && (previous.col < 1 || previous.col > MaxLineCells)) {
+    if (previous.line != nullptr && (previous.col < 1 || previous.col > MaxLineBytes + 1)) {
       Fail("the previous position has column ", previous.col);
     }
   }
@@ -312,7 +312,7 @@ class Checker {
       }
       if (p->prev() != prev) Fail("undo line ", count + 1, ": prev is not the newer line");
       if (Live(p)) Fail("undo line ", count + 1, " is also in a text");
-      if (p->capacity < 0 || p->capacity > MaxLineCells) {
+      if (p->capacity < 0 || p->capacity > MaxLineBytes) {
         Fail("undo line ", count + 1, " has capacity ", p->capacity);
       }
       if (!RoomIsSound(p)) Fail("undo line ", count + 1, " tells a room that cannot be");

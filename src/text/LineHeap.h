@@ -22,8 +22,8 @@ namespace pellomar {
 class LineHeap {
  public:
   static constexpr std::size_t Granule = 2;
-  static constexpr std::size_t MinBlock = 4;  // a hole keeps its 4-byte link in itself
-  static constexpr std::size_t MaxBlock = 1024;
+  static constexpr std::size_t MinBlock = 4;     // a hole keeps its 4-byte link in itself
+  static constexpr std::size_t MaxBlock = 4096;  // the widest line of a UTF-8 text, with room
 
   // Reserves budget bytes (rounded to whole pages). A budget of 0 picks the
   // default: a quarter of the machine's memory, at most 4 GiB.

@@ -19,7 +19,8 @@ std::size_t BlockBytes(std::size_t size) {
 
 static_assert(MaxBufferRoom % LineHeap::Granule == 0);
 static_assert(BlankChar + MaxBufferRoom <= 0xFF, "cell 0 holds the room");
-static_assert(1000 + MaxBufferRoom <= LineHeap::MaxBlock, "the widest buffer with room is a block");
+static_assert(MaxLineBytes + 1 + MaxBufferRoom <= LineHeap::MaxBlock,
+              "the widest buffer with room is a block");
 
 static_assert(LineHeap::Granule == TextLine::LinkUnit, "links count granules of the heap");
 static_assert(kRecordBytes % LineHeap::Granule == 0);
@@ -70,7 +71,7 @@ void* TakeBlocks(TextStore& store, std::size_t size, std::size_t block, std::siz
 // A new line of BufferSize(n) bytes with its record set and its buffer not
 // yet filled; block receives the size of the buffer's heap block.
 [[gnu::always_inline]] inline TextLine* TakeLine(TextStore& store, int n, std::size_t& block) {
-  if (n > MaxLineCells) {
+  if (n > store.LineLimit) {
     store.refusal = Refusal::LineTooLong;
     return nullptr;
   }
@@ -131,7 +132,7 @@ TextLine* NewLineHolding(TextStore& store, int n, const uint8_t* bytes, int leng
 
 bool GrowLine(TextStore& store, TextLine* line, int n) {
   if (line->capacity > n) return true;
-  if (n > MaxLineCells) {
+  if (n > store.LineLimit) {
     store.refusal = Refusal::LineTooLong;
     return false;
   }

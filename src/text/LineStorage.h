@@ -25,7 +25,7 @@ int BufferSize(TextStore& store, int n);
 bool MemoryCheck(TextStore& store, std::size_t size, std::size_t reserve);
 
 // A new line with room for n characters, every cell blank and flags 0, its
-// links none; nullptr when refused (LineTooLong for n > 999, or NoMemory).
+// links none; nullptr when refused (LineTooLong for n > LineLimit, or NoMemory).
 TextLine* NewLine(TextStore& store, int n);
 
 // The same, but cells 1 to length (length <= n) hold bytes; the quick way

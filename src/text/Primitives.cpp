@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/Cells.h"
+
 #include "text/LineStorage.h"
 #include "text/TextRecords.h"
 
@@ -135,7 +137,7 @@ TextLine* SplitLine(TextStore& store, TextPosition at) {
 bool SplitAtCursor(TextStore& store) {
   EditWindow* w = store.CurrentWindow;
   TextLine* old = w->curLine;
-  int oc = w->cursorCol;
+  int oc = CursorByte(w);
   TextLine* added = SplitLine(store, TextPosition{old, oc});
   if (added == nullptr) return false;
   const int32_t k = w->lineNumber;
@@ -191,7 +193,12 @@ bool JoinAtCursor(TextStore& store) {
   TextLine* line = w->curLine;
   TextLine* following = line->next();
   if (following == nullptr) return true;
-  int a = std::max(w->cursorCol - 1, LineLength(line));
+  int a = std::max(CursorByte(w) - 1, LineLength(line));
+  if (w->charSet == CharSet::Utf8 &&
+      std::max(w->cursorCol - 1, LineColumns(w, line)) + LineColumns(w, following) > MaxLineCells) {
+    store.refusal = Refusal::LineTooLong;  // 999 columns at most
+    return false;
+  }
   // Room first, so that a join that cannot be made moves nothing.
   if (!GrowLine(store, line, a + LineLength(following))) return false;
   BlockMarks& block = store.Block;

@@ -50,6 +50,13 @@ struct TextStore {
   LineHeap heap;
   int MemoryReserve = 4000;  // bytes every allocation leaves free
   bool ExactLineBuffers = false;
+  // The most bytes a line may take: MaxLineCells while the current text is a
+  // PC text, MaxLineBytes while it is a UTF-8 text (whose commands keep the
+  // 999 columns themselves).
+  int LineLimit = MaxLineCells;
+  // The character set of a new text (NONAME, a new file): UTF-8 on a UTF-8
+  // locale.
+  CharSet NewTextCharSet = CharSet::Pc;
   Refusal refusal = Refusal::None;  // the last refusal, until the caller takes it
 
   // Deleted lines, and the current line as the cursor found it.

@@ -10,7 +10,14 @@
 namespace pellomar {
 
 inline constexpr uint8_t BlankChar = 0x20;
-inline constexpr int MaxLineCells = 999;  // no line ever holds more cells
+inline constexpr int MaxLineCells = 999;  // no line ever holds more cells (display columns)
+// The most bytes a line of a UTF-8 text holds: 999 columns of characters of
+// up to four bytes each. A PC text's lines hold at most MaxLineCells bytes.
+inline constexpr int MaxLineBytes = 4000;
+
+// The character set of a text: PC (each byte one cell, shown as its PC
+// glyph) or UTF-8 (a cell is a character, with the marks drawn over it).
+enum class CharSet : uint8_t { Pc, Utf8 };
 
 // A column moved by an edit, kept within the columns a line can have.
 inline constexpr int BoundedColumn(int col) {
@@ -44,7 +51,7 @@ struct TextLine {
   int32_t prevDelta;  // distance to the preceding line; 0 = none
   int32_t textDelta;  // distance to the character buffer (capacity + 1 bytes)
   uint16_t flags;     // MarkerFlag, BlockFlag, the read length (ReadLengthMask)
-  int16_t capacity;   // character cells in the buffer, at most 999
+  int16_t capacity;   // bytes in the buffer, at most MaxLineBytes
 
   TextLine* next() const { return At(nextDelta); }
   TextLine* prev() const { return At(prevDelta); }
@@ -86,7 +93,8 @@ struct TextLine {
 static_assert(sizeof(TextLine) == 16, "the line record must stay 16 bytes");
 static_assert(alignof(TextLine) == TextLine::LinkUnit, "records lie on any unit");
 
-// A place in a text: a line (or none) and a 1-based column.
+// A place in a text: a line (or none) and a 1-based column, the index of
+// the byte of the line's buffer (in a PC text the same as the display column).
 struct TextPosition {
   TextLine* line = nullptr;
   int col = 1;
@@ -110,7 +118,7 @@ struct EditWindow {
   bool autoIndent = true;       // a split line is indented like the old one
   bool modified = false;        // changed since last read or written
   int cursorRow = 1;            // cursor row counted from firstTextRow, 1-based
-  int cursorCol = 1;            // cursor column in curLine, 1-based
+  int cursorCol = 1;            // cursor's display column in curLine, 1-based
   int32_t lineNumber = 1;       // number of curLine in its text; 0 while not known
   int64_t charOffset = 0;       // place of the cursor in bytes, as the last count found it
   TextLine* topLine = nullptr;  // line shown on firstTextRow
@@ -121,6 +129,7 @@ struct EditWindow {
   // An LF text ends its file with a line end, as its file did when read (a
   // text of no file does); kept equal per text, like lfLineEnds.
   bool lfFinalLineEnd = true;
+  CharSet charSet = CharSet::Pc;  // the text's character set (kept equal per text)
   // The text's file as it was when the text was read from it or saved to it,
   // and whether the read left part of the file out (both kept equal per
   // text, like lfLineEnds).

@@ -1,5 +1,7 @@
 #include "text/Windows.h"
 
+#include "text/Cells.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
@@ -110,6 +112,7 @@ EditWindow* OpenWindow(TextStore& store, int top, int height, int row, int col,
   w->charOffset = 0;
   w->firstCol = 1;
   w->lfLineEnds = false;
+  w->charSet = store.NewTextCharSet;
   w->lfFinalLineEnd = true;
   w->fileIdentity = FileIdentity{};
   w->partialText = false;
@@ -348,7 +351,7 @@ void ClampCursorRow(EditWindow* window) {
 void ClampCursorColumn(TextStore& store) {
   EditWindow* w = store.CurrentWindow;
   // A line read with an exact buffer may have no cell at all.
-  int limit = std::max(1, static_cast<int>(w->curLine->capacity));
+  int limit = std::max(1, ColumnOfByte(w, w->curLine, w->curLine->capacity));
   if (w->cursorCol > limit) w->cursorCol = limit;
 }
 
@@ -463,7 +466,7 @@ bool JumpToPosition(TextStore& store, TextPosition target) {
     PlaceCursorBelow(w, target.line, below);
   }
   w->lineNumber = topNumber == 0 ? 0 : topNumber + below;
-  w->cursorCol = target.col;
+  w->cursorCol = ColumnOfByte(w, target.line, target.col);
   return true;
 }
 

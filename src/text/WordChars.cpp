@@ -1,5 +1,9 @@
 #include "text/WordChars.h"
 
+#include "platform/Glyphs.h"
+#include "platform/Unicode.h"
+#include "text/Cells.h"
+
 #include <array>
 
 namespace pellomar {
@@ -36,6 +40,19 @@ static_assert(CountWordChars() == 196, "the word characters are 196");
 
 bool IsWordChar(uint8_t ch) {
   return (kWordCharTable[ch >> 3] >> (ch & 7)) & 1;
+}
+
+bool IsWordCell(const LineCell& cell) {
+  switch (cell.kind) {
+    case CellKind::Byte:
+      return IsWordChar(static_cast<uint8_t>(cell.codePoint));
+    case CellKind::Character: {
+      const int pc = PcCharForCodePoint(cell.codePoint);
+      return (pc >= 0 && IsWordChar(static_cast<uint8_t>(pc))) || IsLetterOrDigit(cell.codePoint);
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace pellomar

@@ -173,6 +173,8 @@ const Row kRows[] = {
     {kWindows, "Ctrl-O V", 104, "", {.row = 2, .text = " Tavrino Version 4.00A- Press <Esc> to continue", .after = "Escape"}},
     {kWindows, "Ctrl-O F", 105, "", {.row = 2, .col = 0, .text = " RAM bytes free - Press <Esc> to continue", .after = "Escape"}},
     {kWindows, "Ctrl-U", 192, "", {.opener = "C-q i '7'", .row = 2, .text = "  Command aborted - Press <Esc> to continue", .after = "Escape"}},
+    // a.txt is a UTF-8 text on the UTF-8 locale; the switch makes it a PC text, and back.
+    {kWindows, "Ctrl-O C", 201, "", {.row = 2, .text = " PC text ", .after = "C-o c"}},
     // The key list fills the window area over a.txt, until F10 closes it.
     {kWindows, "F1", 200, "", {.row = 3, .text = "Keys of this program's key table\n\nLeft                    0     cursor left", .cursorCol = 1, .cursorRow = 3, .after = "F10"}},
 };

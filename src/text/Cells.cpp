@@ -1,0 +1,174 @@
+#include "text/Cells.h"
+
+#include <cstring>
+
+#include "platform/Unicode.h"
+#include "text/Primitives.h"
+
+namespace pellomar {
+
+namespace {
+
+// The zero-width characters from byte b on (up to end): how many bytes they take.
+int MarkBytes(const uint8_t* bytes, int end, int b) {
+  int taken = 0;
+  while (b + taken <= end && bytes[b + taken] >= 0x80) {
+    char32_t cp = 0;
+    const int n =
+        DecodeUtf8(bytes + b + taken, static_cast<std::size_t>(end - (b + taken) + 1), cp);
+    if (n == 0 || CharWidth(cp) != 0) break;
+    taken += n;
+  }
+  return taken;
+}
+
+LineCell BlankCell(int byte, int column) {
+  return LineCell{ByteIndex{byte}, 1, DisplayColumn{column}, 1, CellKind::Byte, BlankChar};
+}
+
+}  // namespace
+
+LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
+  LineCell cell;
+  cell.byte = ByteIndex{b};
+  const uint8_t first = bytes[b];
+  if (first < 0x80) {
+    cell.codePoint = first;
+    // Marks go over a printable character.
+    if (first >= 0x20 && first < 0x7F && b < end && bytes[b + 1] >= 0x80)
+      cell.length += MarkBytes(bytes, end, b + 1);
+    return cell;
+  }
+  char32_t cp = 0;
+  const int n = DecodeUtf8(bytes + b, static_cast<std::size_t>(end - b + 1), cp);
+  if (n == 0) {
+    cell.kind = CellKind::Invalid;
+    cell.codePoint = first;
+    return cell;
+  }
+  cell.length = n;
+  cell.codePoint = cp;
+  const int width = CharWidth(cp);
+  if (width <= 0) {
+    // A mark with nothing to go over, or a character not known: a stand-in.
+    cell.kind = CellKind::StandIn;
+    return cell;
+  }
+  cell.kind = CellKind::Character;
+  cell.width = width;
+  if (b + n <= end) cell.length += MarkBytes(bytes, end, b + n);
+  return cell;
+}
+
+CellView::CellView(const TextLine* line, CharSet set)
+    : line_(line), set_(set), length_(LineLength(line)) {}
+
+template <typename Found>
+LineCell CellView::Walk(Found found, int& b, int& col) const {
+  const uint8_t* bytes = line_->text();
+  b = 1;
+  col = 1;
+  while (b <= length_) {
+    LineCell cell = Utf8CellAt(bytes, length_, b);
+    if (found(cell, b, col)) {
+      cell.column = DisplayColumn{col};
+      return cell;
+    }
+    b += cell.length;
+    col += cell.width;
+  }
+  LineCell none;
+  none.byte = ByteIndex{0};  // none: b and col are past the text
+  return none;
+}
+
+LineCell CellView::AtColumn(DisplayColumn c) const {
+  if (set_ == CharSet::Pc) {
+    LineCell cell = BlankCell(c.value, c.value);
+    if (c.value <= line_->capacity) cell.codePoint = line_->text()[c.value];
+    return cell;
+  }
+  int b = 0;
+  int col = 0;
+  const LineCell cell =
+      Walk([c](const LineCell& at, int, int first) { return c.value < first + at.width; }, b, col);
+  return cell.byte.value != 0 ? cell : BlankCell(b + (c.value - col), c.value);
+}
+
+LineCell CellView::AtByte(ByteIndex target) const {
+  if (set_ == CharSet::Pc) return AtColumn(DisplayColumn{target.value});
+  int b = 0;
+  int col = 0;
+  const LineCell cell = Walk(
+      [target](const LineCell& at, int first, int) { return target.value < first + at.length; }, b,
+      col);
+  return cell.byte.value != 0 ? cell : BlankCell(target.value, col + (target.value - b));
+}
+
+int CellView::Columns() const {
+  if (set_ == CharSet::Pc) return length_;
+  int b = 0;
+  int col = 0;
+  Walk([](const LineCell&, int, int) { return false; }, b, col);
+  return col - 1;
+}
+
+DisplayColumn CellView::ColumnBefore(DisplayColumn c) const {
+  const int start = AtColumn(c).column.value;
+  if (start <= 1) return DisplayColumn{1};
+  return AtColumn(DisplayColumn{start - 1}).column;
+}
+
+int CursorByte(const EditWindow* w) {
+  if (w->charSet == CharSet::Pc) return w->cursorCol;
+  return CellView(w->curLine, w->charSet).ByteOf(DisplayColumn{w->cursorCol}).value;
+}
+
+int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte) {
+  if (w->charSet == CharSet::Pc) return byte;
+  return CellView(line, w->charSet).ColumnOf(ByteIndex{byte}).value;
+}
+
+void Utf8Tally::Count(const uint8_t* bytes, std::size_t count) {
+  std::size_t at = 0;
+  while (at < count) {
+    // ASCII a word at a time: most bytes of most files.
+    while (at + 8 <= count) {
+      uint64_t word;
+      std::memcpy(&word, bytes + at, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      at += 8;
+    }
+    while (at < count && bytes[at] < 0x80) ++at;
+    if (at >= count) break;
+    char32_t cp = 0;
+    const int n = DecodeUtf8(bytes + at, count - at, cp);
+    if (n == 0) {
+      ++invalid;
+      ++at;
+    } else {
+      ++characters;
+      at += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+int LineColumns(const EditWindow* w, const TextLine* line) {
+  if (w->charSet == CharSet::Pc) return LineLength(line);
+  return CellView(line, w->charSet).Columns();
+}
+
+void SettleCursor(TextStore& store) {
+  EditWindow* w = store.CurrentWindow;
+  if (w == nullptr) return;
+  if (w->charSet == CharSet::Pc) {
+    store.LineLimit = MaxLineCells;
+    return;
+  }
+  store.LineLimit = MaxLineBytes;
+  if (w->curLine != nullptr)
+    w->cursorCol =
+        CellView(w->curLine, w->charSet).AtColumn(DisplayColumn{w->cursorCol}).column.value;
+}
+
+}  // namespace pellomar

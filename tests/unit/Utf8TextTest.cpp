@@ -1,0 +1,362 @@
+// UTF-8 texts on the in-memory console: the cells a line shows, where the
+// cursor stands, and the bytes saved after editing; the kind a file is read
+// as; and random files that go back to disk unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Glyphs.h"
+#include "platform/Unicode.h"
+#include "support/KeyTableArea.h"
+#include "support/ScratchDirectory.h"
+#include "support/TestEditor.h"
+#include "text/Primitives.h"
+
+namespace pellomar {
+namespace {
+
+constexpr uint8_t kGoToColumn = 19;
+constexpr uint8_t kSwitchCharSet = 201;
+
+// Keys in key notation, where a character beyond ASCII is typed as the
+// terminal gives it: its PC character's key, or, for one with none, a typed
+// character of its own.
+void TypeText(TestEditor& t, const std::string& notation) {
+  std::string keys;
+  for (std::size_t at = 0; at < notation.size();) {
+    char32_t cp = 0;
+    const auto* p = reinterpret_cast<const uint8_t*>(notation.data()) + at;
+    const int n = DecodeUtf8(p, notation.size() - at, cp);
+    if (n <= 1) {
+      keys += notation[at++];
+      continue;
+    }
+    const int pc = PcCharForUtf8Character(cp);
+    if (pc >= 0) {
+      static const char kHex[] = "0123456789ABCDEF";
+      keys += std::string("<0x") + kHex[pc >> 4] + kHex[pc & 15] + ">";
+    } else {
+      t.Feed(keys);
+      keys.clear();
+      t.console.FeedTyped(notation.substr(at, static_cast<std::size_t>(n)));
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  t.Feed(keys);
+  t.Settle();
+}
+
+// A screen row as the characters it shows, in UTF-8: the characters of a
+// cell of a UTF-8 text, otherwise the PC glyph of its byte; the second half
+// of a wide character adds nothing. Trailing blanks are left off.
+std::string RowText(const TestEditor& t, int row) {
+  const VideoState& v = t.ed.screen.video;
+  std::string text;
+  for (int c = 0; c < v.ScreenColumns; ++c) {
+    const Cell& cell = v.cells[static_cast<std::size_t>((row - 1) * v.ScreenColumns + c)];
+    if (cell.wide == 2) continue;
+    if (cell.text[0] != 0) {
+      for (char32_t cp : cell.text)
+        if (cp != 0) AppendUtf8(text, cp);
+    } else if (cell.ch >= 0x20 && cell.ch < 0x7F) {
+      text += static_cast<char>(cell.ch);
+    } else {
+      AppendUtf8(text, PcGlyph(cell.ch));
+    }
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> args = {"f.txt"}) {
+  TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = std::move(args)};
+  return WithKeys({{"<Alt-C>", kGoToColumn}, {"<Ctrl-O>c", kSwitchCharSet}}, setup);
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+struct EditCase {
+  const char* name;
+  std::string file;   // the file opened (an LF text)
+  std::string keys;   // typed after opening, F6 last
+  std::string saved;  // the file afterwards
+  int cursorCol;      // the cursor's display column afterwards (before F6)
+  std::string row;    // the first text row afterwards; "-" = not looked at
+};
+
+const std::string k998Wide = Repeat("日", 499);  // the longest line read: 998 columns
+
+const EditCase kEditCases[] = {
+    {"AsciiBehavesAsInAPcText", "abc\n", "<End>x", "abcx\n", 5, "abcx"},
+    {"TypedLatinLetterGoesInAsUtf8", "Caf\n", "<End>é", "Café\n", 5, "Café"},
+    {"BackspaceTakesTheWholeCharacter", "Café\n", "<End><Backspace>", "Caf\n", 4, "Caf"},
+    {"CombiningMarkIsPartOfItsCell", "Cafe\xCC\x81 x\n", "<Right*3><Del>", "Caf x\n", 4, "Caf x"},
+    {"CombiningMarkShowsOverItsBase", "Cafe\xCC\x81 x\n", "<End>", "Cafe\xCC\x81 x\n", 7,
+     "Cafe\xCC\x81 x"},
+    {"WideCharactersTakeTwoColumns", "日本語 text\n", "<Right>x", "日x本語 text\n", 4,
+     "日x本語 text"},
+    {"TypedWideCharacterWithNoPcCharacter", "ab\n", "<End>語", "ab語\n", 5, "ab語"},
+    {"EmojiIsOneCellOfTwoColumns", "a😀b\n", "<End><Left><Left><Del>", "ab\n", 2, "ab"},
+    {"InvalidByteIsACellOfItsOwn",
+     "日本\xFF"
+     "b\n",
+     "<Right*2><Del>", "日本b\n", 5, "日本b"},
+    {"InvalidByteIsWrittenBackUnchanged",
+     "日本\xFF"
+     "b\n",
+     "<End>c",
+     "日本\xFF"
+     "bc\n",
+     8,
+     "日本\xC2\xA0"
+     "bc"},
+    {"OvertypingAWideCharacter", "日本\n", "<Ins>x", "x本\n", 2, "x本"},
+    {"OvertypingWithAWideCharacter", "ab\n", "<Ins>日", "日b\n", 3, "日b"},
+    {"EnterSplitsBetweenCharacters", "日本\n", "<Right><Enter>", "日\n本\n", 1, "日"},
+    {"CursorNeverStandsOnASecondHalf", "日本語\n", "<Alt-C>4<Enter>x", "日x本語\n", 4, "日x本語"},
+    {"GoToColumnCountsDisplayColumns", "日本語\n", "<Alt-C>5<Enter>x", "日本x語\n", 6, "日本x語"},
+    {"TabStopsCountDisplayColumns", "ab  cd\n日\n", "<Down><End><Tab>x", "ab  cd\n日  x\n", 6, "-"},
+    {"WordMovesOverLettersOfEveryScript", "héllo wörld 日本\n", "<Ctrl-Right><Ctrl-Right>x",
+     "héllo wörld x日本\n", 14, "héllo wörld x日本"},
+    {"WordLeftFromTheEnd", "héllo wörld\n", "<End><Ctrl-Left>x", "héllo xwörld\n", 8, "-"},
+    {"DeleteWordTakesAWordOfAnyScript", "日本語 abc\n", "<Ctrl-T>", "abc\n", 1, "abc"},
+    {"DeleteWordJoinsAtTheEnd", "日本\nx\n", "<End><Ctrl-T>", "日本x\n", 5, "日本x"},
+    {"NothingIsTypedAtColumn999", k998Wide + "\n", "<End>y", k998Wide + "\n", 999, "-"},
+    {"A999ColumnLineTakesNoMore", k998Wide + "\n", "<End><Left>x<End>y<Wait><Esc>",
+     Repeat("日", 498) + "x日\n", 998, "-"},
+    {"AWideCharacterDoesNotFitInColumn999", Repeat("日", 498) + "ab\n", "<End><Left>語<Wait><Esc>",
+     Repeat("日", 498) + "ab\n", 998, "-"},
+    {"ALongerLineIsReadAsLinesOf998Columns", k998Wide + "語x\n", "", k998Wide + "\n語x\n", 1, "-"},
+};
+
+class Utf8Edits : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(Utf8Edits, ShowTheCellsAndSaveTheBytes) {
+  const EditCase& c = GetParam();
+  ScratchDirectory dir;
+  dir.Put("f.txt", c.file);
+  TestEditor t(Utf8Setup(dir));
+  ASSERT_EQ(t.Window()->charSet, CharSet::Utf8);
+  TypeText(t, c.keys);
+  EXPECT_EQ(t.Window()->cursorCol, c.cursorCol);
+  if (c.row != "-") {
+    EXPECT_EQ(RowText(t, t.Window()->firstTextRow), c.row);
+  }
+  // A line cut as it was read makes the text not the whole file: the save asks.
+  t.Type(t.Window()->partialText ? "<F6>y" : "<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), c.saved);
+}
+
+TEST(Utf8Text, ALineCutAtReadMakesTheTextNotTheWholeFile) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", Repeat("日", 500) + "\n");  // 1000 columns, 1500 bytes
+  TestEditor t(Utf8Setup(dir));
+  EXPECT_TRUE(t.Window()->partialText);
+  EXPECT_EQ(LineLength(FirstLineOf(t.Window()->curLine)), 499 * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Edits, ::testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8Text, AnInvalidByteShowsItsPcGlyphInReversedColours) {
+  ScratchDirectory dir;
+  dir.Put("f.txt",
+          "日本\xFF"
+          "b\n");
+  TestEditor t(Utf8Setup(dir));
+  const int row = t.Window()->firstTextRow;
+  EXPECT_EQ(t.Attr(row, 5),
+            static_cast<uint8_t>(((t.Attr(row, 1) << 4) & 0x70) | ((t.Attr(row, 1) >> 4) & 0x07)));
+  EXPECT_EQ(t.Attr(row, 6), t.Attr(row, 1));
+}
+
+TEST(Utf8Text, AWideCharacterScrolledHalfOffShowsABlank) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", Repeat("日", 60) + "\n");
+  TestEditor t(Utf8Setup(dir));
+  t.Type("<End>");  // column 121: the window scrolls
+  const int first = t.Window()->firstCol;
+  ASSERT_GT(first, 1);
+  const std::string row = RowText(t, t.Window()->firstTextRow);
+  // Column first is a character's first half when first is odd.
+  EXPECT_EQ(row.substr(0, 1) == " ", first % 2 == 0) << row;
+}
+
+struct KindCase {
+  const char* name;
+  std::string file;
+  bool utf8Locale;
+  std::vector<std::string> args;
+  CharSet kind;
+};
+
+const KindCase kKindCases[] = {
+    {"AsciiIsUtf8OnAUtf8Locale", "plain\n", true, {"f.txt"}, CharSet::Utf8},
+    {"ValidUtf8", "Café crème\n", true, {"f.txt"}, CharSet::Utf8},
+    {"MoreCharactersThanInvalidBytes", "Café crème \xFF\n", true, {"f.txt"}, CharSet::Utf8},
+    {"Latin1IsAPcText", "caf\xE9 cr\xE8me\n", true, {"f.txt"}, CharSet::Pc},
+    {"EveryFileIsPcOnAnotherLocale", "Café\n", false, {"f.txt"}, CharSet::Pc},
+    {"PcForced", "Café\n", true, {"--pc", "f.txt"}, CharSet::Pc},
+    {"Utf8Forced", "caf\xE9\n", true, {"--utf8", "f.txt"}, CharSet::Utf8},
+    {"NewFileOnAUtf8Locale", "", true, {"new.txt"}, CharSet::Utf8},
+    {"NoNameOnAUtf8Locale", "", true, {}, CharSet::Utf8},
+    {"NoNameOnAnotherLocale", "", false, {}, CharSet::Pc},
+};
+
+class TextKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(TextKinds, AreDecidedByTheLocaleTheBytesAndTheCommandLine) {
+  const KindCase& c = GetParam();
+  ScratchDirectory dir;
+  dir.Put("f.txt", c.file);
+  TestEditorSetup setup = Utf8Setup(dir, c.args);
+  setup.utf8Locale = c.utf8Locale;
+  TestEditor t(setup);
+  EXPECT_EQ(t.Window()->charSet, c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextKinds, ::testing::ValuesIn(kKindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8Text, TheSwitchChangesTheKindAndNoByte) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "Café\n");
+  TestEditorSetup setup = Utf8Setup(dir);
+  setup.recordPrompts = true;
+  TestEditor t(setup);
+  t.Type("<End>");
+  ASSERT_EQ(t.Window()->cursorCol, 5);
+  t.Type("<Ctrl-O>c");
+  EXPECT_EQ(t.Window()->charSet, CharSet::Pc);
+  EXPECT_TRUE(t.Showed(" PC text"));
+  EXPECT_EQ(t.Window()->cursorCol, 6);  // on the same byte, after é's two
+  EXPECT_EQ(RowText(t, t.Window()->firstTextRow), "Caf├⌐");
+  t.Type("<Ctrl-O>c");
+  EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
+  EXPECT_TRUE(t.Showed(" UTF-8 text"));
+  EXPECT_EQ(t.Window()->cursorCol, 5);
+  EXPECT_FALSE(t.Window()->modified);
+  t.Type("<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "Café\n");
+}
+
+TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab\n");
+  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
+  setup.recordPrompts = true;
+  TestEditor t(setup);
+  TypeText(t, "<End>語é");
+  EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
+  t.Type("<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "ab\x82\n");
+}
+
+TEST(Utf8Text, APasteIntoAPcTextSaysHowManyCharactersBecameQuestionMarks) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab\n");
+  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
+  setup.recordPrompts = true;
+  TestEditor t(setup);
+  t.console.FeedPaste("é日本?");
+  t.Settle();
+  EXPECT_TRUE(t.Showed(" 2 characters without a PC character became ?"));
+  t.Type("<F6>");
+  EXPECT_EQ(dir.Get("f.txt"),
+            "\x82??"
+            "?ab\n");
+}
+
+TEST(Utf8Text, APasteIntoAUtf8TextKeepsItsBytes) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab\n");
+  TestEditor t(Utf8Setup(dir));
+  t.console.FeedPaste("é日本");
+  t.Settle();
+  EXPECT_EQ(t.Window()->cursorCol, 6);
+  t.Type("<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "é日本ab\n");
+}
+
+// Random lines of bytes: valid UTF-8, mixed, or any bytes. No line ends in a
+// blank (saving drops trailing blanks) or a CR (which would make the file a
+// CR LF text), and none is long enough to be cut.
+std::string RandomFile(std::mt19937& random, int kind) {
+  static const std::vector<std::string> kCharacters = {
+      "a", "Z", " ", "\t", "é", "ß", "Ж", "λ", "日", "語", "😀", "e\xCC\x81", "\xE2\x80\x8D", "~"};
+  std::string file;
+  const int lines = 1 + static_cast<int>(random() % 12);
+  for (int l = 0; l < lines; ++l) {
+    std::string line;
+    const int length = static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i) {
+      const bool anyByte = kind == 2 || (kind == 1 && random() % 4 == 0);
+      if (anyByte) {
+        char b = static_cast<char>(random() % 256);
+        if (b != '\n') line += b;
+      } else {
+        line += kCharacters[random() % kCharacters.size()];
+      }
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    file += line + "\n";
+  }
+  return file;
+}
+
+bool ValidUtf8(const std::string& s) {
+  for (std::size_t at = 0; at < s.size();) {
+    char32_t cp = 0;
+    const int n = DecodeUtf8(reinterpret_cast<const uint8_t*>(s.data()) + at, s.size() - at, cp);
+    if (n == 0) return false;
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+TEST(Utf8Text, RandomFilesOpenedMovedOverAndSavedAreUnchanged) {
+  std::mt19937 random(1616);
+  static const char* kMoves[] = {"<Right>",      "<Left>",      "<Down>",
+                                 "<Up>",         "<End>",       "<Home>",
+                                 "<Ctrl-Right>", "<Ctrl-Left>", "<Alt-C>7<Enter>"};
+  for (int round = 0; round < 30; ++round) {
+    ScratchDirectory dir;
+    const std::string file = RandomFile(random, round % 3);
+    dir.Put("f.txt", file);
+    TestEditor t(Utf8Setup(dir));
+    std::string keys;
+    for (int k = 0; k < 40; ++k) keys += kMoves[random() % std::size(kMoves)];
+    t.Type(keys + "<F6>");
+    ASSERT_EQ(dir.Get("f.txt"), file) << "round " << round << " after " << keys;
+  }
+}
+
+TEST(Utf8Text, RandomEditsKeepValidLinesValid) {
+  std::mt19937 random(1617);
+  static const char* kKeys[] = {"<Right>", "<Left>", "<Down>",      "<Up>",    "<End>",
+                                "<Home>",  "<Del>",  "<Backspace>", "<Enter>", "<Ctrl-T>",
+                                "<Tab>",   "<Ins>",  "x",           "é",       "日",
+                                "😀",       " ",      "<Ctrl-Right>"};
+  for (int round = 0; round < 30; ++round) {
+    ScratchDirectory dir;
+    dir.Put("f.txt", RandomFile(random, 0));
+    TestEditor t(Utf8Setup(dir));
+    std::string keys;
+    for (int k = 0; k < 60; ++k) keys += kKeys[random() % std::size(kKeys)];
+    TypeText(t, keys);
+    for (const TextLine* p = FirstLineOf(t.Window()->curLine); p != nullptr; p = p->next()) {
+      const std::string line(reinterpret_cast<const char*>(p->text()) + 1,
+                             static_cast<std::size_t>(LineLength(p)));
+      ASSERT_TRUE(ValidUtf8(line)) << "round " << round << " after " << keys;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pellomar
