@@ -9,8 +9,10 @@
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
+#include "platform/Glyphs.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/Cells.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -109,7 +111,23 @@ bool MoveToStart(EditorState& ed, const SearchFlags& flags) {
 // The column the search starts from: the cursor's, or the one before it
 // backward, so that a backward search finds only what ends before the cursor.
 int StartColumn(const EditorState& ed, const SearchFlags& flags) {
-  return ed.text.CurrentWindow->cursorCol - (flags.SearchBackward ? 1 : 0);
+  return CursorByte(ed.text.CurrentWindow) - (flags.SearchBackward ? 1 : 0);
+}
+
+// The search (or replace) text as the current text's kind of characters:
+// the prompt's PC characters become UTF-8 in a UTF-8 text.
+std::string InTextKind(const EditorState& ed, const std::string& text) {
+  return ed.text.CurrentWindow->charSet == CharSet::Utf8 ? Utf8FromPcText(text) : text;
+}
+
+// The flags for the current text's kind.
+void TakeTextKind(const EditorState& ed, SearchFlags& flags) {
+  flags.Utf8Text = ed.text.CurrentWindow->charSet == CharSet::Utf8;
+}
+
+// The most bytes a position of the current text's lines may be at.
+int LastByteColumn(const EditWindow* w) {
+  return w->charSet == CharSet::Pc ? MaxLineCells : MaxLineBytes;
 }
 
 // The cursor never stands beyond the last column a line can have.
@@ -139,7 +157,19 @@ void GoToMatch(EditorState& ed, TextLine* line, int32_t crossed, int col, bool b
     MoveLineNumber(w, crossed);
   }
   w->curLine = line;
-  w->cursorCol = CursorColumn(col);
+  w->cursorCol = CursorColumn(ColumnOfByte(w, line, col));
+}
+
+// The cursor on byte at of its line (a column in a PC text).
+void SetCursorByte(EditWindow* w, int at) {
+  w->cursorCol = CursorColumn(ColumnOfByte(w, w->curLine, at));
+}
+
+// A match's bytes m to m + s - 1 shown in the status colour.
+void ShowMatch(EditorState& ed, int m, int s) {
+  const EditWindow* w = ed.text.CurrentWindow;
+  ShowSpan(ed.screen, ColumnOfByte(w, w->curLine, m), ColumnOfByte(w, w->curLine, m + s) - 1,
+           ed.screen.video.Attributes[AttrStatus]);
 }
 
 // Replaces the s cells from column m of the current line (of length len) by
@@ -200,47 +230,54 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
 // the replacement, forever when the replacement is empty. With R an empty
 // match is passed by one character, and a match after a longer one may not
 // be empty where it starts, so that the loop always moves on.
+//
+// Positions count bytes (in a UTF-8 text not the cursor's columns): at is
+// where the next pass starts, which the cursor is put on.
 bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, int s, int r, bool declined,
-                     bool inLineEnd) {
+                     bool inLineEnd, int& at) {
   EditWindow* w = ed.text.CurrentWindow;
   const bool expression = search.flags.Expression;
+  const int lastColumn = LastByteColumn(w);
   bool more = true;
   if (search.flags.SearchBackward) {
-    w->cursorCol = m - 1;
-    if (w->cursorCol < (expression ? 1 : s)) {
+    at = m - 1;
+    if (at < (expression ? 1 : s)) {
       if (w->curLine->prev() == nullptr) {
         more = false;
-        w->cursorCol = std::max(w->cursorCol, 1);
+        at = std::max(at, 1);
       } else {
         CursorUp(ed);
         EndOfLine(ed);
+        at = CursorByte(w);
       }
     }
+    w->cursorCol = ColumnOfByte(w, w->curLine, at);
   } else {
-    w->cursorCol = m + (declined ? s : r);
+    at = m + (declined ? s : r);
     if (expression) {
-      if (s == 0) ++w->cursorCol;
+      if (s == 0) ++at;
       search.refuseEmptyAtStart = s > 0;
     }
     // Go on with the next line once no match can start at the cursor: past
     // the buffer, and past the line end the search compares (with R, past
     // the line's characters).
     const bool lineDone =
-        expression ? w->cursorCol > LineLength(w->curLine) + 1 || w->cursorCol > MaxLineCells
-                   : inLineEnd || (w->cursorCol + s > w->curLine->capacity &&
-                                   (w->cursorCol + s - 1 > LineLength(w->curLine) + 2 ||
-                                    w->cursorCol > MaxLineCells));
+        expression ? at > LineLength(w->curLine) + 1 || at > lastColumn
+                   : inLineEnd || (at + s > w->curLine->capacity &&
+                                   (at + s - 1 > LineLength(w->curLine) + 2 || at > lastColumn));
     if (lineDone) {
       if (w->curLine->next() == nullptr) {
         more = false;
         EndOfLine(ed);
+        at = CursorByte(w);
       } else {
         CursorDown(ed);
-        w->cursorCol = 1;
+        at = 1;
         search.refuseEmptyAtStart = false;
       }
     }
-    w->cursorCol = CursorColumn(w->cursorCol);
+    at = std::min(at, lastColumn);
+    SetCursorByte(w, at);
   }
   if (search.flags.WithinBlock) {
     // The loop ends at the first position not strictly inside the block, but
@@ -248,8 +285,8 @@ bool PrepareNextPass(EditorState& ed, SearchContext& search, int m, int s, int r
     // leaves the cursor on it, with the rest of the block still to do.
     const TextPosition& begin = ed.text.Block.begin;
     const bool atBegin =
-        !search.flags.SearchBackward && w->curLine == begin.line && w->cursorCol == begin.col;
-    if (!search.InBlock(ed, w->curLine, w->cursorCol, !atBegin)) more = false;
+        !search.flags.SearchBackward && w->curLine == begin.line && at == begin.col;
+    if (!search.InBlock(ed, w->curLine, at, !atBegin)) more = false;
   }
   return more;
 }
@@ -308,7 +345,8 @@ void SearchCommand(EditorState& ed) {
   ed.LastSearchKind = 0;
   SearchFlags flags;
   if (!ReadOptions(ed, MessageCode::SearchOptionsPrompt, flags)) return;
-  SearchContext search(ed.SearchText, flags);
+  TakeTextKind(ed, flags);
+  SearchContext search(InTextKind(ed, ed.SearchText), flags);
   if (!ExpressionUsable(ed, search)) {
     last.Restore(ed);
     return;
@@ -322,7 +360,7 @@ void SearchCommand(EditorState& ed) {
     const int s = search.MatchLength();
     GoToMatch(ed, found, search.LinesCrossed(), flags.SearchBackward ? m : m + s,
               flags.SearchBackward);
-    ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
+    ShowMatch(ed, m, s);
     WaitForKeyOrAbort(ed.input);
   } else {
     ReportNothingFound(ed, search);
@@ -338,7 +376,8 @@ void ReplaceCommand(EditorState& ed) {
   ed.LastSearchKind = 1;
   SearchFlags flags;
   if (!ReadOptions(ed, MessageCode::ReplaceOptionsPrompt, flags)) return;
-  SearchContext search(ed.SearchText, flags);
+  TakeTextKind(ed, flags);
+  SearchContext search(InTextKind(ed, ed.SearchText), flags);
   if (!ExpressionUsable(ed, search)) {
     last.Restore(ed);
     return;
@@ -375,13 +414,13 @@ void ReplaceCommand(EditorState& ed) {
     }
     foundAny = true;
     const int s = search.MatchLength();
-    const std::string replacement = search.ReplacementFor(ed.ReplaceText, found);
+    const std::string replacement = search.ReplacementFor(InTextKind(ed, ed.ReplaceText), found);
     GoToMatch(ed, found, search.LinesCrossed(), f.SearchBackward ? m : m + s, f.SearchBackward);
     bool declined = false;
     bool replace = true;
     if (f.ConfirmEach) {
       ClearPrompt(ed.screen);
-      ShowSpan(ed.screen, m, m + s - 1, ed.screen.video.Attributes[AttrStatus]);
+      ShowMatch(ed, m, s);
       const uint8_t answer = AskChoice(
           ed.input,
           MessageText(MessageCode::ReplaceQuestion) + MessageText(MessageCode::ReplaceAnswers),
@@ -400,10 +439,9 @@ void ReplaceCommand(EditorState& ed) {
     if (replace && !ReplaceAt(ed, m, s, len, replacement)) f.AllOccurrences = false;
     if (f.AllOccurrences) {
       f.AllOccurrences = PrepareNextPass(ed, search, m, s, static_cast<int>(replacement.size()),
-                                         declined, inLineEnd);
-      col = w->cursorCol;
+                                         declined, inLineEnd, col);
     } else if (!f.SearchBackward) {
-      w->cursorCol = CursorColumn(m + (declined ? s : static_cast<int>(replacement.size())));
+      SetCursorByte(w, m + (declined ? s : static_cast<int>(replacement.size())));
     }
   } while (f.AllOccurrences);
   if (search.LimitReached() || !foundAny) ReportNothingFound(ed, search);

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "input/Keyboard.h"
+#include "platform/Unicode.h"
+#include "text/Cells.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 
@@ -145,7 +147,10 @@ SearchContext::SearchContext(const std::string& text, const SearchFlags& searchF
     }
   }
   matchLength_ = static_cast<int>(pattern_.size());
-  if (flags.IgnoreCase) {
+  if (flags.IgnoreCase && flags.Utf8Text) {
+    auto* bytes = reinterpret_cast<uint8_t*>(pattern_.data());
+    FoldCaseUtf8(bytes, pattern_.size(), bytes);
+  } else if (flags.IgnoreCase) {
     for (char& ch : pattern_) ch = static_cast<char>(kUpper[static_cast<uint8_t>(ch)]);
   }
   for (std::size_t i = 1; i < pattern_.size(); ++i) {
@@ -159,6 +164,9 @@ SearchContext::SearchContext(const std::string& text, const SearchFlags& searchF
     auto folded = [this](char ch, uint8_t& byte, uint8_t& fold) {
       byte = static_cast<uint8_t>(ch);
       fold = flags.IgnoreCase && byte >= 'A' && byte <= 'Z' ? 0x20 : 0;
+      // A byte of a folded UTF-8 letter may stand for other bytes: any byte
+      // passes this look.
+      if (flags.IgnoreCase && flags.Utf8Text && byte >= 0x80) fold = 0xFF;
       byte = static_cast<uint8_t>(byte | fold);
     };
     folded(pattern_.front(), first_, firstFold_);
@@ -176,6 +184,12 @@ bool SearchContext::CanSkipLines() const {
 
 bool SearchContext::MatchesHere(const uint8_t* at) const {
   const std::size_t p = pattern_.size();
+  if (flags.IgnoreCase && flags.Utf8Text) {
+    std::array<uint8_t, MaxLineBytes + 1> folded;
+    if (p > folded.size()) return false;
+    FoldCaseUtf8(at, p, folded.data());
+    return std::memcmp(folded.data(), pattern_.data(), p) == 0;
+  }
   if (flags.IgnoreCase) {
     for (std::size_t i = 0; i < p; ++i) {
       if (kUpper[at[i]] != static_cast<uint8_t>(pattern_[i])) return false;
@@ -549,10 +563,22 @@ TextLine* FindText(EditorState& ed, SearchContext& search, TextLine* start, int&
       if (flags.IgnoreCase) {
         const uint8_t* text = line->text();
         uint8_t* folded = search.folded_.data();
-        for (int i = 1; i <= len; ++i) folded[i] = kUpper[text[i]];
+        if (flags.Utf8Text) {
+          FoldCaseUtf8(text + 1, static_cast<std::size_t>(len), folded + 1);
+        } else {
+          for (int i = 1; i <= len; ++i) folded[i] = kUpper[text[i]];
+        }
         cells.cells = folded;
       }
-      const int k = search.FindInLine(cells, c);
+      int k = search.FindInLine(cells, c);
+      // In a UTF-8 text a match is whole cells: one that begins or ends
+      // inside a cell is passed by.
+      const int p = static_cast<int>(search.pattern_.size());
+      while (k != 0 && flags.Utf8Text &&
+             !(CellBeginsAt(line->text(), len, k) && CellBeginsAt(line->text(), len, k + p))) {
+        const int next = flags.SearchBackward ? k + p - 2 : k + 1;
+        k = next >= 1 ? search.FindInLine(cells, next) : 0;
+      }
       if (k != 0) {
         if (flags.WithinBlock && !search.InBlock(ed, line, k, false)) return nullptr;
         col = k;

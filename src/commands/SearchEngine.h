@@ -33,6 +33,9 @@ struct SearchFlags {
   bool AllOccurrences = false;  // G: from the top (the end with B), every occurrence
   bool WithinBlock = false;     // L: from the block's begin (end with B), inside it only
   bool Expression = false;      // R: the search text is a regular expression
+  // The text searched is a UTF-8 text (and so the search text is UTF-8): U
+  // folds the case of every letter, and a match begins and ends between cells.
+  bool Utf8Text = false;
 };
 
 // All flags off but ConfirmEach; then each of U B W N G L R in letters, in

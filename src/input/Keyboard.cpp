@@ -97,21 +97,24 @@ void DropConsoleInput(Input& in) {
   }
 }
 
-void PushKeyFront(Input& in, uint8_t key) {
+bool PushKeyFront(Input& in, uint8_t key) {
   TypeaheadBuffer& buffer = in.typeahead;
   if (buffer.Full()) {
     ReportError(in, MessageCode::TypeaheadOverflow);
-    return;
+    return false;
   }
   buffer.readIndex = (buffer.readIndex + 255) % 256;
   buffer.slots[static_cast<std::size_t>(buffer.readIndex)] = key;
+  return true;
 }
 
 void StuffKeys(Input& in, const std::string& keys) {
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-    PushKeyFront(in, static_cast<uint8_t>(*it));
+    // A key refused shows the overflow box, which drops the keys before it:
+    // none of the keys is stuffed then, and none counted.
+    if (!PushKeyFront(in, static_cast<uint8_t>(*it))) return;
+    ++in.StuffedKeyCount;
   }
-  in.StuffedKeyCount += static_cast<int>(keys.size());
 }
 
 void AbortCommand(Input& in) {

@@ -30,7 +30,11 @@ bool PasteWaiting(Input& in);
 // Reads and drops every key and paste the console holds (while the screen
 // can take no command).
 void DropConsoleInput(Input& in);
-void PushKeyFront(Input& in, uint8_t key);
+// Puts a key before every other; false when the buffer is full (the
+// overflow box was shown, which empties it).
+bool PushKeyFront(Input& in, uint8_t key);
+// Puts keys before every other, counted in StuffedKeyCount; when they do not
+// all fit, none is kept (the overflow box).
 void StuffKeys(Input& in, const std::string& keys);
 // The abort box, then AbortRequested.
 void AbortCommand(Input& in);

@@ -4,6 +4,8 @@
 #include <wchar.h>
 #include <wctype.h>
 
+#include <vector>
+
 namespace pellomar {
 
 namespace {
@@ -99,6 +101,45 @@ bool IsLetterOrDigit(char32_t cp) {
 char32_t FoldCase(char32_t cp) {
   if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + 0x20 : cp;
   return InUtf8Locale([cp] { return static_cast<char32_t>(towlower(static_cast<wint_t>(cp))); });
+}
+
+void FoldCaseUtf8(const uint8_t* in, std::size_t count, uint8_t* out) {
+  // The folded form of each character of two or three bytes, made once.
+  static const std::vector<char16_t> kFolded = [] {
+    std::vector<char16_t> folded(0x10000);
+    const locale_t utf8 = Utf8Locale();
+    const locale_t old =
+        utf8 != static_cast<locale_t>(0) ? uselocale(utf8) : static_cast<locale_t>(0);
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+      char32_t lower = cp >= 0x80 ? static_cast<char32_t>(towlower(static_cast<wint_t>(cp))) : cp;
+      const auto bytes = [](char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; };
+      if (lower >= 0x10000 || bytes(lower) != bytes(cp) || (lower >= 0xD800 && lower <= 0xDFFF))
+        lower = cp;
+      folded[cp] = static_cast<char16_t>(lower);
+    }
+    if (old != static_cast<locale_t>(0)) uselocale(old);
+    return folded;
+  }();
+  std::size_t at = 0;
+  while (at < count) {
+    const uint8_t b = in[at];
+    if (b < 0x80) {
+      out[at++] = b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b;
+      continue;
+    }
+    char32_t cp = 0;
+    const int n = DecodeUtf8(in + at, count - at, cp);
+    if (n == 0 || n == 4) {
+      const std::size_t k = n == 0 ? 1 : 4;
+      for (std::size_t i = 0; i < k; ++i) out[at + i] = in[at + i];
+      at += k;
+      continue;
+    }
+    std::string folded;
+    AppendUtf8(folded, kFolded[cp]);
+    for (std::size_t i = 0; i < folded.size(); ++i) out[at + i] = static_cast<uint8_t>(folded[i]);
+    at += folded.size();
+  }
 }
 
 }  // namespace pellomar

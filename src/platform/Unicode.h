@@ -30,4 +30,9 @@ bool IsLetterOrDigit(char32_t codePoint);
 // The lower-case form of the character (itself when it has none).
 char32_t FoldCase(char32_t codePoint);
 
+// The count bytes of UTF-8 text with case folded, into out (as many bytes):
+// a to z become A to Z, every other letter of several bytes its lower-case
+// form where that has as many bytes; anything else stays as it is.
+void FoldCaseUtf8(const uint8_t* in, std::size_t count, uint8_t* out);
+
 }  // namespace pellomar

@@ -60,6 +60,11 @@ struct LineCell {
 // part of it.
 LineCell Utf8CellAt(const uint8_t* bytes, int end, int b);
 
+// Whether a cell of a UTF-8 text's bytes[1..end] begins at byte b (b = end + 1
+// too): not inside a character, nor at a mark drawn over the character
+// before it.
+bool CellBeginsAt(const uint8_t* bytes, int end, int b);
+
 // A view of one line's cells. Each question walks the line from its start;
 // a line holds at most MaxLineBytes bytes.
 class CellView {

@@ -148,7 +148,8 @@ void LineHeap::Release(void* block, std::size_t size) {
 }
 
 bool LineHeap::Check(std::size_t size, std::size_t reserve) const {
-  return RoomAbove(size, reserve) || size < LargestHole();
+  // A hole is cut only when its rest can be a hole itself.
+  return RoomAbove(size, reserve) || size + MinBlock <= LargestHole();
 }
 
 }  // namespace pellomar

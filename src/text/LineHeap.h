@@ -49,7 +49,8 @@ class LineHeap {
 
   // The memory check: true if size bytes may be allocated while reserve bytes
   // (rounded up to a multiple of 16, plus 16) stay free above the heap pointer,
-  // or if a hole larger than size exists.
+  // or if a hole larger than size exists that Allocate can cut size from (its
+  // rest at least MinBlock).
   bool Check(std::size_t size, std::size_t reserve) const;
 
   std::size_t Budget() const { return size_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "e2e/Tmux.h"
+#include "e2e/ToolCopy.h"
 
 namespace pellomar::e2e {
 namespace {
@@ -60,17 +61,7 @@ TEST(Block, MarkCopyMoveAndDelete) {
 
 // A copy of the editor whose key table also has Alt-N for the next window.
 std::string WithNextWindowKey(const std::string& dir) {
-  std::vector<uint8_t> bytes = ReadFileBytes(EditorBinary());
-  long marker = FindMarker(bytes, "KEYBOARD INSTALLATION AREA");
-  EXPECT_GE(marker, 0);
-  if (marker < 0) return "";
-  std::size_t e = static_cast<std::size_t>(marker) + 29;
-  while (bytes[e] != 0) e += bytes[e] + 2u;
-  const uint8_t entry[] = {2, 0, 49, 49, 0};  // Alt-N: next window
-  std::copy(std::begin(entry), std::end(entry), bytes.begin() + static_cast<std::ptrdiff_t>(e));
-  std::string path = dir + "/pellomar-next-window";
-  WriteFileBytes(path, bytes, true);
-  return path;
+  return ToolCopy(dir, {"bind", "next window", "Alt-N"}, "pellomar-next-window");
 }
 
 TEST(Block, MovesLinesFromAnotherWindowsFile) {

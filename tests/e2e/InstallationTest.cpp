@@ -9,20 +9,10 @@
 #include <ostream>
 
 #include "e2e/Tmux.h"
+#include "e2e/ToolCopy.h"
 
 namespace pellomar::e2e {
 namespace {
-
-// The editor changed by the tool, written to dir/name.
-std::string ToolCopy(const std::string& dir, const std::vector<std::string>& command,
-                     const std::string& name = "pellomar-changed") {
-  std::vector<std::string> args = command;
-  args.insert(args.begin() + 1, EditorBinary());
-  args.insert(args.end(), {"-o", dir + "/" + name});
-  CommandResult r = RunInstaller(args);
-  EXPECT_EQ(r.status, 0) << r.err;
-  return dir + "/" + name;
-}
 
 // Types "abc" and "def" on two lines and deletes the first with Ctrl-Y.
 void DeleteTheFirstOfTwoLines(TmuxSession& s) {

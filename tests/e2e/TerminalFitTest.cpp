@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "e2e/Tmux.h"
+#include "e2e/ToolCopy.h"
 
 namespace pellomar::e2e {
 namespace {
@@ -134,23 +135,10 @@ TEST(TerminalFit, APasteIntoThePromptFillsTheField) {
 }
 
 // A copy of the editor whose key table binds Alt-X to end of line and Alt-H
-// to start of line, in front of the shipped entries.
+// to start of line.
 std::string AltLetterCopy(const std::string& dir) {
-  std::vector<uint8_t> bytes = ReadFileBytes(EditorBinary());
-  long at = FindMarker(bytes, "KEYBOARD INSTALLATION AREA");
-  EXPECT_GE(at, 0);
-  if (at < 0) return "";
-  const std::size_t entries = static_cast<std::size_t>(at) + 29;
-  std::size_t end = entries;
-  while (bytes[end] != 0) end += bytes[end] + 2u;
-  const std::vector<uint8_t> added = {2, 0, 45, 13, 2, 0, 35, 12};
-  bytes.insert(bytes.begin() + static_cast<long>(entries), added.begin(), added.end());
-  // The area keeps its size: as many zero bytes go from its end.
-  bytes.erase(bytes.begin() + static_cast<long>(end + added.size() + 1),
-              bytes.begin() + static_cast<long>(end + 2 * added.size() + 1));
-  const std::string path = dir + "/pellomar-alt";
-  WriteFileBytes(path, bytes, true);
-  return path;
+  const std::string once = ToolCopy(dir, {"bind", "end of line", "Alt-X"}, "pellomar-alt-x");
+  return ToolCopy(dir, {"bind", "start of line", "Alt-H"}, "pellomar-alt", once);
 }
 
 // Alt sent as Esc before the key: Alt-F5 marks the block end, Alt-F9 repeats

@@ -93,9 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // fault too.
   const long limit = 100000 + 1000 * static_cast<long>(size);
   long step = 0;
+  // The input may end inside a command (a key list or a prompt waiting for
+  // its key): the store is not between commands then.
+  bool inCommand = false;
   try {
     for (; !ed.QuitRequested && step < limit; ++step) {
-      if (!MainLoopStep(ed) && console.PendingKeys() == 0 && console.PendingPastes() == 0 &&
+      inCommand = true;
+      const bool busy = MainLoopStep(ed);
+      inCommand = false;
+      if (!busy && console.PendingKeys() == 0 && console.PendingPastes() == 0 &&
           ed.input.typeahead.Empty()) {
         console.WaitForKey();
       }
@@ -103,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const InputExhausted&) {
   }
   Check(step < limit, "the editor never settled");
-  if (!ed.QuitRequested) CheckStore(ed, "the text store is broken when idle");
+  if (!ed.QuitRequested && !inCommand) CheckStore(ed, "the text store is broken when idle");
   return 0;
 }

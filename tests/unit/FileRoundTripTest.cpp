@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,12 +71,49 @@ TEST_F(RoundTrip, TheOracleAgreesWithTheFormatCases) {
   EXPECT_EQ(Saved(std::string(999, 'x') + "\n"), std::string(998, 'x') + "\nx\n");
 }
 
-TEST_F(RoundTrip, FilesUnderUsrShare) {
-  std::vector<fs::path> files = Sample("/usr/share", 250, 256 * 1024);
-  if (files.empty()) GTEST_SKIP() << "nothing under /usr/share";
+// Texts of every kind a file may hold, the same on every machine: lines of
+// any length up to past the cut, blanks and tabs at their ends, bytes of
+// every value (a lone CR or LF, 1Ah and NUL among them), with and without a
+// line end after the last line.
+std::vector<std::string> MadeFiles(int count) {
+  std::mt19937 rng(21);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<std::string> files;
+  for (int i = 0; i < count; ++i) {
+    const std::string end = i % 2 == 0 ? "\r\n" : "\n";
+    std::string bytes;
+    const int lines = pick(0, 40);
+    for (int line = 0; line < lines; ++line) {
+      const int length = pick(0, 10) == 0 ? pick(990, 1200) : pick(0, 80);
+      for (int at = 0; at < length; ++at) {
+        const int kind = pick(0, 99);
+        if (kind < 70) {
+          bytes += static_cast<char>(pick('a', 'z'));
+        } else if (kind < 85) {
+          bytes += ' ';
+        } else if (kind < 88) {
+          bytes += '\t';
+        } else {
+          bytes += static_cast<char>(pick(0, 255));
+        }
+      }
+      if (line + 1 < lines || pick(0, 1) == 0) bytes += end;
+    }
+    files.push_back(bytes);
+  }
+  return files;
+}
+
+// The made texts, and the files under /usr/share where the machine has them
+// (real files of many kinds; a machine without them still has the others).
+TEST_F(RoundTrip, MadeFilesAndFilesUnderUsrShare) {
+  std::vector<std::string> contents = MadeFiles(16);
+  for (const fs::path& path : Sample("/usr/share", 250, 256 * 1024)) {
+    contents.push_back(ReadAll(path));
+  }
   int crlf = 0, lf = 0;
-  for (const fs::path& path : files) {
-    std::string bytes = ReadAll(path);
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    const std::string& bytes = contents[i];
     // Each file as it is, and as the other kind of text.
     std::string other;
     bool hasCrLf = bytes.find("\r\n") != std::string::npos;
@@ -84,7 +122,7 @@ TEST_F(RoundTrip, FilesUnderUsrShare) {
       other += c;
     }
     for (const std::string& variant : {bytes, other}) {
-      SCOPED_TRACE(path.string());
+      SCOPED_TRACE("file " + std::to_string(i));
       bool lfText = false;
       std::string saved = OpenAndSave(variant, lfText);
       ASSERT_EQ(saved, Saved(variant));

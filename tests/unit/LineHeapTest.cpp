@@ -73,6 +73,9 @@ TEST(LineHeap, AHoleIsCutOnlyWhenItsRestCanBeAHole) {
   while (heap.Allocate(LineHeap::MinBlock) != nullptr) {
   }
   heap.Release(blocks[1], 10);
+  // The check promises only what the allocator gives.
+  EXPECT_FALSE(heap.Check(8, 0));
+  EXPECT_TRUE(heap.Check(6, 0));
   EXPECT_EQ(heap.Allocate(8), nullptr);  // a rest of 2 bytes could not hold a hole
   EXPECT_EQ(heap.Allocate(6), blocks[1]);
   EXPECT_EQ(heap.LargestHole(), 4u);

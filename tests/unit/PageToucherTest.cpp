@@ -35,9 +35,12 @@ TEST(PageToucher, MakesTheWindowAboveThePointerResidentAndNoMore) {
     std::size_t top = 3u << 20;
     toucher.Ahead(top);
     toucher.Settle();
-    if (toucher.Failed()) GTEST_SKIP() << "the system cannot populate pages in advance";
+    // Where the system cannot populate pages in advance, the toucher does
+    // nothing: no page is wanted.
+    const bool failed = toucher.Failed();
     std::vector<bool> resident = Resident(base, Size);
-    std::size_t end = (top + PageToucher::Window) / PageToucher::Step * PageToucher::Step;
+    std::size_t end =
+        failed ? 0 : (top + PageToucher::Window) / PageToucher::Step * PageToucher::Step;
     for (std::size_t at = 0; at < Size; at += page) {
       bool wanted = at >= top && at + page <= end;
       if (wanted) {

@@ -219,5 +219,15 @@ TEST_F(PromptFixture, PushingIntoAFullBufferReportsOverflow) {
   EXPECT_EQ(Row(2).substr(0, 28), "  Typeahead buffer overflow ");
 }
 
+// Keys that do not all fit are not stuffed, and not counted.
+TEST_F(PromptFixture, StuffedKeysThatDoNotFitAreNotCounted) {
+  for (int i = 0; i < 250; ++i) PushKeyFront(ed.input, 'k');
+  console.Feed("\x1b");
+  StuffKeys(ed.input, "0123456789");
+  EXPECT_TRUE(ed.input.ErrorShown);
+  EXPECT_EQ(ed.input.StuffedKeyCount, 0);
+  EXPECT_EQ(ed.input.typeahead.writeIndex, ed.input.typeahead.readIndex);
+}
+
 }  // namespace
 }  // namespace pellomar

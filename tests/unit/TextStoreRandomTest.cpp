@@ -1,24 +1,23 @@
 // Long random sequences of edits on several windows, shared and separate
 // texts, with the store's invariants checked after every step. The edits are
-// made the way the editing commands make them, from the primitives; the
-// markers are set and shown, and the block deleted, by the commands.
+// made from the primitives the way the commands make them, or by the
+// commands themselves: deleting a character or a line, undeleting a line,
+// setting and showing the markers and deleting the block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "blocks/BlockCommands.h"
+#include "commands/Editing.h"
 #include "commands/GotoMarkers.h"
 #include "support/TextFixture.h"
 #include "text/Invariants.h"
-#include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
-#include "text/Undo.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -106,108 +105,36 @@ class RandomEditor {
     w->modified = true;
   }
 
+  // The editing commands themselves (the one that deletes a character also
+  // drops a block it empties); an error box they show takes the Esc the test
+  // keeps ready.
   void DeleteCharacter() {
-    EditWindow* w = W();
-    TextLine* line = w->curLine;
-    int col = w->cursorCol;
-    if (col > line->capacity) return;
-    w->modified = true;
-    if (col < line->capacity) {
-      std::memmove(line->text() + col, line->text() + col + 1,
-                   static_cast<std::size_t>(line->capacity - col));
-    }
-    line->text()[line->capacity] = BlankChar;
-    ShiftBlockColumns(ed_.text, line, col, -1);
-    DropEmptyBlock(ed_.text);
-    ShiftMarkerColumns(ed_.text, line, col + 1, -1);
+    if (W()->cursorCol > W()->curLine->capacity) return;
+    pellomar::DeleteCharacter(ed_);
+    ed_.input.ErrorShown = false;
   }
 
   void DeleteLine() {
-    EditWindow* w = W();
-    TextLine* old = w->curLine;
-    w->modified = true;
-    if (old->next() == nullptr) {
-      TextLine* added = NewLine(ed_.text, 1);
-      if (added == nullptr) return;
-      added->setPrev(old->prev());
-      added->setNext(nullptr);
-      if (old->prev() != nullptr) {
-        old->prev()->setNext(added);
-      } else {
-        FirstLineBecomes(ed_.text, old, added);
-      }
-      LastLineBecomes(ed_.text, old, added);
-      if (w->topLine == old) w->topLine = added;
-      w->curLine = added;
-    } else if (old->prev() == nullptr) {
-      w->topLine = old->next();
-      w->curLine = old->next();
-      old->next()->setPrev(nullptr);
-      FirstLineBecomes(ed_.text, old, old->next());
-    } else {
-      if (w->topLine == old) w->topLine = old->next();
-      w->curLine = old->next();
-      old->prev()->setNext(old->next());
-      old->next()->setPrev(old->prev());
-    }
-    BlockMarks& block = ed_.text.Block;
-    if (block.begin.line == old) {
-      if (block.end.line == old) {
-        block.begin.line = nullptr;
-        block.end.line = nullptr;
-      } else {
-        block.begin = {old->next(), 1};
-      }
-    } else if (block.end.line == old) {
-      if (old->next() == nullptr) {
-        block.end = {old->prev(), old->prev() ? LineLength(old->prev()) + 1 : 1};
-      } else {
-        block.end = {old->next(), 1};
-      }
-    }
-    DetachFromWindows(ed_.text, old);
-    if (old->next() != nullptr) {
-      LinesAdded(ed_.text, w->textId, w->lineNumber == 0 ? 0 : w->lineNumber + 1, -1, w);
-    }
-    if (old->next() != nullptr || LineLength(old) != 0) {
-      PushDeletedLine(ed_.text, old);
-    } else {
-      for (TextPosition& marker : ed_.text.MarkerTable) {
-        if (marker.line == old) marker.line = nullptr;
-      }
-      FreeLine(ed_.text, old);
-    }
-    w->cursorCol = 1;
-    FitCursorRows(ed_.text);
+    pellomar::DeleteLine(ed_);
+    ed_.input.ErrorShown = false;
   }
 
   void Undelete() {
-    EditWindow* w = W();
-    TextLine* line = PopDeletedLine(ed_.text);
-    if (line == nullptr) return;
-    w->modified = true;
-    if (w->topLine->prev() == nullptr && w->topLine->next() == nullptr &&
-        LineLength(w->curLine) == 0) {
-      if (GrowLine(ed_.text, w->curLine, line->capacity + 1)) {
-        std::memcpy(w->curLine->text() + 1, line->text() + 1,
-                    static_cast<std::size_t>(line->capacity));
-      }
-      FreeLine(ed_.text, line);
-    } else {
-      TextLine* cur = w->curLine;
-      line->setPrev(cur->prev());
-      line->setNext(cur);
-      if (cur->prev() != nullptr) {
-        cur->prev()->setNext(line);
-      } else {
-        FirstLineBecomes(ed_.text, cur, line);
-      }
-      cur->setPrev(line);
-      if (w->topLine == cur) w->topLine = line;
-      w->curLine = line;
-      LinesAdded(ed_.text, w->textId, w->lineNumber, 1, w);
-    }
-    FitCursorRows(ed_.text);
+    pellomar::UndeleteLine(ed_);
+    ed_.input.ErrorShown = false;
+  }
+
+  // A block emptied by deleting the character it holds goes.
+  void DeleteTheBlocksOneCharacter() {
+    TextLine* line = W()->curLine;
+    const int n = LineLength(line);
+    if (n == 0) return;
+    const int c = Pick(1, n);
+    ed_.text.Block = {{line, c}, {line, c + 1}};
+    ClearBlockFlags(ed_.text);
+    ed_.text.BlockHidden = false;
+    W()->cursorCol = c;
+    DeleteCharacter();
   }
 
   void SetMarker() { pellomar::SetMarker(ed_, Pick(0, 9)); }
@@ -285,7 +212,7 @@ class RandomEditor {
   void GoTo() { GoToLine(ed_.text, Pick(0, 40)); }
 
   void Step(std::string& name) {
-    int kind = Pick(0, 22);
+    int kind = Pick(0, 23);
     switch (kind) {
       case 0:
         name = "move";
@@ -374,6 +301,10 @@ class RandomEditor {
       case 21:
         name = "mark word";
         MarkWord();
+        break;
+      case 22:
+        name = "delete the block's one character";
+        DeleteTheBlocksOneCharacter();
         break;
       default:
         name = "move";

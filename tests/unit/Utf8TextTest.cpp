@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint8_t kGoToColumn = 19;
 constexpr uint8_t kSwitchCharSet = 201;
+constexpr uint8_t kReplace = 35;
 
 // Keys in key notation, where a character beyond ASCII is typed as the
 // terminal gives it: its PC character's key, or, for one with none, a typed
@@ -72,7 +73,8 @@ std::string RowText(const TestEditor& t, int row) {
 
 TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> args = {"f.txt"}) {
   TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = std::move(args)};
-  return WithKeys({{"<Alt-C>", kGoToColumn}, {"<Ctrl-O>c", kSwitchCharSet}}, setup);
+  return WithKeys({{"<Alt-C>", kGoToColumn}, {"<Ctrl-O>c", kSwitchCharSet}, {"<Alt-A>", kReplace}},
+                  setup);
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -132,6 +134,19 @@ const EditCase kEditCases[] = {
      Repeat("日", 498) + "x日\n", 998, "-"},
     {"AWideCharacterDoesNotFitInColumn999", Repeat("日", 498) + "ab\n", "<End><Left>語<Wait><Esc>",
      Repeat("日", 498) + "ab\n", 998, "-"},
+    {"SearchWithUFoldsEveryLetter", "x ÉTÉ été\n", "<F9>été<Enter>u<Enter>x", "x ÉTÉx été\n", 7,
+     "x ÉTÉx été"},
+    {"SearchWithoutUKeepsTheCase", "x ÉTÉ été\n", "<F9>été<Enter><Enter>x", "x ÉTÉ étéx\n", 11,
+     "-"},
+    {"SearchBackwardWithU", "été ÉTÉ x\n", "<End><F9>ÉTÉ<Enter>ub<Enter>x", "été xÉTÉ x\n", 6, "-"},
+    {"SearchWithWTakesWholeWords", "étés été\n", "<F9>été<Enter>w<Enter>x", "étés étéx\n", 10, "-"},
+    {"AMatchNeverEndsInsideACell", "e\xCC\x81 e\n", "<F9>e<Enter><Enter>x", "e\xCC\x81 ex\n", 5,
+     "-"},
+    {"ReplaceCountsDisplayColumns", "日本 café\n", "<Alt-A>café<Enter>tea<Enter>n<Enter>x",
+     "日本 teax\n", 10, "日本 teax"},
+    {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
+    {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
+     "日本x日"},
     {"ALongerLineIsReadAsLinesOf998Columns", k998Wide + "語x\n", "", k998Wide + "\n語x\n", 1, "-"},
 };
 
