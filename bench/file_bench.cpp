@@ -1,5 +1,7 @@
-// Opening and writing big texts: a 100 MB CR LF text and an LF text of the
-// same size, each opened into a text through the open command and written
+// Opening and writing big texts: a 100 MB CR LF text, an LF text of the
+// same size and a UTF-8 LF text of the same lines with about one character in
+// twenty beyond ASCII (accented Latin, Greek, Cyrillic and CJK mixed), opened
+// on a UTF-8 locale as a UTF-8 text, each opened into a text through the open command and written
 // back, with the time of each step and the peak memory: the line heap's high
 // water and how much the open made the process's resident memory grow (its
 // peak after the open less its size before). Each kind runs in a process of
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,18 +34,28 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// Lines of 0 to 120 printable characters until the file holds TargetBytes.
-std::size_t Generate(const std::string& path, bool lf) {
+// Lines of 0 to 120 printable characters until the file holds TargetBytes;
+// with utf8, about one character in twenty is one beyond ASCII.
+std::size_t Generate(const std::string& path, bool lf, bool utf8 = false) {
+  static const char* const kBeyondAscii[] = {"é", "ü", "ß", "α", "λ", "ж", "я", "日", "語"};
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> length(0, 120);
   std::uniform_int_distribution<int> letter(33, 126);
+  std::uniform_int_distribution<int> twenty(0, 19);
   std::string data;
   data.reserve(TargetBytes + 200);
   std::size_t lines = 0;
   while (data.size() < TargetBytes) {
     int n = length(random);
-    for (int i = 0; i < n; ++i)
-      data.push_back(static_cast<char>(i % 9 == 8 ? ' ' : letter(random)));
+    for (int i = 0; i < n; ++i) {
+      if (i % 9 == 8) {
+        data.push_back(' ');
+      } else if (utf8 && twenty(random) == 0) {
+        data += kBeyondAscii[static_cast<std::size_t>(letter(random)) % std::size(kBeyondAscii)];
+      } else {
+        data.push_back(static_cast<char>(letter(random)));
+      }
+    }
     data += lf ? "\n" : "\r\n";
     ++lines;
   }
@@ -73,10 +86,12 @@ class TimedSyncFiles : public pellomar::PosixFileServices {
   double flushSeconds = 0;
 };
 
-void Measure(const char* kind, const std::string& path, const std::string& out, std::size_t lines) {
+void Measure(const char* kind, const std::string& path, const std::string& out, std::size_t lines,
+             bool utf8Locale) {
   using namespace pellomar;
   std::size_t size = FileSize(path);
   MemoryConsole console;
+  console.SetUtf8Locale(utf8Locale);
   TimedSyncFiles files;
   EditorOptions options;
   options.heapBudget = std::size_t{2} << 30;
@@ -99,7 +114,8 @@ void Measure(const char* kind, const std::string& path, const std::string& out, 
   double write = Seconds(t1, t2);
   double flush = files.flushSeconds;
   std::size_t growth = openPeak - baseResident;
-  std::printf("%s text: %zu bytes, %zu lines\n", kind, size, lines);
+  std::printf("%s text: %zu bytes, %zu lines, opened as a %s text\n", kind, size, lines,
+              ed.text.CurrentWindow->charSet == CharSet::Utf8 ? "UTF-8" : "PC");
   std::printf("  open  %7.1f ms  %6.2f GB/s\n", open * 1e3, size / open / 1e9);
   std::printf("  write %7.1f ms  %6.2f GB/s (%zu bytes) and the flush to disk %.1f ms\n",
               (write - flush) * 1e3, written / (write - flush) / 1e9, written, flush * 1e3);
@@ -124,15 +140,17 @@ int main(int argc, char** argv) {
   struct Kind {
     const char* name;
     bool lf;
+    bool utf8;
   };
-  for (Kind kind : {Kind{"CR LF", false}, Kind{"LF", true}}) {
-    std::string path = dir + (kind.lf ? "/lf.txt" : "/crlf.txt");
-    std::string out = dir + (kind.lf ? "/lf-out.txt" : "/crlf-out.txt");
-    std::size_t lines = Generate(path, kind.lf);
+  for (Kind kind :
+       {Kind{"CR LF", false, false}, Kind{"LF", true, false}, Kind{"UTF-8 LF", true, true}}) {
+    std::string path = dir + "/" + (kind.lf ? "lf" : "crlf") + (kind.utf8 ? "-utf8" : "") + ".txt";
+    std::string out = path + ".out";
+    std::size_t lines = Generate(path, kind.lf, kind.utf8);
     std::fflush(stdout);
     pid_t child = ::fork();
     if (child == 0) {
-      Measure(kind.name, path, out, lines);
+      Measure(kind.name, path, out, lines, kind.utf8);
       std::fflush(stdout);
       std::_Exit(0);
     }

@@ -38,6 +38,7 @@
 #include "platform/FileServices.h"
 #include "platform/MemoryConsole.h"
 #include "screen/Video.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -100,6 +101,30 @@ struct Editor {
     w->cursorCol = 1;
     w->lineNumber = 1;
     w->firstCol = 1;
+  }
+
+  // The same lines with about one character in twenty beyond ASCII
+  // (accented Latin, Greek, Cyrillic and CJK mixed), as a UTF-8 text.
+  bool BuildUtf8() {
+    static const char* const kBeyondAscii[] = {"é", "ü", "ß", "α", "λ", "ж", "я", "日", "語"};
+    Random random;
+    auto line = [&](int i) {
+      if (i + 1 == kLines) return std::string("the needle is here qux ZQXJMARKER");
+      const std::string ascii = MakeLine(random);
+      std::string text;
+      for (char ch : ascii) {
+        if (ch != ' ' && random.Next() % 20 == 0) {
+          text += kBeyondAscii[random.Next() % std::size(kBeyondAscii)];
+        } else {
+          text += ch;
+        }
+      }
+      return text;
+    };
+    w->charSet = CharSet::Utf8;
+    if (!bench::BuildBigText(ed, w, kLines, line, characters)) return false;
+    Home();
+    return true;
   }
 
   // Runs a command on the keys, as the dispatcher would; seconds taken.
@@ -229,10 +254,14 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
   const long before = count != nullptr ? count(ed) : CountIn(ed, from);
   console.Feed(from + "\r" + to + "\r" + options + "\r");
   const auto start = std::chrono::steady_clock::now();
+  // As the dispatcher runs it: one change of the history.
+  BeginChange(ed.text);
   ReplaceCommand(ed);
+  EndChange(ed.text);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::size_t peak = bench::StatusFigure("self", "VmHWM:");
+  const std::size_t history = HistoryBytes(ed.text);
   std::string upper = options;
   for (char& ch : upper) ch = static_cast<char>(ch - (ch >= 'a' && ch <= 'z' ? 32 : 0));
   std::string flags;
@@ -249,6 +278,25 @@ void ReplaceInOpenedFile(const std::string& path, std::size_t fileBytes, const s
               "  peak memory (VmHWM)",
               static_cast<double>(openPeak) / static_cast<double>(fileBytes),
               static_cast<double>(peak) / static_cast<double>(fileBytes));
+  // The change taken back and made again.
+  auto timed = [](auto step) {
+    const auto begin = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  };
+  const double undo = timed([&] { UndoLastChange(ed.text); });
+  const std::size_t undone = HistoryBytes(ed.text);
+  const long back = count != nullptr ? count(ed) : CountIn(ed, from);
+  const double redo = timed([&] { RedoNextChange(ed.text); });
+  const long again = count != nullptr ? count(ed) : CountIn(ed, to);
+  std::printf(
+      "%-34s history %.3f x the file (%.3f x undone); undo %.3f s (%ld occurrences back), "
+      "redo %.3f s (%ld)\n",
+      "  undo and redo", static_cast<double>(history) / static_cast<double>(fileBytes),
+      static_cast<double>(undone) / static_cast<double>(fileBytes), undo, back, redo, again);
+  std::printf(
+      "%-34s peak memory (VmHWM) after both %.3f x the file\n", "",
+      static_cast<double>(bench::StatusFigure("self", "VmHWM:")) / static_cast<double>(fileBytes));
 }
 
 // In a process of its own, as the terminal benchmark starts a fresh editor
@@ -400,6 +448,27 @@ int main() {
               bests[4] / bests[3]);
   std::printf("%-34s %8.2f x the plain search for ZQXJMARKER\n", "  [Z]QXJ[A-Z]+ with R",
               bests[5] / bests[3]);
+  std::printf("\n");
+
+  // The same searches over a UTF-8 text of the same lines with about one
+  // character in twenty beyond ASCII, beside the PC text's.
+  {
+    Editor utf8;
+    if (!utf8.BuildUtf8()) {
+      std::printf("the UTF-8 text did not fit in the heap\n");
+      return 1;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      double best = 1e9;
+      for (int run = 0; run < 5; ++run) {
+        utf8.Home();
+        best = std::min(best, utf8.Run(SearchCommand, searches[i].keys));
+      }
+      const std::string what = std::string(searches[i].what) + ", UTF-8 text";
+      ReportSearch(what.c_str(), utf8, best);
+      std::printf("%-34s %8.2f x the PC text's\n", "", best / bests[i]);
+    }
+  }
   std::printf("\n");
 
   // Every line holds qux once; the replaces go back and forth.

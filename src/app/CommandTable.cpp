@@ -112,6 +112,8 @@ constexpr CommandEntry kEntries[] = {
     {C::AbortKey, "abort", nullptr},
     {C::ShowKeyList, "key list", ShowKeyList},
     {C::SwitchCharSet, "switch character set", SwitchCharacterSet},
+    {C::UndoChange, "undo change", UndoChange},
+    {C::RedoChange, "redo change", RedoChange},
     {C::CopyBlockToClipboard, "copy block to clipboard", CopyBlockToClipboard},
 };
 

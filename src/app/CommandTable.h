@@ -77,6 +77,8 @@ enum class CommandCode : uint8_t {
   AbortKey = 192,  // the key bound to it is the abort key; no operation
   ShowKeyList = 200,
   SwitchCharSet = 201,
+  UndoChange = 202,
+  RedoChange = 203,
   CopyBlockToClipboard = 204,
 };
 

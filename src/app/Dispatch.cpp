@@ -3,9 +3,11 @@
 #include "app/CommandTable.h"
 #include "app/KeyTable.h"
 #include "files/TextReader.h"
+#include "input/Messages.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -37,7 +39,9 @@ void RunBookkept(EditorState& ed, Operation operation) {
   int c0 = ed.text.CurrentWindow->cursorCol;
   const int b0 = CursorByte(ed.text.CurrentWindow);
 
+  BeginChange(ed.text);
   operation();
+  if (EndChange(ed.text)) ed.Notice = MessageText(MessageCode::ChangeNotUndoable);
 
   ClearPrompt(ed.screen);
   EndCommandFlags(ed);

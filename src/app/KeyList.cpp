@@ -10,6 +10,7 @@
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "screen/Video.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -152,6 +153,7 @@ void ShowKeyList(EditorState& ed) {
     ReportRefusal(ed.input, store);
     return;
   }
+  ForgetChanges(store, w->textId);  // the list is no change to take back
   if (PutLines(ed, w, KeyListText(ed))) {
     ResetPosition(w);
     w->lineNumber = 1;

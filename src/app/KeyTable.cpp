@@ -7,8 +7,10 @@
 #include "app/KeyNames.h"
 #include "commands/Typing.h"
 #include "input/Keyboard.h"
+#include "input/Messages.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
@@ -95,7 +97,9 @@ void HandleKey(EditorState& ed) {
     EditWindow* w = ed.text.CurrentWindow;
     SettleCursor(ed.text);
     ed.text.PreviousPosition = TextPosition{w->curLine, CursorByte(w)};
+    BeginChange(ed.text, true);
     TypeCharacter(ed, k);
+    if (EndChange(ed.text, true)) ed.Notice = MessageText(MessageCode::ChangeNotUndoable);
     if (ed.input.StuffedKeyCount == 0 &&
         ed.text.CurrentWindow->curLine != ed.text.PreviousPosition.line) {
       TakeSnapshot(ed.text);

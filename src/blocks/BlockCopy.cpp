@@ -6,6 +6,7 @@
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -28,6 +29,7 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
 
   // The cells as they were, then the copy at the cursor and the old text
   // from the cursor on after it.
+  RecordCells(ed.text, line, c, 0, width);
   std::array<uint8_t, MaxLineBytes + 1> work;
   const int cap = line->capacity;
   for (int col = 1; col <= cap; ++col) work[col] = line->text()[col];

@@ -7,6 +7,7 @@
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
 #include "text/Undo.h"
@@ -22,6 +23,7 @@ void DeleteInLine(EditorState& ed, TextLine* line) {
   const int e = ed.text.Block.end.col;
   const int width = e - b;
   const int n = LineLength(line);
+  RecordCells(ed.text, line, b, e <= n ? width : n - b + 1, 0);
   uint8_t* cells = line->text();
   line->ForgetReadLength();
   if (e <= n) {
@@ -47,13 +49,12 @@ void DeleteInLine(EditorState& ed, TextLine* line) {
 
 // The block over several lines: its pieces go to the undo stack in text
 // order. False when a split could not be made (nothing changed).
-bool DeleteAcrossLines(EditorState& ed) {
+bool DeleteAcrossLines(EditorState& ed, EditWindow* const source) {
   TextLine* const beginLine = ed.text.Block.begin.line;
   const int b = ed.text.Block.begin.col;
 
   // The text loses lines: where the cursor line of each window on it ends
   // up is counted again; the text's size follows.
-  EditWindow* const source = FindWindowShowing(ed.text, beginLine);
   int32_t added = 0;
   auto linesWent = [&] {
     if (source != nullptr) LinesAdded(ed.text, source->textId, 0, added, nullptr);
@@ -84,11 +85,27 @@ bool DeleteAcrossLines(EditorState& ed) {
   const TextPosition cursor{w->curLine, CursorByte(w)};
 
   ed.text.Block.end.line = nullptr;
-  for (TextLine* p = blockHead; p != endTail;) {
-    TextLine* next = p->next();
-    PushDeletedLine(ed.text, p);
-    --added;
-    p = next;
+  int lines = 0;
+  for (TextLine* p = blockHead; p != endTail; p = p->next()) ++lines;
+  RoomForCopies(ed.text, endTail->prev(), lines);
+  if (RecordUnlinked(ed.text, blockHead, endTail->prev(), beginLine, endTail)) {
+    // The change history keeps the lines; the undo stack gets copies.
+    int count = 0;
+    for (TextLine* p = blockHead; p != endTail; p = p->next()) {
+      for (TextPosition& marker : ed.text.MarkerTable) {
+        if (marker.line == p) marker.line = nullptr;
+      }
+      ++count;
+    }
+    added -= count;
+    PushDeletedCopies(ed.text, endTail->prev(), count);
+  } else {
+    for (TextLine* p = blockHead; p != endTail;) {
+      TextLine* next = p->next();
+      PushDeletedLine(ed.text, p);
+      --added;
+      p = next;
+    }
   }
   beginLine->setNext(endTail);
   endTail->setPrev(beginLine);
@@ -110,13 +127,15 @@ bool DeleteAcrossLines(EditorState& ed) {
 void DeleteBlock(EditorState& ed) {
   if (!BlockDefined(ed)) return;
   TextLine* const beginLine = ed.text.Block.begin.line;
+  // The block's text is the one that changes.
+  EditWindow* const source = FindWindowShowing(ed.text, beginLine);
+  if (source != nullptr) SetChangeText(ed.text, source->textId);
   if (beginLine == ed.text.Block.end.line) {
-    EditWindow* source = FindWindowShowing(ed.text, beginLine);
     if (source == nullptr) return;
     MoveWindowsOutOfBlock(ed.text, source);
     DeleteInLine(ed, beginLine);
     source->modified = true;
-  } else if (!DeleteAcrossLines(ed)) {
+  } else if (!DeleteAcrossLines(ed, source)) {
     return;
   }
   // The begin stays where the block began, so that going there still works.

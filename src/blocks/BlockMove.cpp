@@ -8,6 +8,7 @@
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -26,6 +27,11 @@ bool MoveInLine(EditorState& ed, TextLine* line, int c) {
       !GrowLine(ed.text, line, std::max(c, e - 1) + 1)) {
     ReportRefusal(ed.input, ed.text);
     return false;
+  }
+  if (c < b) {
+    RecordCells(ed.text, line, c, e - c, e - c);
+  } else {
+    RecordCells(ed.text, line, b, c - b, c - b);
   }
   std::array<uint8_t, MaxLineBytes + 1> work;
   const int cap = line->capacity;
@@ -82,6 +88,11 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   EditWindow* const source = FindWindowShowing(ed.text, beginLine);
   ForgetLineNumbers(ed.text, ed.text.CurrentWindow->textId);
   if (source != nullptr) ForgetLineNumbers(ed.text, source->textId);
+  // Each step is recorded in the history of the text it changes.
+  const int cursorText = ed.text.CurrentWindow->textId;
+  const int blockText = source != nullptr ? source->textId : cursorText;
+  auto inBlockText = [&] { SetChangeText(ed.text, blockText); };
+  auto inCursorText = [&] { SetChangeText(ed.text, cursorText); };
 
   // Splits from right to left within a line, so that each column still
   // names the characters it named before. A split that fails takes back the
@@ -96,6 +107,7 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
       return false;
     }
   }
+  inBlockText();
   endTail = SplitLine(ed.text, TextPosition{endLine, e});
   if (endTail == nullptr) {
     ReportRefusal(ed.input, ed.text);
@@ -106,13 +118,16 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   if (blockHead == nullptr) {
     ReportRefusal(ed.input, ed.text);
     UndoSplit(ed, endLine, e - 1);
+    inCursorText();
     if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1);
     return false;
   }
   if (!cursorOnEnd) {
+    inCursorText();
     cursorTail = SplitLine(ed.text, TextPosition{cursorLine, c});
     if (cursorTail == nullptr) {
       ReportRefusal(ed.input, ed.text);
+      inBlockText();
       UndoSplit(ed, beginLine, b - 1);
       UndoSplit(ed, endLine, e - 1);
       return false;
@@ -132,6 +147,11 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   // Take the run out; its neighbours close up.
   TextLine* before = blockHead->prev();
   TextLine* after = blockLast->next();
+  const bool otherText = blockText != cursorText;
+  if (otherText) {
+    inBlockText();
+    RecordMovedOut(ed.text, blockHead, blockLast, before, after);
+  }
   before->setNext(after);
   if (after != nullptr) {
     after->setPrev(before);
@@ -148,6 +168,12 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   } else {
     LastLineBecomes(ed.text, head, blockLast);
   }
+  inCursorText();
+  if (otherText) {
+    RecordLinked(ed.text, blockHead, blockLast);
+  } else {
+    RecordMoved(ed.text, blockHead, blockLast, before, after);
+  }
 
   // The new marks go on the pieces now and travel through the joins with
   // their characters.
@@ -162,7 +188,9 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
     TextLine* joinTo = endTail->prev();
     JoinKeepingBlock(ed, joinTo, lastJoined ? (e - 1) + (b - c) : b - c);
   } else {
+    inBlockText();
     JoinKeepingBlock(ed, beginLine, b - 1);
+    inCursorText();
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "screen/Background.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -97,6 +98,25 @@ int StopBelow(const TextLine* cur, CharSet set) {
   return 0;
 }
 
+// After undo or redo: the screen follows the restored view; nothing to do
+// is said on the prompt line.
+void ShowChangeResult(EditorState& ed, ChangeResult result, MessageCode nothing) {
+  switch (result) {
+    case ChangeResult::Done:
+      FitColumns(ed.screen, ed.text.CurrentWindow);
+      ed.SnapshotPending = true;
+      ed.screen.RedisplayInterruptible = false;
+      ed.screen.RedrawNeeded = true;
+      break;
+    case ChangeResult::Nothing:
+      ed.Notice = MessageText(nothing);
+      break;
+    case ChangeResult::NoMemory:
+      ReportError(ed.input, MessageCode::InsufficientMemory);
+      break;
+  }
+}
+
 // Blank, word character or other, for delete word.
 int CellClass(const EditWindow* w, const TextLine* line, int col) {
   const LineCell cell = CellView(line, w->charSet).AtColumn(DisplayColumn{col});
@@ -120,6 +140,7 @@ void UndeleteLine(EditorState& ed) {
     const int need = std::min(restored->capacity + 1,
                               std::max(MaxLineCells, static_cast<int>(restored->capacity)));
     if (GrowLine(ed.text, cur, need)) {
+      RecordCells(ed.text, cur, 1, 0, LineLength(restored));
       std::memcpy(cur->text() + 1, restored->text() + 1,
                   static_cast<std::size_t>(restored->capacity));
       cur->SetReadLength(restored->ReadLength());
@@ -140,12 +161,21 @@ void UndeleteLine(EditorState& ed) {
   } else {
     FirstLineBecomes(ed.text, cur, restored);
   }
+  RecordLinked(ed.text, restored, restored);
   if (w->topLine == cur) w->topLine = restored;
   w->curLine = restored;
   // The restored line takes the cursor line's number; the lines from the
   // cursor line on move down.
   LinesAdded(ed.text, w->textId, w->lineNumber, 1, w);
   FitCursorRows(ed.text);
+}
+
+void UndoChange(EditorState& ed) {
+  ShowChangeResult(ed, UndoLastChange(ed.text), MessageCode::NothingToUndo);
+}
+
+void RedoChange(EditorState& ed) {
+  ShowChangeResult(ed, RedoNextChange(ed.text), MessageCode::NothingToRedo);
 }
 
 void RestoreLine(EditorState& ed) {
@@ -164,6 +194,7 @@ void RestoreLine(EditorState& ed) {
   // Nor does the line keep the block colour of a block that has left it since.
   if (cur->HasFlags(BlockFlag) && !InShownBlock(ed, cur)) cur->ClearFlags(BlockFlag);
   const int n = std::min<int>(copy->capacity, cur->capacity);
+  RecordCells(ed.text, cur, 1, LineLength(cur), std::min(LineLength(copy), n));
   uint8_t* t = cur->text();
   std::memcpy(t + 1, copy->text() + 1, static_cast<std::size_t>(n));
   for (int c = n + 1; c <= cur->capacity; ++c) t[c] = BlankChar;
@@ -239,6 +270,7 @@ void DeleteCharacter(EditorState& ed) {
   const int cap = line->capacity;
   if (col > cap) return;
   w->modified = true;
+  RecordCells(ed.text, line, col, n, 0);
   uint8_t* t = line->text();
   if (col + n <= cap)
     std::memmove(t + col, t + col + n, static_cast<std::size_t>(cap - col - n + 1));
@@ -303,6 +335,7 @@ void DeleteToEndOfLine(EditorState& ed) {
   TextLine* line = w->curLine;
   const int col = CursorByte(w);
   if (col > line->capacity) return;
+  RecordCells(ed.text, line, col, LineLength(line) - col + 1, 0);
   uint8_t* t = line->text();
   for (int c = col; c <= line->capacity; ++c) t[c] = BlankChar;
   line->ForgetReadLength();
@@ -334,6 +367,8 @@ void DeleteLine(EditorState& ed) {
   TextLine* old = w->curLine;
   TextLine* after = old->next();
   TextLine* before = old->prev();
+  if (after != nullptr || LineLength(old) != 0) RoomForCopies(ed.text, old, 1);
+  bool kept = false;  // the change history keeps the line itself
   if (after == nullptr) {
     // The last line gives way to an empty one: a text keeps at least one line.
     TextLine* blank = NewLine(ed.text, 1);
@@ -349,6 +384,8 @@ void DeleteLine(EditorState& ed) {
       FirstLineBecomes(ed.text, old, blank);
     }
     LastLineBecomes(ed.text, old, blank);
+    kept = RecordUnlinked(ed.text, old, old, before, nullptr);
+    RecordLinked(ed.text, blank, blank);
     if (w->topLine == old) w->topLine = blank;
     w->curLine = blank;
   } else if (before == nullptr) {
@@ -356,11 +393,13 @@ void DeleteLine(EditorState& ed) {
     w->curLine = after;
     after->setPrev(nullptr);
     FirstLineBecomes(ed.text, old, after);
+    kept = RecordUnlinked(ed.text, old, old, nullptr, after);
   } else {
     if (w->topLine == old) w->topLine = after;
     w->curLine = after;
     before->setNext(after);
     after->setPrev(before);
+    kept = RecordUnlinked(ed.text, old, old, before, after);
   }
   w->modified = true;
 
@@ -391,7 +430,10 @@ void DeleteLine(EditorState& ed) {
     const int32_t k = w->lineNumber;
     LinesAdded(ed.text, w->textId, k == 0 ? 0 : k + 1, -1, w);
   }
-  if (after != nullptr || LineLength(old) != 0) {
+  if (kept) {
+    ClearMarkersOn(ed, old);
+    if (after != nullptr || LineLength(old) != 0) PushDeletedCopies(ed.text, old, 1);
+  } else if (after != nullptr || LineLength(old) != 0) {
     PushDeletedLine(ed.text, old);
   } else {
     ClearMarkersOn(ed, old);

@@ -1,5 +1,5 @@
 // The character and line editing commands of the current window: undelete and
-// restore, Tab, the literal key, Enter and line split, and the deletions.
+// restore, undo and redo of changes, Tab, the literal key, Enter and line split, and the deletions.
 #pragma once
 
 #include "editor/EditorState.h"
@@ -12,6 +12,11 @@ void UndeleteLine(EditorState& ed);
 // Gives the cursor line back its text, block marks and cursor column as they
 // were when the cursor arrived on it.
 void RestoreLine(EditorState& ed);
+// Takes back the last change of the current window's text (makes again the
+// last one taken back), with the cursor, the window's first line, the block
+// and the markers as they were before (after) it; says so when there is none.
+void UndoChange(EditorState& ed);
+void RedoChange(EditorState& ed);
 // Moves to the next tab stop taken from the words of the neighbouring lines.
 void Tab(EditorState& ed);
 // Types the next key whatever it is, control characters and the abort key

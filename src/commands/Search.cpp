@@ -13,6 +13,7 @@
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -194,6 +195,7 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
     ReportRefusal(ed.input, ed.text);
     return false;
   }
+  RecordCells(ed.text, line, m, s, r);
   uint8_t* text = line->text();
   const int capacity = line->capacity;
   line->ForgetReadLength();

@@ -10,6 +10,7 @@
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 
@@ -62,6 +63,7 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& bytes) {
     ReportRefusal(ed.input, ed.text);
     return;
   }
+  RecordCells(ed.text, line, b, replaced, n);
   uint8_t* t = line->text();
   if (grows != 0 && b + replaced <= line->capacity) {
     // The bytes after the cell move; those freed at the end become blanks.
@@ -98,13 +100,17 @@ void TypeCharacter(EditorState& ed, uint8_t ch) {
     }
     // Open the cell: columns col .. capacity-1 move one to the right; the
     // last cell is blank because the line is shorter than its capacity.
+    RecordCells(ed.text, line, col, 0, 1);
     uint8_t* t = line->text();
     std::memmove(t + col + 1, t + col, static_cast<std::size_t>(line->capacity - col));
     ShiftBlockColumns(ed.text, line, col, 1);
     ShiftMarkerColumns(ed.text, line, col, 1);
-  } else if (col + 1 >= line->capacity && !GrowLine(ed.text, line, col + 1)) {
-    ReportRefusal(ed.input, ed.text);
-    return;
+  } else {
+    if (col + 1 >= line->capacity && !GrowLine(ed.text, line, col + 1)) {
+      ReportRefusal(ed.input, ed.text);
+      return;
+    }
+    RecordCells(ed.text, line, col, 1, 1);
   }
   line->text()[col] = ch;
   line->ForgetReadLength();

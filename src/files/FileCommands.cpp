@@ -12,6 +12,7 @@
 #include "platform/FileServices.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
@@ -59,6 +60,7 @@ void ShowNewFile(EditorState& ed) {
   ClearPrompt(ed.screen);
   AppendPrompt(ed.screen, MessageText(MessageCode::NewFile));
   ed.text.CurrentWindow->modified = false;
+  ChangesSaved(ed.text, ed.text.CurrentWindow->textId);
   TakeNewTextLineEnds(ed, ed.text.CurrentWindow);
   ed.text.CurrentWindow->charSet = ed.ForcedCharSet.value_or(ed.text.NewTextCharSet);
   ed.screen.RedisplayInterruptible = false;
@@ -98,6 +100,7 @@ void OpenStandardInput(EditorState& ed) {
   std::string().swap(ed.StandardInputText);
   w->partialText = !whole;
   w->modified = true;
+  ChangesNeverSaved(ed.text, w->textId);
   if (!whole && !ed.input.ErrorShown) NoticeNotWholeFile(ed);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Glyphs.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
@@ -206,9 +207,11 @@ class LineCutter {
     const bool lfText = ends_ == LineEnds::Lf;
     std::size_t at = 0;
     std::size_t window = lfText ? static_cast<std::size_t>(maxLength_) + 1 : decisionWindow_;
-    while (count - at >= decisionWindow_ && !stopped_) {
+    // A line end found within the bytes there are decides the line whatever
+    // follows; only a line that may be cut needs the whole window.
+    while (at < count && !stopped_) {
       const uint8_t* line = bytes + at;
-      const void* hit = std::memchr(line, LineFeed, window);
+      const void* hit = std::memchr(line, LineFeed, std::min(window, count - at));
       if (hit == nullptr) break;
       auto end = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - line);
       std::size_t length = end;
@@ -243,7 +246,7 @@ class LineCutter {
     }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
-    tally_.Count(bytes, static_cast<std::size_t>(length));
+    if (!set_) tally_.Count(bytes, static_cast<std::size_t>(length));
     longLine_ = longLine_ || length > MaxReadLineLength;
     ++lines_;
     anyLine_ = true;
@@ -276,6 +279,9 @@ class LineCutter {
     rest->setPrev(head);
     rest->setNext(after);
     after->setPrev(rest);
+    // The change history keeps the line it replaces, when a change is recorded.
+    const bool kept = RecordUnlinked(ed_.text, line, line, before, after);
+    RecordLinked(ed_.text, head, rest);
     for (TextLine* piece : {head, rest}) {
       const int n = piece == head ? cut : length - cut;
       if (keepReadLengths_ && n > 0 && piece->text()[n] == BlankChar) piece->SetReadLength(n);
@@ -284,7 +290,7 @@ class LineCutter {
       w_->curLine = rest;
       lastLength_ = length - cut;
     }
-    FreeLine(ed_.text, line);
+    if (!kept) FreeLine(ed_.text, line);
     ++lines_;
     cutLine_ = true;
     const int restCut =
@@ -592,6 +598,8 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
 
   // The file's own line ends cut it; an opened text keeps them, text read
   // into a text takes those of the text.
+  // A text read whole starts a history of its own.
+  if (!insertAtCursor) ForgetChanges(ed.text, w->textId);
   FileFeeder feeder(ed, file);
   bool fed = false;
   bool fileLf = false;
@@ -627,6 +635,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     if (noLineEnds) TakeNewTextLineEnds(ed, w);
     w->fileIdentity = identity;
     w->partialText = !whole;
+    ChangesSaved(ed.text, w->textId);
     // The abort key keeps what was read, as a shortage of memory does: the
     // text knows it is not the whole file.
     if (ed.input.AbortRequested) ed.input.ErrorShown = false;
@@ -642,6 +651,7 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
 
 bool ReadBytesIntoText(EditorState& ed, std::string_view bytes) {
   EditWindow* w = ed.text.CurrentWindow;
+  ForgetChanges(ed.text, w->textId);  // the text starts a history of its own
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   const bool lf = IsLfText(data, std::min(bytes.size(), LineEndProbeSize));
   std::size_t count = bytes.size();

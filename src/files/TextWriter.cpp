@@ -15,6 +15,7 @@
 #include "input/Prompt.h"
 #include "platform/FileServices.h"
 #include "screen/PromptRow.h"
+#include "text/History.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
 
@@ -438,6 +439,7 @@ void WriteText(EditorState& ed, const std::string& name, bool noAbortPoll) {
     }
     other = other->next;
   } while (other != nullptr && other != w);
+  ChangesSaved(ed.text, w->textId);
 }
 
 void WriteBlock(EditorState& ed, const std::string& name) {

@@ -88,6 +88,9 @@ enum class MessageCode : uint16_t {
   PcTextNotice = 461,
   NoPcCharacter = 462,
   CharactersReplaced = 463,
+  NothingToUndo = 470,
+  NothingToRedo = 471,
+  ChangeNotUndoable = 472,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

@@ -77,6 +77,8 @@ constexpr NamedEntry kFullLayout[] = {
     {"Ctrl-V", C::ToggleInsertMode},
     {"Ctrl-L", C::RepeatSearch},
     {"Alt-U", C::UndeleteLine},  // Ctrl-U is the abort key
+    {"Alt-Z", C::UndoChange},
+    {"Alt-Y", C::RedoChange},
 
     // Ctrl-Q: the quick moves, search and replace, restore line.
     {"Ctrl-Q S", C::StartOfLine},

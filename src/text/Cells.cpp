@@ -155,6 +155,20 @@ void Utf8Tally::Count(const uint8_t* bytes, std::size_t count) {
     }
     while (at < count && bytes[at] < 0x80) ++at;
     if (at >= count) break;
+    // The common characters of two and three bytes inline (leads that
+    // allow no overlong form and no surrogate); the rest decoded.
+    const uint8_t lead = bytes[at];
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < count && (bytes[at + 1] & 0xC0) == 0x80) {
+      ++characters;
+      at += 2;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && at + 2 < count &&
+        (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
+      ++characters;
+      at += 3;
+      continue;
+    }
     char32_t cp = 0;
     const int n = DecodeUtf8(bytes + at, count - at, cp);
     if (n == 0) {

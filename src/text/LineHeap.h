@@ -61,13 +61,26 @@ class LineHeap {
 
   static std::size_t DefaultBudget();
 
+  // Bytes the heap lends to the change history: its room is that much less.
+  void SetLent(std::size_t bytes) { lent_ = bytes; }
+  std::size_t Lent() const { return lent_; }
+  // A block's place as 32 bits (granules from the start; 0 for none), and back.
+  uint32_t HandleOf(const void* block) const {
+    return block == nullptr ? 0
+                            : static_cast<uint32_t>(
+                                  (static_cast<const unsigned char*>(block) - base_) / Granule);
+  }
+  void* AtHandle(uint32_t handle) const {
+    return handle == 0 ? nullptr : base_ + static_cast<std::size_t>(handle) * Granule;
+  }
+
   // The quick way to new blocks while a text is read: whether size has no
   // hole to take, whether the check passes above the heap pointer alone, and
   // size bytes cut there (only when RoomAbove holds). When neither block of a
   // line has a hole, Allocate would give the same blocks one after the other.
   bool HasHole(std::size_t size) const { return freeHead_[size / Granule] != 0; }
   bool RoomAbove(std::size_t size, std::size_t reserve) const {
-    std::size_t held = (reserve / 16 + 1) * 16;
+    std::size_t held = (reserve / 16 + 1) * 16 + lent_;
     return size_ > held && top_ + size < size_ - held;
   }
   void* TakeFromTop(std::size_t size) {
@@ -102,6 +115,7 @@ class LineHeap {
   std::size_t top_ = Granule;  // heap pointer (offset); offset 0 is never handed out
   std::size_t highWater_ = Granule;
   std::size_t holeBytes_ = 0;                    // bytes in all holes
+  std::size_t lent_ = 0;                         // lent to the change history
   uint32_t freeHead_[Classes] = {};              // first hole of each size, in granules; 0 = none
   uint64_t nonEmpty_[(Classes + 63) / 64] = {};  // one bit per size class that has holes
   std::size_t nextAhead_ = AheadFrom;            // high water at which to tell the toucher

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "text/History.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
 
@@ -43,7 +44,13 @@ int BufferSize(TextStore& store, int n) {
 }
 
 bool MemoryCheck(TextStore& store, std::size_t size, std::size_t reserve) {
-  return store.heap.Check(size, reserve);
+  if (store.heap.Check(size, reserve)) return true;
+  // The change history gives back its room, oldest change first, before the
+  // request is refused.
+  while (GiveBackOldestChange(store)) {
+    if (store.heap.Check(size, reserve)) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -216,6 +223,7 @@ void FreeText(TextStore& store, EditWindow* window) {
     FreeLine(store, line);
     line = following;
   }
+  DropHistory(store, window->textId);
 }
 
 void LineStorageStartUp(TextStore& store) {

@@ -5,6 +5,7 @@
 
 #include "text/Cells.h"
 
+#include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/TextRecords.h"
 
@@ -22,6 +23,7 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
     }
   }
   if (following->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
+  RecordCells(store, line, a + 1, 0, k);
   // A join that leaves the characters of one of the two lines as they were
   // (the other empty) keeps what that line was read with.
   if (a == 0 && LineLength(line) == 0) {
@@ -39,7 +41,7 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
   } else {
     LastLineBecomes(store, following, line);
   }
-  FreeLine(store, following);
+  if (!RecordUnlinked(store, following, following, line, after)) FreeLine(store, following);
 }
 
 int LineLength(const TextLine* line) {
@@ -70,6 +72,7 @@ void InsertLineAfter(TextStore& store, TextLine* existing, TextLine* added) {
   } else {
     LastLineBecomes(store, existing, added);
   }
+  RecordLinked(store, added, added);
 }
 
 bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
@@ -78,6 +81,7 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
   int len = LineLength(line);
   int need = col <= len ? len + n + 1 : col + n + 1;
   if (!GrowLine(store, line, need)) return false;
+  RecordCells(store, line, col, 0, n);
   uint8_t* cells = line->text();
   if (col <= len) {
     std::memmove(cells + col + n, cells + col, static_cast<std::size_t>(len - col + 1));
@@ -112,6 +116,7 @@ TextLine* SplitLine(TextStore& store, TextPosition at) {
   InsertLineAfter(store, line, tail);
   if (k > 0) {
     std::memcpy(tail->text() + 1, line->text() + col, static_cast<std::size_t>(k));
+    RecordCells(store, line, col, k, 0);
     std::memset(line->text() + col, BlankChar, static_cast<std::size_t>(k));
     // A split before the first column moves the characters as they were.
     if (col == 1) tail->SetReadLength(line->ReadLength());

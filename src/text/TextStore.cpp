@@ -1,5 +1,7 @@
 #include "text/TextStore.h"
 
+#include "text/History.h"
+
 namespace pellomar {
 
 // The window pool is chained; markers and block marks start cleared.
@@ -9,5 +11,8 @@ TextStore::TextStore(std::size_t budget) : heap(budget) {
     WindowPool = &record;
   }
 }
+
+// The history's records go before the heap; the lines it keeps go with it.
+TextStore::~TextStore() = default;
 
 }  // namespace pellomar

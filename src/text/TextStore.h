@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "text/LineHeap.h"
 #include "text/TextTypes.h"
@@ -40,9 +41,12 @@ struct WindowDefaults {
   bool autoIndent = true;
 };
 
+struct ChangeHistory;  // text/History.h
+
 struct TextStore {
   // budget: bytes of the line heap; 0 = the default budget.
   explicit TextStore(std::size_t budget = 0);
+  ~TextStore();
   TextStore(const TextStore&) = delete;
   TextStore& operator=(const TextStore&) = delete;
 
@@ -87,6 +91,11 @@ struct TextStore {
   // (the prompt row) to the last text row.
   int WindowAreaTop = 2;
   int WindowAreaHeight = 21;
+
+  // The change history of the texts (text/History.h): made at the first
+  // command, kept while modifications are recorded.
+  bool recordingChanges = false;
+  std::unique_ptr<ChangeHistory> history;
 };
 
 // Takes the last refusal, leaving none.

@@ -1,6 +1,8 @@
 #include "text/Undo.h"
 
+#include "text/History.h"
 #include "text/LineStorage.h"
+#include "text/Primitives.h"
 
 namespace pellomar {
 
@@ -55,6 +57,39 @@ void PushDeletedLine(TextStore& store, TextLine* line) {
   stack.head->setPrev(line);
   stack.head = line;
   ++stack.count;
+}
+
+void PushDeletedCopies(TextStore& store, TextLine* last, int count) {
+  const int limit = store.undo.limit;
+  if (limit == 0 || count <= 0) return;
+  const int copies = count < limit ? count : limit;
+  TextLine* first = last;
+  for (int i = 1; i < copies && first->prev() != nullptr; ++i) first = first->prev();
+  for (TextLine* p = first;; p = p->next()) {
+    const int len = LineLength(p);
+    TextLine* copy = NewLineHolding(store, len, p->text() + 1, len);
+    if (copy != nullptr) {
+      copy->SetReadLength(p->ReadLength());
+      PushDeletedLine(store, copy);
+    } else {
+      TakeRefusal(store);  // the stack goes without it; the history has the line
+    }
+    if (p == last) break;
+  }
+}
+
+void RoomForCopies(TextStore& store, TextLine* last, int count) {
+  const int limit = store.undo.limit;
+  if (!store.recordingChanges || limit == 0 || count <= 0) return;
+  std::size_t bytes = 0;
+  TextLine* p = last;
+  for (int i = 0; i < count && i < limit && p != nullptr; ++i, p = p->prev()) {
+    bytes +=
+        sizeof(TextLine) + HeapBlockFor(static_cast<std::size_t>(BufferSize(store, LineLength(p))));
+  }
+  if (!MemoryCheck(store, bytes, static_cast<std::size_t>(store.MemoryReserve))) {
+    GiveUpChange(store);
+  }
 }
 
 TextLine* PopDeletedLine(TextStore& store) {

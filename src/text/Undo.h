@@ -14,4 +14,14 @@ void PushDeletedLine(TextStore& store, TextLine* line);
 // link back into a text; nullptr when the stack is empty or the limit is 0.
 TextLine* PopDeletedLine(TextStore& store);
 
+// The same as pushing each of the count lines from last back (in text order),
+// but with copies: the lines themselves stay with the change history. Only
+// as many as the stack keeps are copied; a copy that finds no room is left
+// out.
+void PushDeletedCopies(TextStore& store, TextLine* last, int count);
+// Before lines the change history would keep leave their text: when the
+// heap has no room for the copies the stack takes, the change is given up
+// (it cannot be undone) and the lines go to the stack themselves.
+void RoomForCopies(TextStore& store, TextLine* last, int count);
+
 }  // namespace pellomar

@@ -123,6 +123,8 @@ const Row kRows[] = {
     {kEdit, "Ctrl-Q Y", 31, "Clear 'abcd' Left Left", {.row = 3, .text = "ab  "}},
     {kEdit, "Ctrl-Y", 32, "Clear 'ab' Enter 'cd' Up", {.row = 3, .text = "cd  \n    "}},
     {kEdit, "Alt-U", 22, "Clear 'ab' Enter 'cd' Up C-y", {.row = 3, .text = "ab  \ncd  "}},
+    {kEdit, "Alt-Z", 202, "Clear 'ab' Enter 'cd'", {.row = 3, .text = "ab  \n    "}},
+    {kEdit, "Alt-Y", 203, "Clear 'ab' Enter 'cd' M-z", {.row = 3, .text = "ab  \ncd  "}},
     {kEdit, "Ctrl-Q L", 23, "Clear 'ab' Enter 'cd' Up End 'xy'", {.row = 3, .text = "ab  \ncd  "}},
     {kEdit, "Ins", 106, "Clear 'abcd' Home", {.answer = "'X'", .row = 3, .text = "Xbcd ", .after = "IC"}},
     {kEdit, "Ctrl-V", 106, "Clear 'abcd' Home", {.answer = "'X'", .row = 3, .text = "Xbcd ", .after = "C-v"}},

@@ -12,6 +12,7 @@
 #include "app/Dispatch.h"
 #include "commands/Typing.h"
 #include "screen/Background.h"
+#include "text/History.h"
 
 namespace pellomar {
 namespace {
@@ -63,6 +64,7 @@ struct BlockRandomTest : BlockFixture,
     std::size_t held = LineHeap::Granule + sizeof(TextLine) + MaxLineCells + 1;
     for (const TextLine* p : TextLines()) held += Bytes(p);
     for (const TextLine* p = ed.text.undo.head; p != nullptr; p = p->next()) held += Bytes(p);
+    held += KeptLineBytes(ed.text);  // lines the change history keeps
     ASSERT_EQ(ed.text.heap.Used(), held) << "after " << lastCommand;
   }
 

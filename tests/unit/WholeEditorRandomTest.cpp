@@ -35,6 +35,7 @@
 #include "support/TestEditor.h"
 #include "support/TestKeyTables.h"
 #include "support/TextNotation.h"
+#include "text/History.h"
 #include "text/Invariants.h"
 #include "text/LineHeap.h"
 #include "text/Primitives.h"
@@ -477,6 +478,7 @@ class WholeEditorRandomTest : public ::testing::TestWithParam<RunSetup> {
       return "the undo stack holds " + std::to_string(undone) + " lines, counted " +
              std::to_string(ed().text.undo.count);
     }
+    held += KeptLineBytes(ed().text);  // lines the change history keeps
     if (ed().text.heap.Used() != held) {
       return "the heap holds " + std::to_string(ed().text.heap.Used()) + " bytes, the lines " +
              std::to_string(held);
