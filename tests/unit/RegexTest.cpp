@@ -3,6 +3,8 @@
 // the search passes lines over for), the library's limits and its reasons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "platform/Regex.h"
@@ -17,6 +19,10 @@ struct ExpressionCase {
   bool ignoreCase = false;
   bool utf8 = false;
 };
+
+void PrintTo(const ExpressionCase& c, std::ostream* os) {
+  *os << "/" << c.expression << "/";
+}
 
 class ExpressionCases : public ::testing::TestWithParam<ExpressionCase> {};
 
