@@ -59,13 +59,20 @@ const ExpressionCase kExpressions[] = {
     {"(?<=a)(?!b)", true, ""},
     {"()|(?:)", true, ""},
     {"(?i)^", true, ""},
-    {"(*FAIL)|^", true, ""},
-    {"\\Q\\E", true, ""},
+    // Verbs, quotes and comments are taken to match text, as is the
+    // extended syntax: they are not refused, nor passed over for a beginning.
+    {"(*FAIL)|^", false, ""},
+    {"\\Q\\E", false, ""},
+    {"a(?#c)?", false, ""},
+    {"(?x)a b", false, ""},
     {"^(?=a)b", false, ""},
     {"(?=a)\\w", false, ""},
     {"[:]", false, ""},
     {"a{0}", false, ""},
     {"(?#comment)x", false, ""},
+    {"\\c(x|y", false, ""},
+    {"a[[:alpha:]|]", false, "a"},
+    {"a[[:x|]b", false, "a"},
     {"(?<name>)", true, ""},
     {"(?<name>a)", false, ""},
 };
