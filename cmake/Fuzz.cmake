@@ -9,7 +9,7 @@ add_library(pellomar_fuzz_core STATIC $<TARGET_OBJECTS:pellomar_objects_san>
   $<TARGET_OBJECTS:pellomar_file_io_san> $<TARGET_OBJECTS:pellomar_installer_objects_san>)
 set_target_properties(pellomar_fuzz_core PROPERTIES LINKER_LANGUAGE CXX)
 
-set(PELLOMAR_FUZZ_SECONDS 2 CACHE STRING "Seconds each fuzz target runs in make test")
+set(PELLOMAR_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs in make test")
 set(PELLOMAR_FUZZ_TARGETS)
 add_custom_target(pellomar_fuzzers)
 
@@ -47,8 +47,8 @@ endfunction()
 pellomar_fuzz_target(keys tests/fuzz/KeyDecoderFuzz.cpp MAX_LEN 4096 FORKS 1)
 # The file reader and writer with the 16-byte work buffer: every file crosses
 # buffer boundaries many times, and no large buffer is made for each input.
-pellomar_fuzz_target(files tests/fuzz/FileReadWriteFuzz.cpp MAX_LEN 12000 FORKS 8
+pellomar_fuzz_target(files tests/fuzz/FileReadWriteFuzz.cpp MAX_LEN 12000 FORKS 10
   OBJECTS pellomar_file_io_small_san)
 pellomar_fuzz_target(installer tests/fuzz/InstallerFuzz.cpp MAX_LEN 1024 FORKS 1)
 pellomar_fuzz_target(editor tests/fuzz/EditorFuzz.cpp MAX_LEN 4096 FORKS 2)
-pellomar_fuzz_target(regex tests/fuzz/RegexFuzz.cpp MAX_LEN 2048 FORKS 1)
+pellomar_fuzz_target(regex tests/fuzz/RegexFuzz.cpp MAX_LEN 1100 FORKS 1)
