@@ -103,6 +103,30 @@ struct Editor {
     w->firstCol = 1;
   }
 
+  // The same lines with about one character in twenty beyond ASCII
+  // (accented Latin, Greek, Cyrillic and CJK mixed), as a UTF-8 text.
+  bool BuildUtf8() {
+    static const char* const kBeyondAscii[] = {"é", "ü", "ß", "α", "λ", "ж", "я", "日", "語"};
+    Random random;
+    auto line = [&](int i) {
+      if (i + 1 == kLines) return std::string("the needle is here qux ZQXJMARKER");
+      const std::string ascii = MakeLine(random);
+      std::string text;
+      for (char ch : ascii) {
+        if (ch != ' ' && random.Next() % 20 == 0) {
+          text += kBeyondAscii[random.Next() % std::size(kBeyondAscii)];
+        } else {
+          text += ch;
+        }
+      }
+      return text;
+    };
+    w->charSet = CharSet::Utf8;
+    if (!bench::BuildBigText(ed, w, kLines, line, characters)) return false;
+    Home();
+    return true;
+  }
+
   // Runs a command on the keys, as the dispatcher would; seconds taken.
   double Run(void (*command)(EditorState&), const std::string& keys) {
     console.Feed(keys);
@@ -424,6 +448,27 @@ int main() {
               bests[4] / bests[3]);
   std::printf("%-34s %8.2f x the plain search for ZQXJMARKER\n", "  [Z]QXJ[A-Z]+ with R",
               bests[5] / bests[3]);
+  std::printf("\n");
+
+  // The same searches over a UTF-8 text of the same lines with about one
+  // character in twenty beyond ASCII, beside the PC text's.
+  {
+    Editor utf8;
+    if (!utf8.BuildUtf8()) {
+      std::printf("the UTF-8 text did not fit in the heap\n");
+      return 1;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      double best = 1e9;
+      for (int run = 0; run < 5; ++run) {
+        utf8.Home();
+        best = std::min(best, utf8.Run(SearchCommand, searches[i].keys));
+      }
+      const std::string what = std::string(searches[i].what) + ", UTF-8 text";
+      ReportSearch(what.c_str(), utf8, best);
+      std::printf("%-34s %8.2f x the PC text's\n", "", best / bests[i]);
+    }
+  }
   std::printf("\n");
 
   // Every line holds qux once; the replaces go back and forth.

@@ -300,8 +300,15 @@ bool ExpressionUsable(EditorState& ed, const SearchContext& search) {
   if (!search.flags.Expression) return true;
   const Regex& expression = search.Expression();
   if (!expression.Compiled()) {
+    // The column of the prompt's characters: in a UTF-8 text the expression
+    // was searched for as UTF-8, a character of several bytes.
+    const std::string searched = InTextKind(ed, ed.SearchText);
+    int column = 1;
+    for (std::size_t i = 0; i < expression.ErrorOffset() && i < searched.size(); ++i) {
+      if (!search.flags.Utf8Text || (static_cast<uint8_t>(searched[i]) & 0xC0) != 0x80) ++column;
+    }
     ReportError(ed.input, MessageCode::InvalidExpression,
-                std::to_string(expression.ErrorOffset() + 1) + ": " + expression.ErrorText());
+                std::to_string(column) + ": " + expression.ErrorText());
     return false;
   }
   if (expression.OnlyEmpty()) {

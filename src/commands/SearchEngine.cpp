@@ -142,7 +142,8 @@ SearchContext::SearchContext(const std::string& text, const SearchFlags& searchF
     // The lines are passed over for the plain text every match begins with,
     // as for a plain search; the expression is tried where it stands.
     pattern_.clear();
-    if (regex_.Compile(text, Regex::Options{flags.IgnoreCase, false}) && !regex_.OnlyEmpty()) {
+    if (regex_.Compile(text, Regex::Options{flags.IgnoreCase, flags.Utf8Text}) &&
+        !regex_.OnlyEmpty()) {
       pattern_ = regex_.LiteralPrefix();
     }
   }
@@ -412,11 +413,17 @@ int SearchContext::FindExpressionInLine(const TextLine* line, int len, int col, 
     const Regex::Span span = regex_.Group(0);
     return static_cast<int>(span.end - span.begin);
   };
+  // In a UTF-8 text a match begins and ends between cells (a character
+  // with the marks that follow it).
+  auto taken = [&](int k, int length) {
+    if (flags.WholeWord && !WholeWordAt(text, len, k, length)) return false;
+    return !flags.Utf8Text || (CellBeginsAt(text, len, k) && CellBeginsAt(text, len, k + length));
+  };
   if (!flags.SearchBackward) {
     for (int from = col; from <= len + 1; refuseEmpty = false) {
       if (!find(from, refuseEmpty)) return 0;
       const int k = start();
-      if (!flags.WholeWord || WholeWordAt(text, len, k, matched())) {
+      if (taken(k, matched())) {
         matchLength_ = matched();
         return k;
       }
@@ -436,7 +443,7 @@ int SearchContext::FindExpressionInLine(const TextLine* line, int len, int col, 
     const int k = start();
     const int length = matched();
     if (k > col) break;
-    if (flags.WholeWord && !WholeWordAt(text, len, k, length)) {
+    if (!taken(k, length)) {
       from = k + 1;
       notEmpty = false;
       continue;

@@ -75,6 +75,7 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& bytes) {
     ShiftMarkerColumns(ed.text, line, w->insertMode ? b : b + 1, grows);
   }
   std::memcpy(t + b, typed, static_cast<std::size_t>(n));
+  line->ForgetReadLength();
   // After it: a mark typed went over the character before it.
   w->cursorCol = CellView(line, w->charSet).ColumnOf(ByteIndex{b + n}).value;
   w->modified = true;

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace pellomar {
@@ -21,42 +22,102 @@ bool IsAsciiAlnum(char ch) {
   return std::isalnum(static_cast<unsigned char>(ch)) != 0;
 }
 
+// The offset after a quoted run \Q...\E that opens at p[at], or p.size()
+// when it runs to the end.
+std::size_t SkipQuoted(std::string_view p, std::size_t at) {
+  const std::size_t end = p.find("\\E", at + 2);
+  return end == std::string_view::npos ? p.size() : end + 2;
+}
+
 // The offset after the character class that opens at p[at] ('['): a ']'
-// right after the opening (or after its '^') is a member, and so is a POSIX
-// class such as [:alpha:].
+// right after the opening (or after its '^') is a member, and so are an
+// escaped or quoted one and a POSIX class such as [:alpha:].
 std::size_t SkipClass(std::string_view p, std::size_t at) {
   std::size_t i = at + 1;
   if (i < p.size() && p[i] == '^') ++i;
   if (i < p.size() && p[i] == ']') ++i;
-  for (; i < p.size() && p[i] != ']'; ++i) {
-    if (p[i] == '\\') {
-      ++i;
+  while (i < p.size() && p[i] != ']') {
+    if (p.substr(i).starts_with("\\Q")) {
+      i = SkipQuoted(p, i);
+    } else if (p[i] == '\\') {
+      i += p.substr(i).starts_with("\\c") ? 3 : 2;  // \cX is one character
     } else if (p.substr(i).starts_with("[:")) {
-      const std::size_t end = p.find(":]", i + 2);
-      if (end != std::string_view::npos) i = end + 1;
+      // [:name:] or [:^name:]; any other '[' is a member like the rest.
+      std::size_t j = i + 2;
+      if (j < p.size() && p[j] == '^') ++j;
+      const std::size_t name = j;
+      while (j < p.size() && std::islower(static_cast<unsigned char>(p[j])) != 0) ++j;
+      i = j > name && p.substr(j).starts_with(":]") ? j + 2 : i + 1;
+    } else {
+      ++i;
     }
   }
-  return i + 1;
+  return std::min(i + 1, p.size());
 }
 
-// The offset after the group that opens at p[at] ('('), escapes and
-// character classes inside it taken into account; p.size() when it is not
-// closed (the library has accepted the expression, so it is).
+// The offset after the item at p[at] inside which no bracket or bar counts:
+// an escape, a quoted run, a character class or a comment; else at + 1.
+std::size_t SkipItem(std::string_view p, std::size_t at) {
+  const std::string_view rest = p.substr(at);
+  if (rest.starts_with("\\Q")) return SkipQuoted(p, at);
+  // \cX is one control character, whatever X is.
+  if (rest.starts_with("\\c")) return std::min(at + 3, p.size());
+  if (rest.starts_with("\\")) return std::min(at + 2, p.size());
+  if (rest.starts_with("[")) return SkipClass(p, at);
+  if (rest.starts_with("(?#")) {
+    // A comment ends at the first ')', whatever stands before it.
+    const std::size_t end = p.find(')', at);
+    return end == std::string_view::npos ? p.size() : end + 1;
+  }
+  return at + 1;
+}
+
+// The offset after the group that opens at p[at] ('('); p.size() when it is
+// not closed (the library has accepted the expression, so it is).
 std::size_t SkipGroup(std::string_view p, std::size_t at) {
   int depth = 0;
-  for (std::size_t i = at; i < p.size(); ++i) {
-    const char ch = p[i];
-    if (ch == '\\') {
-      ++i;
-    } else if (ch == '[') {
-      i = SkipClass(p, i) - 1;
-    } else if (ch == '(') {
+  for (std::size_t i = at; i < p.size();) {
+    if (p[i] == '(' && !p.substr(i).starts_with("(?#")) {
       ++depth;
-    } else if (ch == ')' && --depth == 0) {
-      return i + 1;
+      ++i;
+    } else if (p[i] == ')') {
+      if (--depth == 0) return i + 1;
+      ++i;
+    } else {
+      i = SkipItem(p, i);
     }
   }
   return p.size();
+}
+
+// Whether a bar stands outside every group: then a match need not begin
+// with the text before it.
+bool HasTopLevelBar(std::string_view p) {
+  for (std::size_t i = 0; i < p.size();) {
+    if (p[i] == '|') return true;
+    i = p[i] == '(' && !p.substr(i).starts_with("(?#") ? SkipGroup(p, i) : SkipItem(p, i);
+  }
+  return false;
+}
+
+// Whether the scans here read the expression as the library does: not when
+// it quotes (\Q...\E), holds comments or verbs ((*...), whose names may hold
+// any bracket), or sets the extended syntax ((?x) and its kin), in which
+// blanks and # comments are not what they seem. Such an
+// expression is taken to match text, with no plain beginning.
+bool PlainSyntax(std::string_view p) {
+  if (p.find("\\Q") != std::string_view::npos || p.find("\\E") != std::string_view::npos ||
+      p.find("(?#") != std::string_view::npos || p.find("(*") != std::string_view::npos) {
+    return false;
+  }
+  for (std::size_t at = p.find("(?"); at != std::string_view::npos; at = p.find("(?", at + 2)) {
+    for (std::size_t i = at + 2; i < p.size(); ++i) {
+      const char ch = p[i];
+      if (ch == 'x') return false;
+      if (std::isalpha(static_cast<unsigned char>(ch)) == 0 && ch != '-' && ch != '^') break;
+    }
+  }
+  return true;
 }
 
 // Whether the expression holds anything that takes up a character: a
@@ -67,6 +128,7 @@ std::size_t SkipGroup(std::string_view p, std::size_t at) {
 // taking up a character, so that an expression is refused as matching only
 // the empty string only when it surely does.
 bool TakesACharacter(std::string_view p) {
+  if (!PlainSyntax(p)) return true;
   std::size_t i = 0;
   while (i < p.size()) {
     const char ch = p[i];
@@ -109,8 +171,10 @@ bool TakesACharacter(std::string_view p) {
       }
       case '(': {
         const std::string_view rest = p.substr(i);
-        if (rest.starts_with("(?=") || rest.starts_with("(?!") || rest.starts_with("(?<=") ||
-            rest.starts_with("(?<!") || rest.starts_with("(?#")) {
+        if (rest.starts_with("(?#")) {
+          i = SkipItem(p, i);
+        } else if (rest.starts_with("(?=") || rest.starts_with("(?!") || rest.starts_with("(?<=") ||
+                   rest.starts_with("(?<!")) {
           i = SkipGroup(p, i);
         } else if (rest.starts_with("(?:") || rest.starts_with("(?|") || rest.starts_with("(?>")) {
           i += 3;
@@ -148,37 +212,13 @@ bool TakesACharacter(std::string_view p) {
   return false;
 }
 
-// Whether a bar stands outside every group: then a match need not begin
-// with the text before it.
-bool HasTopLevelBar(std::string_view p) {
-  std::size_t i = 0;
-  while (i < p.size()) {
-    switch (p[i]) {
-      case '|':
-        return true;
-      case '(':
-        i = SkipGroup(p, i);
-        break;
-      case '[':
-        i = SkipClass(p, i);
-        break;
-      case '\\':
-        i += 2;
-        break;
-      default:
-        ++i;
-    }
-  }
-  return false;
-}
-
 // The plain characters a match begins with (after a leading ^): literals
 // and escaped punctuation, up to the first character of any other kind. A
 // character that a quantifier may repeat no times is left out, and so is
 // one that folds beyond ASCII when ignoring case in UTF-8 text (k and s
 // have Unicode partners), and every byte above ASCII then.
 std::string LiteralPrefixOf(std::string_view p, const Regex::Options& options) {
-  if (HasTopLevelBar(p)) return {};
+  if (!PlainSyntax(p) || HasTopLevelBar(p)) return {};
   std::string prefix;
   std::size_t i = p.starts_with("^") ? 1 : 0;
   while (i < p.size()) {
@@ -199,8 +239,15 @@ std::string LiteralPrefixOf(std::string_view p, const Regex::Options& options) {
         (byte >= 0x80 || ch == 'k' || ch == 'K' || ch == 's' || ch == 'S')) {
       break;
     }
-    if (next < p.size() && (p[next] == '?' || p[next] == '*' || p[next] == '{')) break;
+    // In UTF-8 a quantifier takes the whole character, all its bytes.
+    std::size_t end = next;
+    if (options.utf8 && byte >= 0x80) {
+      while (end < p.size() && (static_cast<unsigned char>(p[end]) & 0xC0) == 0x80) ++end;
+    }
+    if (end < p.size() && (p[end] == '?' || p[end] == '*' || p[end] == '{')) break;
     prefix += ch;
+    prefix += p.substr(next, end - next);
+    next = end;
     if (next < p.size() && p[next] == '+') break;
     i = next;
   }

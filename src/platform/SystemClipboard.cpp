@@ -1,6 +1,7 @@
 #include "platform/SystemClipboard.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -65,6 +66,30 @@ bool Reap(pid_t pid) {
   return false;
 }
 
+// Writes the bytes to a pipe while the program reads them, giving up when it
+// takes none for the time a program may take: a program that hangs must not
+// hang the editor. False when not all of them went.
+bool WriteInTime(int fd, std::string_view bytes) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n > 0) {
+      at += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return false;
+    struct pollfd ready {
+      fd, POLLOUT, 0
+    };
+    const int polled = poll(&ready, 1, kWaitRounds * 10);
+    if (polled == 0) return false;  // nothing taken for the whole time
+    if (polled < 0 && errno != EINTR) return false;
+  }
+  return true;
+}
+
 // Runs the program with the bytes on its standard input and its output
 // thrown away; no shell comes between. True when it took them and ended
 // well.
@@ -106,7 +131,7 @@ bool RunWithInput(const std::vector<std::string>& argv, std::string_view bytes) 
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &previous);
-  const bool written = signal_safe::WriteAll(pipeFds[1], bytes.data(), bytes.size());
+  const bool written = WriteInTime(pipeFds[1], bytes);
   sigaction(SIGPIPE, &previous, nullptr);
   close(pipeFds[1]);
   return Reap(pid) && written;

@@ -3,6 +3,8 @@
 // small gets only a line asking for more, taking no command until it grows.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <random>
 #include <sstream>
@@ -240,6 +242,10 @@ struct RandomResizeRun {
   unsigned seed;
   int steps;
 };
+
+void PrintTo(const RandomResizeRun& c, std::ostream* os) {
+  *os << "seed " << c.seed;
+}
 
 class RandomResizes : public ::testing::TestWithParam<RandomResizeRun> {};
 

@@ -25,10 +25,16 @@ std::vector<KeyBinding> Keys() {
 class SavedAsRead : public FileEditorTest {
  protected:
   // Opens name holding bytes, types the keys, saves (F6) and gives the file.
-  std::string EditAndSave(const std::string& bytes, const std::string& keys) {
+  // utf8: on a UTF-8 locale, where the text is a UTF-8 text.
+  std::string EditAndSave(const std::string& bytes, const std::string& keys, bool utf8 = false) {
     dir.Put("t.txt", bytes);
-    TestEditor editor(WithKeys(Keys(), Setup()));
+    TestEditorSetup setup = Setup();
+    setup.utf8Locale = utf8;
+    TestEditor editor(WithKeys(Keys(), setup));
     editor.Start({"t.txt"});
+    if (utf8) {
+      EXPECT_EQ(editor.ed.text.CurrentWindow->charSet, CharSet::Utf8);
+    }
     editor.Type(keys + "<F6>");
     EXPECT_FALSE(editor.ed.text.CurrentWindow->modified) << "the save failed";
     return dir.Get("t.txt");
@@ -91,6 +97,14 @@ INSTANTIATE_TEST_SUITE_P(Lf, SaveCases, ::testing::ValuesIn(kSaveCases),
 TEST_F(SavedAsRead, CrLfTextsDropTrailingBlanksAsBefore) {
   EXPECT_EQ(EditAndSave("a  \r\nb ", ""), "a\r\nb\r\n\x1a");
   EXPECT_EQ(EditAndSave("a  \r\nb \r\n", "<Down>x"), "a\r\nxb\r\n\x1a");
+}
+
+// A UTF-8 text keeps the same rules.
+TEST_F(SavedAsRead, Utf8TextsToo) {
+  const std::string text = "caf\xc3\xa9  \n\xe6\x97\xa5\xe6\x9c\xac   \nx";
+  EXPECT_EQ(EditAndSave(text, "", true), text);
+  EXPECT_EQ(EditAndSave(text, "<Down><End>x", true), "caf\xc3\xa9  \n\xe6\x97\xa5\xe6\x9c\xacx\nx");
+  EXPECT_EQ(EditAndSave(text, "<Down><Del>", true), "caf\xc3\xa9  \n\xe6\x9c\xac\nx");
 }
 
 // One line of the model of a text: its characters as the editor holds them

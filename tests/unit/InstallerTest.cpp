@@ -2,6 +2,8 @@
 // settings by name, and changing a key table within its rules.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -117,6 +119,10 @@ struct SettingCase {
   bool accepted;
   const char* line;  // the line `settings` then shows
 };
+
+void PrintTo(const SettingCase& c, std::ostream* os) {
+  *os << c.assignment;
+}
 
 const SettingCase kSettingCases[] = {
     {"undoLimit=0", true, "undoLimit=0"},
@@ -258,6 +264,11 @@ struct KeyListCase {
   const char* text;
   const char* error;  // "" when it reads
 };
+
+void PrintTo(const KeyListCase& c, std::ostream* os) {
+  const std::string text = c.text;
+  *os << text.substr(0, text.find('\n'));
+}
 
 const KeyListCase kKeyListCases[] = {
     {"F9\t34\tsearch\n# a comment\n\nCtrl-K W\t44\n", ""},

@@ -2,8 +2,10 @@
 // table that are never matched.
 #include <gtest/gtest.h>
 
-#include "editor/InstallAreas.h"
+#include <ostream>
+
 #include "app/KeyNames.h"
+#include "editor/InstallAreas.h"
 
 namespace pellomar {
 namespace {
@@ -19,6 +21,10 @@ struct NameCase {
   std::string keys;     // as the table stores it
   const char* printed;  // how it is written back
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.typed;
+}
 
 const NameCase kNameCases[] = {
     {"Ctrl-K W", Bytes({11, 23}), "Ctrl-K W"},
@@ -114,6 +120,10 @@ struct ReachCase {
   int hiddenBy;       // of the last entry
   const char* never;  // of the last entry
 };
+
+void PrintTo(const ReachCase& c, std::ostream* os) {
+  *os << c.entries.size() << " entries";
+}
 
 const ReachCase kReachCases[] = {
     {{{Bytes({11, 23}), 44}, {Bytes({11}), 1}}, 0, ""},  // a longer entry hides its beginning

@@ -1,6 +1,8 @@
 // Matching key sequences against the key table, and the table's layout.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "app/KeyTable.h"
@@ -84,6 +86,11 @@ struct SequenceCase {
   MatchKind kind;
   uint8_t code;
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+  for (uint8_t b : c.typed) *os << static_cast<int>(b) << " ";
+  *os << "-> " << static_cast<int>(c.code);
+}
 
 // Sequences as stored (Ctrl-K W and Ctrl-K w are both 11, 23).
 const SequenceCase kDefaultSequences[] = {

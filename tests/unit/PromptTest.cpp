@@ -1,6 +1,8 @@
 // The prompt line, the line editor, one-key questions and the error box.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "input/Keyboard.h"
 #include "input/Messages.h"
 #include "input/Prompt.h"
@@ -132,6 +134,10 @@ struct NumberCase {
   std::string typed;
   int32_t expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << "\"" << c.typed << "\"";
+}
 
 class NumberCases : public PromptFixture, public ::testing::WithParamInterface<NumberCase> {};
 

@@ -3,6 +3,8 @@
 // the search passes lines over for), the library's limits and its reasons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "platform/Regex.h"
@@ -17,6 +19,10 @@ struct ExpressionCase {
   bool ignoreCase = false;
   bool utf8 = false;
 };
+
+void PrintTo(const ExpressionCase& c, std::ostream* os) {
+  *os << "/" << c.expression << "/";
+}
 
 class ExpressionCases : public ::testing::TestWithParam<ExpressionCase> {};
 
@@ -53,13 +59,20 @@ const ExpressionCase kExpressions[] = {
     {"(?<=a)(?!b)", true, ""},
     {"()|(?:)", true, ""},
     {"(?i)^", true, ""},
-    {"(*FAIL)|^", true, ""},
-    {"\\Q\\E", true, ""},
+    // Verbs, quotes and comments are taken to match text, as is the
+    // extended syntax: they are not refused, nor passed over for a beginning.
+    {"(*FAIL)|^", false, ""},
+    {"\\Q\\E", false, ""},
+    {"a(?#c)?", false, ""},
+    {"(?x)a b", false, ""},
     {"^(?=a)b", false, ""},
     {"(?=a)\\w", false, ""},
     {"[:]", false, ""},
     {"a{0}", false, ""},
     {"(?#comment)x", false, ""},
+    {"\\c(x|y", false, ""},
+    {"a[[:alpha:]|]", false, "a"},
+    {"a[[:x|]b", false, "a"},
     {"(?<name>)", true, ""},
     {"(?<name>a)", false, ""},
 };

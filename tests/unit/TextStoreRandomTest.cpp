@@ -5,6 +5,8 @@
 // setting and showing the markers and deleting the block.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <random>
 #include <sstream>
@@ -326,6 +328,10 @@ struct RandomCase {
   int steps;
   int longLines;
 };
+
+void PrintTo(const RandomCase& c, std::ostream* os) {
+  *os << c.heapBudget << "-byte heap";
+}
 
 class TextStoreRandomTest : public ::testing::TestWithParam<RandomCase> {};
 

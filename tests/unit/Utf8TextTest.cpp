@@ -142,6 +142,23 @@ const EditCase kEditCases[] = {
     {"SearchWithWTakesWholeWords", "étés été\n", "<F9>été<Enter>w<Enter>x", "étés étéx\n", 10, "-"},
     {"AMatchNeverEndsInsideACell", "e\xCC\x81 e\n", "<F9>e<Enter><Enter>x", "e\xCC\x81 ex\n", 5,
      "-"},
+    // R: the expression works on characters; an invalid byte is none.
+    {"RDotTakesAWholeCharacter", "aéb\n", "<F9>a.b<Enter>r<Enter>x", "aébx\n", 5, "-"},
+    {"RWithUFoldsEveryLetter", "x ÉTÉ\n", "<F9>é.é<Enter>ru<Enter>x", "x ÉTÉx\n", 7, "-"},
+    {"RAnInvalidByteIsNoCharacter",
+     "a\xFF"
+     "b aéb é\n",
+     "<F9>a.b<Enter>r<Enter>x",
+     "a\xFF"
+     "b aébx é\n",
+     9, "-"},
+    {"RAMatchNeverEndsInsideACell", "e\xCC\x81 e\n", "<F9>e<Enter>r<Enter>x", "e\xCC\x81 ex\n", 5,
+     "-"},
+    {"RAnEmptyMatchStaysBetweenCells", "éa\n", "<F9>x*<Enter>r<Enter>x", "éxa\n", 3, "-"},
+    {"RBackwardByCharacters", "é1 è22 x\n", "<End><F9>[èé][0-9]+<Enter>rb<Enter>x", "é1 xè22 x\n",
+     5, "-"},
+    {"RReplaceSwapsGroupsOfAccentedWords", "café crème\n",
+     "<Alt-A>([a-zé]+) ([a-zè]+)<Enter>\\2 \\1<Enter>rn<Enter>", "crème café\n", 11, "-"},
     {"ReplaceCountsDisplayColumns", "日本 café\n", "<Alt-A>café<Enter>tea<Enter>n<Enter>x",
      "日本 teax\n", 10, "日本 teax"},
     {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
@@ -166,6 +183,18 @@ TEST_P(Utf8Edits, ShowTheCellsAndSaveTheBytes) {
   // A line cut as it was read makes the text not the whole file: the save asks.
   t.Type(t.Window()->partialText ? "<F6>y" : "<F6>");
   EXPECT_EQ(dir.Get("f.txt"), c.saved);
+}
+
+// A faulty expression's column counts the prompt's characters, not the
+// bytes they take in a UTF-8 text.
+TEST(Utf8Text, AFaultyExpressionGivesItsColumnInCharacters) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab\n");
+  TestEditor t(Utf8Setup(dir));
+  TypeText(t, "<F9>éé(<Enter>r<Enter>");
+  EXPECT_EQ(t.PromptRow().rfind("  Invalid expression at column 4: missing closing parenthesis", 0),
+            0u)
+      << t.PromptRow();
 }
 
 TEST(Utf8Text, ALineCutAtReadMakesTheTextNotTheWholeFile) {
