@@ -76,6 +76,7 @@ const ExpressionCase kExpressions[] = {
     {"a[\\E](]|b", false, ""},
     {"a[^\\Q\\E](]|b", false, ""},
     {"a[[:x][:]]|b", false, ""},
+    {"\\\\\\K", false, ""},
     {"[:]", false, ""},
     {"a{0}", false, ""},
     {"(?#comment)x", false, ""},
