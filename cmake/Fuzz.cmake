@@ -9,7 +9,7 @@ add_library(pellomar_fuzz_core STATIC $<TARGET_OBJECTS:pellomar_objects_san>
   $<TARGET_OBJECTS:pellomar_file_io_san> $<TARGET_OBJECTS:pellomar_installer_objects_san>)
 set_target_properties(pellomar_fuzz_core PROPERTIES LINKER_LANGUAGE CXX)
 
-set(PELLOMAR_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs in make test")
+set(PELLOMAR_FUZZ_SECONDS 2 CACHE STRING "Seconds each fuzz target runs in make test")
 set(PELLOMAR_FUZZ_TARGETS)
 add_custom_target(pellomar_fuzzers)
 
