@@ -52,3 +52,4 @@ pellomar_fuzz_target(files tests/fuzz/FileReadWriteFuzz.cpp MAX_LEN 12000 FORKS 
 pellomar_fuzz_target(installer tests/fuzz/InstallerFuzz.cpp MAX_LEN 1024 FORKS 1)
 pellomar_fuzz_target(editor tests/fuzz/EditorFuzz.cpp MAX_LEN 4096 FORKS 2)
 pellomar_fuzz_target(regex tests/fuzz/RegexFuzz.cpp MAX_LEN 1100 FORKS 1)
+pellomar_fuzz_target(cells tests/fuzz/CellViewFuzz.cpp MAX_LEN 4000 FORKS 1)

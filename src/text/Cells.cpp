@@ -62,16 +62,14 @@ LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
 
 bool CellBeginsAt(const uint8_t* bytes, int end, int b) {
   if (b <= 1 || b > end) return true;
-  const uint8_t first = bytes[b];
-  if (first < 0x80) return true;
-  char32_t cp = 0;
-  const int n = DecodeUtf8(bytes + b, static_cast<std::size_t>(end - b + 1), cp);
-  if (n == 0) {
-    // A continuation byte after the bytes of a character is inside it.
-    return (first & 0xC0) != 0x80 || bytes[b - 1] < 0x80;
-  }
-  // A mark goes over what is before it unless that is a control code.
-  return CharWidth(cp) != 0 || bytes[b - 1] < 0x20 || bytes[b - 1] == 0x7F;
+  if (bytes[b] < 0x80) return true;
+  // A byte below 80h always begins a cell (what goes into a cell after its
+  // first byte is all at or above 80h): the cells are walked from the last
+  // such byte before b, as the view walks them from the line's start.
+  int at = b - 1;
+  while (at > 1 && bytes[at] >= 0x80) --at;
+  while (at < b) at += Utf8CellAt(bytes, end, at).length;
+  return at == b;
 }
 
 CellView::CellView(const TextLine* line, CharSet set)

@@ -142,6 +142,15 @@ const EditCase kEditCases[] = {
     {"SearchWithWTakesWholeWords", "étés été\n", "<F9>été<Enter>w<Enter>x", "étés étéx\n", 10, "-"},
     {"AMatchNeverEndsInsideACell", "e\xCC\x81 e\n", "<F9>e<Enter><Enter>x", "e\xCC\x81 ex\n", 5,
      "-"},
+    // A stray continuation byte after a whole character is a cell of its own
+    // (found by the fuzz target of the cell view).
+    {"AMatchMayEndBeforeAStrayByte",
+     "a é\xAC"
+     "b éé é\n",
+     "<F9>é<Enter><Enter>x",
+     "a éx\xAC"
+     "b éé é\n",
+     5, "-"},
     // R: the expression works on characters; an invalid byte is none.
     {"RDotTakesAWholeCharacter", "aéb\n", "<F9>a.b<Enter>r<Enter>x", "aébx\n", 5, "-"},
     {"RWithUFoldsEveryLetter", "x ÉTÉ\n", "<F9>é.é<Enter>ru<Enter>x", "x ÉTÉx\n", 7, "-"},
