@@ -176,16 +176,21 @@ bool TakesACharacter(std::string_view p) {
         if (rest.starts_with("(?#")) {
           i = SkipItem(p, i);
         } else if (rest.starts_with("(?=") || rest.starts_with("(?!") || rest.starts_with("(?<=") ||
-                   rest.starts_with("(?<!")) {
+                   rest.starts_with("(?<!") || rest.starts_with("(?*") ||
+                   rest.starts_with("(?<*")) {
+          // A lookaround, (?* and (?<* the ones that may be backtracked into.
           i = SkipGroup(p, i);
         } else if (rest.starts_with("(?:") || rest.starts_with("(?|") || rest.starts_with("(?>")) {
           i += 3;
         } else if (rest.starts_with("(?<") || rest.starts_with("(?P<") || rest.starts_with("(?'")) {
-          // A named group: on after its name.
-          const char close = rest[2] == '\'' ? '\'' : '>';
-          const std::size_t end = p.find(close, i + 3);
-          if (end == std::string_view::npos) return true;
-          i = end + 1;
+          // A named group: on after its name, letters, digits and '_' closed
+          // by '>' (or the quote). Any other form counts.
+          const std::size_t name = rest.find_first_of("<'") + 1;
+          const char close = rest[name - 1] == '\'' ? '\'' : '>';
+          std::size_t end = name;
+          while (end < rest.size() && (IsAsciiAlnum(rest[end]) || rest[end] == '_')) ++end;
+          if (end == name || end >= rest.size() || rest[end] != close) return true;
+          i += end + 1;
         } else if (rest.starts_with("(?")) {
           // Option letters, closed by ')' or opening a group with ':';
           // anything else (a call, a condition, a callout) counts.

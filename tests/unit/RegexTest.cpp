@@ -85,6 +85,10 @@ const ExpressionCase kExpressions[] = {
     {"a[[:x|]b", false, "a"},
     {"(?<name>)", true, ""},
     {"(?<name>a)", false, ""},
+    {"(?P<n_1>)(?'m'^)", true, ""},
+    // (?<* opens a lookbehind, not a name: the '>' after it is a literal.
+    {"(?<A>)(?<*)>", false, ""},
+    {"(?<*a)(?*b)", true, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Regex, ExpressionCases, ::testing::ValuesIn(kExpressions));
