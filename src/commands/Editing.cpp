@@ -376,16 +376,21 @@ void DeleteLine(EditorState& ed) {
       ReportRefusal(ed.input, ed.text);
       return;
     }
-    blank->setPrev(before);
+    // It comes in after the line before that one leaves, so that the text
+    // never goes without a line, nor when the change is undone and made again.
+    blank->setPrev(old);
     blank->setNext(nullptr);
+    old->setNext(blank);
+    LastLineBecomes(ed.text, old, blank);
+    RecordLinked(ed.text, blank, blank);
+    blank->setPrev(before);
+    old->setNext(nullptr);
     if (before != nullptr) {
       before->setNext(blank);
     } else {
       FirstLineBecomes(ed.text, old, blank);
     }
-    LastLineBecomes(ed.text, old, blank);
-    kept = RecordUnlinked(ed.text, old, old, before, nullptr);
-    RecordLinked(ed.text, blank, blank);
+    kept = RecordUnlinked(ed.text, old, old, before, blank);
     if (w->topLine == old) w->topLine = blank;
     w->curLine = blank;
   } else if (before == nullptr) {

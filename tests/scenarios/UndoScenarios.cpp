@@ -144,6 +144,8 @@ const UndoCase kCases[] = {
     {"ReadIntoText", "ab{|}cd\nef", "<F7>two.txt<Enter>"},
     {"Undelete", "one\nt{|}wo\nthree", "<Alt-U>", "", false, "<Alt-S><Down>"},
     {"DeleteLine", "one\nt{|}wo\nthree", "<Alt-S>"},
+    {"DeleteLastLine", "one\nt{|}wo", "<Alt-S>"},
+    {"DeleteOnlyLine", "on{|}ly", "<Alt-S>"},
     {"SplitLine", "ab{|}cd\nef", "<Enter>"},
     {"SplitLineCursorStays", "ab{|}cd", "<Alt-N>"},
     {"JoinLines", "ab\n{|}cd", "<Backspace>"},
