@@ -1,5 +1,6 @@
 #include "commands/WindowCommands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "input/Keyboard.h"
@@ -112,7 +113,9 @@ void SwitchCharacterSet(EditorState& ed) {
     if (w->textId == current->textId) {
       const int byte = CursorByte(w);
       w->charSet = now;
-      w->cursorCol = ColumnOfByte(w, w->curLine, byte);
+      // A UTF-8 line may hold more bytes than a PC line has columns: the
+      // cursor stops at the last column, as everywhere.
+      w->cursorCol = std::min(ColumnOfByte(w, w->curLine, byte), MaxLineCells);
     }
     w = w->next;
   } while (w != nullptr && w != current);

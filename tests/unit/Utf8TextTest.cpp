@@ -173,6 +173,8 @@ const EditCase kEditCases[] = {
     {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
     {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
      "日本x日"},
+    {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 500) + "\n", "<End><Ctrl-O>c",
+     Repeat("é", 500) + "\n", 999, "-"},
     {"ALongerLineIsReadAsLinesOf998Columns", k998Wide + "語x\n", "", k998Wide + "\n語x\n", 1, "-"},
 };
 
