@@ -101,15 +101,16 @@ bool HasTopLevelBar(std::string_view p) {
 }
 
 // Whether the scans here read the expression as the library does: not when
-// it quotes (\Q...\E), holds comments or verbs ((*...), whose names may hold
-// any bracket), resets the start of the match (\K), or sets the extended
+// it quotes (\Q...\E), holds comments, verbs or callouts ((*...) and (?C...),
+// whose names and texts may hold any bracket), resets the start of the match
+// (\K), or sets the extended
 // syntax ((?x) and its kin), in which
 // blanks and # comments are not what they seem. Such an
 // expression is taken to match text, with no plain beginning.
 bool PlainSyntax(std::string_view p) {
   if (p.find("\\Q") != std::string_view::npos || p.find("\\E") != std::string_view::npos ||
       p.find("(?#") != std::string_view::npos || p.find("(*") != std::string_view::npos ||
-      p.find("\\K") != std::string_view::npos) {
+      p.find("(?C") != std::string_view::npos || p.find("\\K") != std::string_view::npos) {
     return false;
   }
   for (std::size_t at = p.find("(?"); at != std::string_view::npos; at = p.find("(?", at + 2)) {

@@ -89,6 +89,9 @@ const ExpressionCase kExpressions[] = {
     // (?<* opens a lookbehind, not a name: the '>' after it is a literal.
     {"(?<A>)(?<*)>", false, ""},
     {"(?<*a)(?*b)", true, ""},
+    // A callout's text may hold any bracket: the bar after it is at the top.
+    {"\xdf(?C'(?=a)(')|^(?=)|", false, ""},
+    {"a(?C'(')|b", false, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Regex, ExpressionCases, ::testing::ValuesIn(kExpressions));
