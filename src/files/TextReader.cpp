@@ -14,6 +14,7 @@
 #include "input/Prompt.h"
 #include "platform/FileServices.h"
 #include "platform/Glyphs.h"
+#include "platform/Utf8Tally.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
 #include "text/History.h"
@@ -154,6 +155,8 @@ class LineCutter {
   }
 
   void FeedBytes(const uint8_t* bytes, std::size_t count, bool atEnd) {
+    // The kind is told from the bytes as they come, whatever the lines.
+    if (!set_ && !stopped_) tally_.Count(bytes, count);
     std::size_t at = 0;
     while (!stopped_) {
       if (pendingLength_ > 0) {
@@ -246,7 +249,6 @@ class LineCutter {
     }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
-    if (!set_) tally_.Count(bytes, static_cast<std::size_t>(length));
     longLine_ = longLine_ || length > MaxReadLineLength;
     ++lines_;
     anyLine_ = true;

@@ -1,7 +1,5 @@
 #include "text/Cells.h"
 
-#include <cstring>
-
 #include "platform/Unicode.h"
 #include "text/Primitives.h"
 
@@ -139,44 +137,6 @@ int CursorByte(const EditWindow* w) {
 int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte) {
   if (w->charSet == CharSet::Pc) return byte;
   return CellView(line, w->charSet).ColumnOf(ByteIndex{byte}).value;
-}
-
-void Utf8Tally::Count(const uint8_t* bytes, std::size_t count) {
-  std::size_t at = 0;
-  while (at < count) {
-    // ASCII a word at a time: most bytes of most files.
-    while (at + 8 <= count) {
-      uint64_t word;
-      std::memcpy(&word, bytes + at, 8);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      at += 8;
-    }
-    while (at < count && bytes[at] < 0x80) ++at;
-    if (at >= count) break;
-    // The common characters of two and three bytes inline (leads that
-    // allow no overlong form and no surrogate); the rest decoded.
-    const uint8_t lead = bytes[at];
-    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < count && (bytes[at + 1] & 0xC0) == 0x80) {
-      ++characters;
-      at += 2;
-      continue;
-    }
-    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && at + 2 < count &&
-        (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
-      ++characters;
-      at += 3;
-      continue;
-    }
-    char32_t cp = 0;
-    const int n = DecodeUtf8(bytes + at, count - at, cp);
-    if (n == 0) {
-      ++invalid;
-      ++at;
-    } else {
-      ++characters;
-      at += static_cast<std::size_t>(n);
-    }
-  }
 }
 
 int LineColumns(const EditWindow* w, const TextLine* line) {

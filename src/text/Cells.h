@@ -104,16 +104,6 @@ class CellView {
 int CursorByte(const EditWindow* w);
 int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte);
 
-// What bytes read from a file hold of UTF-8: whole characters of several
-// bytes, and bytes that start no whole character.
-struct Utf8Tally {
-  int64_t characters = 0;
-  int64_t invalid = 0;
-  void Count(const uint8_t* bytes, std::size_t count);
-  // Bytes of a UTF-8 text: no invalid byte, or more characters than invalid bytes.
-  bool IsUtf8() const { return invalid == 0 || characters > invalid; }
-};
-
 // The columns of a line of the window's text (LineLength in a PC text).
 int LineColumns(const EditWindow* w, const TextLine* line);
 
