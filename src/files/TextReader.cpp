@@ -304,17 +304,13 @@ class LineCutter {
   // bytes) is cut: the last whole cell within 998 columns.
   static int CutColumn(const TextLine* line, CharSet set) {
     if (set == CharSet::Pc) return MaxReadLineLength;
-    const uint8_t* bytes = line->text();
-    const int end = LineLength(line);
-    int b = 1;
-    int columns = 0;
-    while (b <= end) {
-      const LineCell cell = Utf8CellAt(bytes, end, b);
-      if (columns + cell.width > MaxReadLineLength) break;
-      columns += cell.width;
-      b += cell.length;
+    Utf8CellWalk walk(line->text(), LineLength(line));
+    while (!walk.AtEnd()) {
+      const int b = walk.byte();
+      walk.Next();
+      if (walk.column() - 1 > MaxReadLineLength) return b - 1;  // the cell goes past 998
     }
-    return b - 1;
+    return walk.byte() - 1;
   }
 
   EditorState& ed_;

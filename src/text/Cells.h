@@ -60,6 +60,36 @@ struct LineCell {
 // part of it.
 LineCell Utf8CellAt(const uint8_t* bytes, int end, int b);
 
+// The cells of a UTF-8 text's bytes[1..end] one after another from byte 1,
+// as Utf8CellAt gives them with their columns, each character decoded once
+// (the character after a cell's marks is decoded to end them).
+class Utf8CellWalk {
+ public:
+  Utf8CellWalk(const uint8_t* bytes, int end) : bytes_(bytes), end_(end) {}
+  // The byte and column of the next cell (after the text: past its end).
+  int byte() const { return b_; }
+  int column() const { return col_; }
+  bool AtEnd() const { return b_ > end_; }
+  // The next cell (not AtEnd), its column set; the walk goes past it.
+  LineCell Next();
+
+  // A character decoded already: the one that ended the marks of the cell
+  // before (length 0: none).
+  struct Ahead {
+    int at = 0;
+    int length = 0;
+    char32_t codePoint = 0;
+    int width = 0;
+  };
+
+ private:
+  const uint8_t* bytes_;
+  int end_;
+  int b_ = 1;
+  int col_ = 1;
+  Ahead ahead_;
+};
+
 // Whether a cell of a UTF-8 text's bytes[1..end] begins at byte b (b = end + 1
 // too): not inside a character, nor at a mark drawn over the character
 // before it.
