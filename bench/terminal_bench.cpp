@@ -513,36 +513,28 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
   // line.
   const long asciiLine = text.lines - 2;
   const long wideLine = text.lines - 1;
-  const std::string wideTyped = "\u65e5Q";
-  Step(
-      tmux, "to the long ASCII line", Keys("Up Up Up End Left"),
-      [&](const Screen& s) { return StatusShows(s, asciiLine); }, timeout);
-  tmux.Settle(200, 5000);
-  row = Cursor(tmux).second;
-  figures.keyLongAscii.push_back(Step(
-                                     tmux, "key in the long ASCII line", Keys("-l Q"),
-                                     [&](const Screen& s) {
-                                       return Row(s, row).find("aQa") != std::string::npos &&
-                                              StatusShows(s, asciiLine);
-                                     },
-                                     timeout, &figures)
-                                     .ms);
-  tmux.Settle(200, 5000);
-  Step(
-      tmux, "to the long wide line", Keys("Down End Left"),
-      [&](const Screen& s) { return StatusShows(s, wideLine); }, timeout);
-  tmux.Settle(200, 5000);
-  row = Cursor(tmux).second;
-  figures.keyLongWide.push_back(Step(
-                                    tmux, "key in the long wide line", Keys("-l Q"),
-                                    [&](const Screen& s) {
-                                      return Row(s, row).find(wideTyped) != std::string::npos &&
-                                             StatusShows(s, wideLine);
-                                    },
-                                    timeout, &figures)
-                                    .ms);
+  const auto keyInLongLine = [&](const char* what, const std::string& moves, long line,
+                                 const std::string& typed) {
+    Step(
+        tmux, what, Keys(moves), [&](const Screen& s) { return StatusShows(s, line); }, timeout);
+    tmux.Settle(200, 5000);
+    const int at = Cursor(tmux).second;
+    const double ms =
+        Step(
+            tmux, what, Keys("-l Q"),
+            [&](const Screen& s) {
+              return Row(s, at).find(typed) != std::string::npos && StatusShows(s, line);
+            },
+            timeout, &figures)
+            .ms;
+    tmux.Settle(200, 5000);
+    return ms;
+  };
+  figures.keyLongAscii.push_back(
+      keyInLongLine("key in the long ASCII line", "Up Up Up End Left", asciiLine, "aQa"));
+  figures.keyLongWide.push_back(
+      keyInLongLine("key in the long wide line", "Down End Left", wideLine, "\u65e5Q"));
   figures.keyLongRatio.push_back(figures.keyLongWide.back() / figures.keyLongAscii.back());
-  tmux.Settle(200, 5000);
 
   // Beginning of text: line 1 as typed into, on the first text row.
   figures.home.push_back(

@@ -94,17 +94,13 @@ int CharWidth(char32_t cp) {
   // The widths of the characters of up to three bytes, asked of the C
   // library once: each question takes it a switch of locale, and the cells
   // of a line are walked at every key.
-  static const std::vector<int8_t> kWidths = [] {
+  static const std::vector<int8_t> kWidths = InUtf8Locale([] {
     std::vector<int8_t> widths(0x10000);
-    const locale_t utf8 = Utf8Locale();
-    const locale_t old =
-        utf8 != static_cast<locale_t>(0) ? uselocale(utf8) : static_cast<locale_t>(0);
     for (char32_t c = 0; c < 0x10000; ++c) {
       widths[c] = static_cast<int8_t>(wcwidth(static_cast<wchar_t>(c)));
     }
-    if (old != static_cast<locale_t>(0)) uselocale(old);
     return widths;
-  }();
+  });
   if (cp < kWidths.size()) return kWidths[cp];
   return InUtf8Locale([cp] { return wcwidth(static_cast<wchar_t>(cp)); });
 }
