@@ -56,8 +56,11 @@ namespace {
 //   Cells:    entries, payload bytes (u32), line, read length (u16), kind:
 //             the line's read length is to be the stored one once the
 //             entries are applied. An entry is the stored
-//             bytes, then col | current << 11 | stored << 21 (u32): the current
-//             cells at col are to be replaced by the stored ones.
+//             bytes, then col | current << 12 | stored << 22 (u32): the current
+//             cells at col are to be replaced by the stored ones. An entry
+//             holds at most MaxLineCells cells each way (col reaches
+//             MaxLineBytes in a UTF-8 text): a wider change is recorded as
+//             entries one after another along the line.
 //   Unlink:   first, last, kind: the run is to leave the text.
 //   Relink:   first, last, prev, next, kind: the run (kept) is to go back in.
 //   Move:     first, last, prev, next, kind: the run is to move back there.
@@ -68,6 +71,8 @@ namespace {
 // Lines are 32-bit handles of the line heap.
 
 enum Kind : uint8_t { kCells = 1, kUnlink, kRelink, kMove, kRecreate };
+static_assert(MaxLineBytes + 1 + 8 < 0x1000, "a column of any line fits 12 bits");
+static_assert(MaxLineCells < 0x400, "an entry's counts fit 10 bits");
 
 constexpr std::size_t kCellsFooter = 4 + 4 + 2 + 1;
 
@@ -114,8 +119,8 @@ std::size_t RunBytes(TextLine* first, TextLine* last) {
 // the stored cells (k of them).
 uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, int current, int k) {
   const std::size_t entry = static_cast<std::size_t>(k) + 4;
-  const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 11 |
-                          static_cast<uint32_t>(k) << 21;
+  const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 12 |
+                          static_cast<uint32_t>(k) << 22;
   uint32_t payload = 0;
   if (log.LastFill() >= kCellsFooter) {
     uint8_t* footer = log.Last(kCellsFooter);
@@ -274,12 +279,22 @@ void NoteCells(TextStore& store, TextLine* line, int col, int oldCount, int newC
   if (c == nullptr) return;
   col = std::max(col, 1);
   oldCount = std::clamp(oldCount, 0, std::max(0, line->capacity - col + 1));
-  newCount = std::clamp(newCount, 0, MaxLineCells);
+  newCount = std::clamp(newCount, 0, MaxLineBytes);
   const std::size_t before = c->Bytes();
   const std::size_t logBefore = c->log.Bytes();
-  uint8_t* at =
-      AddCellsEntry(c->log, store.heap.HandleOf(line), line->ReadLength(), col, newCount, oldCount);
-  if (oldCount > 0) std::memcpy(at, line->text() + col, static_cast<std::size_t>(oldCount));
+  // Pieces of at most MaxLineCells cells each way: the first replaces the
+  // first old cells by the first new ones, the next follows it.
+  int taken = 0;
+  int put = 0;
+  do {
+    const int o = std::min(oldCount - taken, MaxLineCells);
+    const int n = std::min(newCount - put, MaxLineCells);
+    uint8_t* at =
+        AddCellsEntry(c->log, store.heap.HandleOf(line), line->ReadLength(), col + put, n, o);
+    if (o > 0) std::memcpy(at, line->text() + col + taken, static_cast<std::size_t>(o));
+    taken += o;
+    put += n;
+  } while (taken < oldCount || put < newCount);
   Recorded(store, *c, before, logBefore);
 }
 
@@ -569,9 +584,9 @@ class Toggle {
           std::size_t at = payload;
           while (at > 0) {
             const uint32_t packed = Get32(entries + at - 4);
-            const int col = static_cast<int>(packed & 0x7FF);
-            const int current = static_cast<int>(packed >> 11 & 0x3FF);
-            const int k = static_cast<int>(packed >> 21 & 0x3FF);
+            const int col = static_cast<int>(packed & 0xFFF);
+            const int current = static_cast<int>(packed >> 12 & 0x3FF);
+            const int k = static_cast<int>(packed >> 22 & 0x3FF);
             const uint8_t* bytes = entries + at - 4 - k;
             uint8_t* saved = AddCellsEntry(out_, Handle(line), readLengthNow, col, k, current);
             for (int i = 0; i < current; ++i) {

@@ -21,6 +21,12 @@ namespace {
 constexpr uint8_t kGoToColumn = 19;
 constexpr uint8_t kSwitchCharSet = 201;
 constexpr uint8_t kReplace = 35;
+constexpr uint8_t kUndeleteLine = 22;
+constexpr uint8_t kRestoreLine = 23;
+constexpr uint8_t kDeleteToEndOfLine = 31;
+constexpr uint8_t kDeleteLine = 32;
+constexpr uint8_t kUndoChange = 202;
+constexpr uint8_t kRedoChange = 203;
 
 // Keys in key notation, where a character beyond ASCII is typed as the
 // terminal gives it: its PC character's key, or, for one with none, a typed
@@ -73,7 +79,15 @@ std::string RowText(const TestEditor& t, int row) {
 
 TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> args = {"f.txt"}) {
   TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = std::move(args)};
-  return WithKeys({{"<Alt-C>", kGoToColumn}, {"<Ctrl-O>c", kSwitchCharSet}, {"<Alt-A>", kReplace}},
+  return WithKeys({{"<Alt-C>", kGoToColumn},
+                   {"<Ctrl-O>c", kSwitchCharSet},
+                   {"<Alt-A>", kReplace},
+                   {"<Alt-U>", kUndeleteLine},
+                   {"<Alt-L>", kRestoreLine},
+                   {"<Alt-K>", kDeleteToEndOfLine},
+                   {"<Alt-Y>", kDeleteLine},
+                   {"<Alt-Z>", kUndoChange},
+                   {"<Alt-R>", kRedoChange}},
                   setup);
 }
 
@@ -93,6 +107,8 @@ struct EditCase {
 };
 
 const std::string k998Wide = Repeat("日", 499);  // the longest line read: 998 columns
+// 500 columns of 2500 bytes: each an e with two marks over it.
+const std::string k2500Bytes = Repeat("e\xCC\x81\xCC\x81", 500);
 
 const EditCase kEditCases[] = {
     {"AsciiBehavesAsInAPcText", "abc\n", "<End>x", "abcx\n", 5, "abcx"},
@@ -173,8 +189,20 @@ const EditCase kEditCases[] = {
     {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
     {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
      "日本x日"},
-    {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 500) + "\n", "<End><Ctrl-O>c",
-     Repeat("é", 500) + "\n", 999, "-"},
+    {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 499) + "\n",
+     "<Alt-C>900<Enter><Ctrl-O>c", Repeat("é", 499) + "\n", 999, "-"},
+    {"ALineOfMoreThan999BytesKeepsTheTextUtf8", Repeat("é", 500) + "\n", "<End><Ctrl-O>cx",
+     Repeat("é", 500) + "x\n", 502, "-"},
+    {"RestoreLineBringsBackALongLine", k2500Bytes + "\n", "<End>xyz<Home>a<Alt-L>",
+     k2500Bytes + "\n", 1, "-"},
+    {"RestoreLineOfALongLineIsUndone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z>",
+     k2500Bytes + "xyz\n", 504, "-"},
+    {"RestoreLineOfALongLineIsRedone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z><Alt-R>",
+     k2500Bytes + "\n", 1, "-"},
+    {"TypingFarIntoALongLineIsUndone", k2500Bytes + "\n", "<End>x<Alt-Z>", k2500Bytes + "\n", 501,
+     "-"},
+    {"DeletingALongLineEndIsUndone", "ab" + k2500Bytes + "\n", "<Right><Alt-K><Alt-Z>",
+     "ab" + k2500Bytes + "\n", 2, "-"},
     {"ALongerLineIsReadAsLinesOf998Columns", k998Wide + "語x\n", "", k998Wide + "\n語x\n", 1, "-"},
 };
 
@@ -299,6 +327,32 @@ TEST(Utf8Text, TheSwitchChangesTheKindAndNoByte) {
   EXPECT_FALSE(t.Window()->modified);
   t.Type("<F6>");
   EXPECT_EQ(dir.Get("f.txt"), "Café\n");
+}
+
+// A PC text holds no line of more than 999 bytes: not by the switch, not by
+// a line that was longer, not by undeleting a line of a UTF-8 text.
+TEST(Utf8Text, ALineTooLongForAPcTextStaysOutOfOne) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", Repeat("é", 500) + "\nab\n");
+  TestEditorSetup setup = Utf8Setup(dir);
+  setup.recordPrompts = true;
+  TestEditor t(setup);
+  t.Type("<Ctrl-O>c");
+  EXPECT_TRUE(t.Showed(" Line too long for a PC text"));
+  EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
+  t.Type("<End><Backspace><Ctrl-O>c");  // 998 bytes
+  ASSERT_EQ(t.Window()->charSet, CharSet::Pc);
+  t.Type("<Home>x<Wait><Esc>");  // as on any PC line of 998 characters
+  EXPECT_TRUE(t.Showed("  Line too long"));
+  EXPECT_EQ(LineLength(t.Window()->curLine), 998);
+  t.Type("<Ctrl-O>c");
+  TypeText(t, "<End>éé<Alt-Y><Ctrl-O>c");
+  ASSERT_EQ(t.Window()->charSet, CharSet::Pc);
+  t.console.ForgetPromptsShown();
+  t.Type("<Alt-U><Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" Line too long for a PC text"));
+  t.Type("<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "ab\n");
 }
 
 TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
