@@ -60,6 +60,16 @@ LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
   return cell;
 }
 
+int Utf8Columns(const uint8_t* bytes, int end) {
+  int columns = 0;
+  for (int b = 1; b <= end;) {
+    const LineCell cell = Utf8CellAt(bytes, end, b);
+    b += cell.length;
+    columns += cell.width;
+  }
+  return columns;
+}
+
 bool CellBeginsAt(const uint8_t* bytes, int end, int b) {
   if (b <= 1 || b > end) return true;
   if (bytes[b] < 0x80) return true;

@@ -60,6 +60,10 @@ struct LineCell {
 // part of it.
 LineCell Utf8CellAt(const uint8_t* bytes, int end, int b);
 
+// The display columns the cells of a UTF-8 text's bytes[1..end] take, each
+// cell counted (blanks at the end too).
+int Utf8Columns(const uint8_t* bytes, int end);
+
 // Whether a cell of a UTF-8 text's bytes[1..end] begins at byte b (b = end + 1
 // too): not inside a character, nor at a mark drawn over the character
 // before it.
