@@ -118,6 +118,11 @@ struct Utf8Tally {
   bool IsUtf8() const { return invalid == 0 || characters > invalid; }
 };
 
+// A byte position made one the line may have in the window's text: on the
+// first byte of a cell, within the line's MaxLineCells columns (in a PC
+// text, bytes 1 to MaxLineCells).
+int PositionOnLine(const EditWindow* w, const TextLine* line, int byte);
+
 // The columns of a line of the window's text (LineLength in a PC text).
 int LineColumns(const EditWindow* w, const TextLine* line);
 
