@@ -27,6 +27,8 @@ constexpr uint8_t kDeleteToEndOfLine = 31;
 constexpr uint8_t kDeleteLine = 32;
 constexpr uint8_t kUndoChange = 202;
 constexpr uint8_t kRedoChange = 203;
+constexpr uint8_t kSetMarker1 = 63;
+constexpr uint8_t kJumpToMarker1 = 73;
 
 // Keys in key notation, where a character beyond ASCII is typed as the
 // terminal gives it: its PC character's key, or, for one with none, a typed
@@ -87,7 +89,9 @@ TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> 
                    {"<Alt-K>", kDeleteToEndOfLine},
                    {"<Alt-Y>", kDeleteLine},
                    {"<Alt-Z>", kUndoChange},
-                   {"<Alt-R>", kRedoChange}},
+                   {"<Alt-R>", kRedoChange},
+                   {"<Ctrl-K>1", kSetMarker1},
+                   {"<Ctrl-J>1", kJumpToMarker1}},
                   setup);
 }
 
@@ -153,6 +157,15 @@ const EditCase kEditCases[] = {
     {"EnterSplitsBetweenCharacters", "日本\n", "<Right><Enter>", "日\n本\n", 1, "日"},
     {"CursorNeverStandsOnASecondHalf", "日本語\n", "<Alt-C>4<Enter>x", "日x本語\n", 4, "日x本語"},
     {"GoToColumnCountsDisplayColumns", "日本語\n", "<Alt-C>5<Enter>x", "日本x語\n", 6, "日本x語"},
+    {"GoToColumnPastTheTextAfterWideCharacters", "日本\n", "<Alt-C>10<Enter>x", "日本     x\n", 11,
+     "日本     x"},
+    {"AMarkerOnAWideCharacterIsJumpedBackTo", "日本語\n", "<Right><Ctrl-K>1<End><Ctrl-J>1x",
+     "日x本語\n", 4, "-"},
+    {"AMarkerIsShownOverAWideCharacter", "日本語\n", "<Right><Ctrl-K>1", "日本語\n", 3, "日1 語"},
+    {"TabStopsAfterAWideCharacterAbove", "日本 x\nab\n", "<Down><Tab>y", "日本 x\n     yab\n", 7,
+     "-"},
+    {"AWideCharacterHalfPastTheRightEdgeShowsABlank", "a" + Repeat("日", 60) + "\n",
+     "<Alt-C>81<Enter>", "a" + Repeat("日", 60) + "\n", 80, "a" + Repeat("日", 39)},
     {"TabStopsCountDisplayColumns", "ab  cd\n日\n", "<Down><End><Tab>x", "ab  cd\n日  x\n", 6, "-"},
     {"WordMovesOverLettersOfEveryScript", "héllo wörld 日本\n", "<Ctrl-Right><Ctrl-Right>x",
      "héllo wörld x日本\n", 14, "héllo wörld x日本"},
