@@ -544,7 +544,10 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
   ed.text.LineLimit = MaxLineBytes;
   feed(cutter);
   cutter.Finish();
-  ed.text.LineLimit = lineLimit;
+  // Text read into a text joins it within that text's limit; a text read
+  // whole is joined to its empty first line within the limit of its bytes
+  // (the kind it takes is not yet the window's).
+  if (insertAtCursor) ed.text.LineLimit = lineLimit;
   ed.text.MemoryReserve = NormalReserve;
   // The lines read came in after the starting line, one after another; the
   // cursor is on the last of them.
@@ -596,6 +599,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     }
   }
   ed.text.ExactLineBuffers = false;
+  ed.text.LineLimit = lineLimit;
   FitCursorRows(ed.text);
   ed.screen.RedrawNeeded = true;
   TakeSnapshot(ed.text);
