@@ -81,6 +81,18 @@ TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> 
                   setup);
 }
 
+// A PC text of f.txt on a UTF-8 locale, its prompts recorded.
+TestEditorSetup PcSetup(const ScratchDirectory& dir) {
+  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
+  setup.recordPrompts = true;
+  return setup;
+}
+
+// The attribute with its colours exchanged, as an invalid byte shows.
+uint8_t Reversed(uint8_t attr) {
+  return static_cast<uint8_t>(((attr << 4) & 0x70) | ((attr >> 4) & 0x07));
+}
+
 std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -251,8 +263,7 @@ TEST(Utf8Text, AnInvalidByteShowsItsPcGlyphInReversedColours) {
           "b\n");
   TestEditor t(Utf8Setup(dir));
   const int row = t.Window()->firstTextRow;
-  EXPECT_EQ(t.Attr(row, 5),
-            static_cast<uint8_t>(((t.Attr(row, 1) << 4) & 0x70) | ((t.Attr(row, 1) >> 4) & 0x07)));
+  EXPECT_EQ(t.Attr(row, 5), Reversed(t.Attr(row, 1)));
   EXPECT_EQ(t.Attr(row, 6), t.Attr(row, 1));
 }
 
@@ -329,8 +340,7 @@ TEST(Utf8Text, TheSwitchChangesTheKindAndNoByte) {
 TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   TypeText(t, "<End>語é");
   EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
@@ -353,8 +363,7 @@ TEST(Utf8Text, ThePromptShowsCells) {
     EXPECT_EQ(RowText(t, row), " Search for: 日本ée\xCC\x81\xC2\xA0");
     EXPECT_EQ(t.ed.screen.video.cursorCol, 19);
     // The invalid byte in reversed colours.
-    EXPECT_EQ(t.Attr(row, 20), static_cast<uint8_t>(((t.Attr(row, 1) << 4) & 0x70) |
-                                                    ((t.Attr(row, 1) >> 4) & 0x07)));
+    EXPECT_EQ(t.Attr(row, 20), Reversed(t.Attr(row, 1)));
   }
   TestEditor t(Utf8Setup(dir));
   TypeText(t, "<F9>日本<Enter><Enter><F9>");
@@ -367,8 +376,7 @@ TEST(Utf8Text, ThePromptShowsCells) {
 TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
   ScratchDirectory dir;
   dir.Put("f.txt", "caf\x82 x\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   {
     TestEditor t(setup);
     TypeText(t, "<F9>é語 ");
@@ -387,8 +395,7 @@ TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
 TEST(Utf8Text, ARememberedSearchTextIsUsedInTheOtherKindOfText) {
   ScratchDirectory dir;
   dir.Put("f.txt", "caf\x82 x café 日本\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   TypeText(t, "<F9>é<Enter><Enter><Ctrl-O>c<Alt-F9>!<F6>");
   EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
@@ -410,8 +417,7 @@ TEST(Utf8Text, AFileNamePromptStaysAsItWas) {
 TEST(Utf8Text, APasteIntoAPcTextSaysHowManyCharactersBecameQuestionMarks) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   t.console.FeedPaste("é日本?");
   t.Settle();
