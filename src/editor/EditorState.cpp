@@ -39,8 +39,7 @@ EditorState::EditorState(Console& consoleRef, FileServices* fileServices,
 EditorState::~EditorState() = default;
 
 void NoteReplacedCharacters(EditorState& ed, int64_t replaced) {
-  if (replaced > 0)
-    ed.Notice = " " + std::to_string(replaced) + MessageText(MessageCode::CharactersReplaced);
+  if (replaced > 0) ed.Notice = CharactersReplacedNotice(replaced);
 }
 
 }  // namespace pellomar

@@ -741,8 +741,8 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
   if (ed.console.PasteIsUtf8() && w->charSet == CharSet::Pc) {
     // Characters with no PC character become "?", and a notice says how many.
     text = PcTextFromUtf8(bytes);
-    const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
-    NoteReplacedCharacters(ed, marks(text) - marks(bytes));
+    const std::string notice = CharactersReplacedNotice(bytes, text);
+    if (!notice.empty()) ed.Notice = notice;
   }
   const bool inserted = CutIntoText(ed, true, false, [&](LineCutter& cutter) {
     cutter.SetLineEnds(LineEnds::Any);
