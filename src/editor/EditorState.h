@@ -148,6 +148,9 @@ struct EditorState {
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;
+  // The kind of characters the search and replace texts hold: that of the
+  // text they were last typed (or last used) in.
+  CharSet SearchTextSet = CharSet::Pc, ReplaceTextSet = CharSet::Pc;
   int LastSearchKind = 3;
   bool RepeatMode = false;
 

@@ -24,8 +24,8 @@ constexpr uint8_t kReplace = 35;
 
 // Keys in key notation, where a character beyond ASCII is typed as the
 // terminal gives it: its PC character's key, or, for one with none, a typed
-// character of its own.
-void TypeText(TestEditor& t, const std::string& notation) {
+// character of its own. FeedText feeds them; TypeText runs them too.
+void FeedText(TestEditor& t, const std::string& notation) {
   std::string keys;
   for (std::size_t at = 0; at < notation.size();) {
     char32_t cp = 0;
@@ -47,6 +47,10 @@ void TypeText(TestEditor& t, const std::string& notation) {
     at += static_cast<std::size_t>(n);
   }
   t.Feed(keys);
+}
+
+void TypeText(TestEditor& t, const std::string& notation) {
+  FeedText(t, notation);
   t.Settle();
 }
 
@@ -75,6 +79,18 @@ TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> 
   TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = std::move(args)};
   return WithKeys({{"<Alt-C>", kGoToColumn}, {"<Ctrl-O>c", kSwitchCharSet}, {"<Alt-A>", kReplace}},
                   setup);
+}
+
+// A PC text of f.txt on a UTF-8 locale, its prompts recorded.
+TestEditorSetup PcSetup(const ScratchDirectory& dir) {
+  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
+  setup.recordPrompts = true;
+  return setup;
+}
+
+// The attribute with its colours exchanged, as an invalid byte shows.
+uint8_t Reversed(uint8_t attr) {
+  return static_cast<uint8_t>(((attr << 4) & 0x70) | ((attr >> 4) & 0x07));
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -171,6 +187,27 @@ const EditCase kEditCases[] = {
     {"ReplaceCountsDisplayColumns", "日本 café\n", "<Alt-A>café<Enter>tea<Enter>n<Enter>x",
      "日本 teax\n", 10, "日本 teax"},
     {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
+    // The search and replace prompts hold UTF-8, edited by cells.
+    {"SearchForWideCharacters", "ab 日本語 日本\n", "<F9>日本<Enter><Enter>x", "ab 日本x語 日本\n",
+     9, "ab 日本x語 日本"},
+    {"SearchForAnEmoji", "a 😀b 😀\n", "<F9>😀<Enter><Enter>x", "a 😀xb 😀\n", 6, "a 😀xb 😀"},
+    {"SearchWithUForALetterWithNoPcCharacter", "x Ő ő\n", "<F9>ő<Enter>u<Enter>x", "x Őx ő\n", 5,
+     "-"},
+    {"PromptBackspaceTakesAWideCharacter", "日本 日語\n", "<F9>日本<Backspace>語<Enter><Enter>x",
+     "日本 日語x\n", 11, "-"},
+    {"PromptBackspaceTakesAMarkWithItsBase", "xa ea\n", "<F9>e\xCC\x81<Backspace>a<Enter><Enter>x",
+     "xax ea\n", 4, "-"},
+    {"PromptCursorMovesByCells", "日本語 x\n", "<F9>日語<Left>本<Right><Enter><Enter>x",
+     "日本語x x\n", 8, "-"},
+    {"PromptDelTakesACell", "本語\n", "<F9>日本語<Home><Del><Enter><Enter>x", "本語x\n", 6, "-"},
+    {"PromptWordLeftByCells", "a語 b\n", "<F9>語 日本<Ctrl-Left><Ctrl-End>b<Enter><Enter>x",
+     "a語 bx\n", 7, "-"},
+    // The field after " Search for: " holds 67 columns: 33 wide characters.
+    {"PromptHoldsItsColumnsOfWideCharacters", Repeat("日", 40) + "\n",
+     "<F9>" + Repeat("日", 40) + "<Enter><Enter>x", Repeat("日", 33) + "x" + Repeat("日", 7) + "\n",
+     68, "-"},
+    {"ReplaceWithWideCharacters", "tea x\n", "<Alt-A>tea<Enter>日本😀<Enter>n<Enter>x", "日本😀x x\n",
+     8, "日本😀x x"},
     {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
      "日本x日"},
     {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 500) + "\n", "<End><Ctrl-O>c",
@@ -226,8 +263,7 @@ TEST(Utf8Text, AnInvalidByteShowsItsPcGlyphInReversedColours) {
           "b\n");
   TestEditor t(Utf8Setup(dir));
   const int row = t.Window()->firstTextRow;
-  EXPECT_EQ(t.Attr(row, 5),
-            static_cast<uint8_t>(((t.Attr(row, 1) << 4) & 0x70) | ((t.Attr(row, 1) >> 4) & 0x07)));
+  EXPECT_EQ(t.Attr(row, 5), Reversed(t.Attr(row, 1)));
   EXPECT_EQ(t.Attr(row, 6), t.Attr(row, 1));
 }
 
@@ -304,8 +340,7 @@ TEST(Utf8Text, TheSwitchChangesTheKindAndNoByte) {
 TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   TypeText(t, "<End>語é");
   EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
@@ -313,11 +348,76 @@ TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   EXPECT_EQ(dir.Get("f.txt"), "ab\x82\n");
 }
 
+// The search prompt of a UTF-8 text shows its cells as the text does, and
+// offers the last search text so.
+TEST(Utf8Text, ThePromptShowsCells) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab 日本\n");
+  {
+    TestEditor t(Utf8Setup(dir));
+    FeedText(t, "<F9>日本é");
+    t.console.FeedPaste("e\xCC\x81\xFF\n");
+    t.Feed("<Left><Left>");
+    t.Settle();
+    const int row = t.ed.screen.video.PromptRow;
+    EXPECT_EQ(RowText(t, row), " Search for: 日本ée\xCC\x81\xC2\xA0");
+    EXPECT_EQ(t.ed.screen.video.cursorCol, 19);
+    // The invalid byte in reversed colours.
+    EXPECT_EQ(t.Attr(row, 20), Reversed(t.Attr(row, 1)));
+  }
+  TestEditor t(Utf8Setup(dir));
+  TypeText(t, "<F9>日本<Enter><Enter><F9>");
+  EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for: 日本");
+  EXPECT_EQ(t.ed.screen.video.cursorCol, 18);
+}
+
+// In a PC text the prompt keeps PC characters: a character the PC set lacks
+// is refused with the notice, and the prompt is back at the next key.
+TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "caf\x82 x\n");
+  const TestEditorSetup setup = PcSetup(dir);
+  {
+    TestEditor t(setup);
+    TypeText(t, "<F9>é語 ");
+    EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
+    EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for: é");
+    EXPECT_EQ(t.ed.screen.video.cursorCol, 16);
+  }
+  TestEditor t(setup);
+  TypeText(t, "<F9>é語<Enter><Enter>x<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "caf\x82x x\n");
+}
+
+// A remembered search text goes to a text of the other kind converted: PC
+// characters as their UTF-8; UTF-8 characters only where the PC set has
+// them all (else a repeat says so, and the prompt offers nothing).
+TEST(Utf8Text, ARememberedSearchTextIsUsedInTheOtherKindOfText) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "caf\x82 x café 日本\n");
+  const TestEditorSetup setup = PcSetup(dir);
+  TestEditor t(setup);
+  TypeText(t, "<F9>é<Enter><Enter><Ctrl-O>c<Alt-F9>!<F6>");
+  EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
+  EXPECT_EQ(dir.Get("f.txt"), "caf\x82 x café! 日本\n");
+  TypeText(t, "<F9>日本<Enter><Enter><Ctrl-O>c<Alt-F9><Wait><Esc><Wait><F9>");
+  EXPECT_TRUE(t.Showed(" Character not in the PC character set - Press <Esc>"));
+  EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for:");
+}
+
+// File-name prompts keep PC characters in a UTF-8 text too.
+TEST(Utf8Text, AFileNamePromptStaysAsItWas) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab\n");
+  TestEditor t(Utf8Setup(dir));
+  TypeText(t, "<Ctrl-O><Ctrl-A>a語<Enter>");
+  EXPECT_EQ(t.PromptRow().substr(0, 48), "  File name has a character that cannot be shown");
+}
+
 TEST(Utf8Text, APasteIntoAPcTextSaysHowManyCharactersBecameQuestionMarks) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   t.console.FeedPaste("é日本?");
   t.Settle();
