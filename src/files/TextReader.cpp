@@ -691,10 +691,8 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
   if (ed.console.PasteIsUtf8() && w->charSet == CharSet::Pc) {
     // Characters with no PC character become "?", and a notice says how many.
     text = PcTextFromUtf8(bytes);
-    const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
-    const auto replaced = marks(text) - marks(bytes);
-    if (replaced > 0)
-      ed.Notice = " " + std::to_string(replaced) + MessageText(MessageCode::CharactersReplaced);
+    const std::string notice = CharactersReplacedNotice(bytes, text);
+    if (!notice.empty()) ed.Notice = notice;
   }
   const bool inserted = CutIntoText(ed, true, false, [&](LineCutter& cutter) {
     cutter.SetLineEnds(LineEnds::Any);

@@ -255,8 +255,14 @@ struct Field {
       return;
     }
     std::string text = line;
-    if (utf8 && !PcTextForUtf8(line, text)) report.unshown = true;
+    std::string notice;
+    if (utf8 && !PcTextForUtf8(line, text)) {
+      report.unshown = true;
+      notice = CharactersReplacedNotice(line, text);
+    }
     for (char c : text) Put(static_cast<uint8_t>(c));
+    // A PC text's field says how many of its characters became "?".
+    if (kind == FieldKind::PcText && !notice.empty()) ShowNotice(notice);
   }
 
   // A character typed that the PC set lacks, as its bytes: they go into a

@@ -384,6 +384,14 @@ TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
     EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for: é");
     EXPECT_EQ(t.ed.screen.video.cursorCol, 16);
   }
+  {
+    // A paste says how many of its characters became "?".
+    TestEditor t(setup);
+    FeedText(t, "<F9>");
+    t.console.FeedPaste("é語");
+    t.Settle();
+    EXPECT_TRUE(t.Showed(" 1 characters without a PC character became ?"));
+  }
   TestEditor t(setup);
   TypeText(t, "<F9>é語<Enter><Enter>x<F6>");
   EXPECT_EQ(dir.Get("f.txt"), "caf\x82x x\n");
