@@ -1,5 +1,6 @@
 #include "input/Messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -185,6 +186,16 @@ bool ReportRefusal(Input& in, TextStore& store) {
   if (refusal == Refusal::None) return false;
   ReportError(in, RefusalMessage(refusal));
   return true;
+}
+
+std::string CharactersReplacedNotice(const std::string& utf8, const std::string& pc) {
+  const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
+  return CharactersReplacedNotice(marks(pc) - marks(utf8));
+}
+
+std::string CharactersReplacedNotice(int64_t replaced) {
+  if (replaced <= 0) return std::string();
+  return " " + std::to_string(replaced) + MessageText(MessageCode::CharactersReplaced);
 }
 
 }  // namespace pellomar

@@ -56,11 +56,8 @@ namespace {
 //   Cells:    entries, payload bytes (u32), line, read length (u16), kind:
 //             the line's read length is to be the stored one once the
 //             entries are applied. An entry is the stored
-//             bytes, then col | current << 12 | stored << 22 (u32): the current
-//             cells at col are to be replaced by the stored ones. An entry
-//             holds at most MaxLineCells cells each way (col reaches
-//             MaxLineBytes in a UTF-8 text): a wider change is recorded as
-//             entries one after another along the line.
+//             bytes, then col | current << 16 (u32) and stored (u32): the
+//             current cells at col are to be replaced by the stored ones.
 //   Unlink:   first, last, kind: the run is to leave the text.
 //   Relink:   first, last, prev, next, kind: the run (kept) is to go back in.
 //   Move:     first, last, prev, next, kind: the run is to move back there.
@@ -71,10 +68,9 @@ namespace {
 // Lines are 32-bit handles of the line heap.
 
 enum Kind : uint8_t { kCells = 1, kUnlink, kRelink, kMove, kRecreate };
-static_assert(MaxLineBytes + 1 + 8 < 0x1000, "a column of any line fits 12 bits");
-static_assert(MaxLineCells < 0x400, "an entry's counts fit 10 bits");
 
 constexpr std::size_t kCellsFooter = 4 + 4 + 2 + 1;
+constexpr std::size_t kCellsEntryHead = 4 + 4;
 
 void Put32(uint8_t* at, uint32_t v) {
   std::memcpy(at, &v, 4);
@@ -118,9 +114,9 @@ std::size_t RunBytes(TextLine* first, TextLine* last) {
 // line and its chunk has room, else starts a record. Returns the bytes for
 // the stored cells (k of them).
 uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, int current, int k) {
-  const std::size_t entry = static_cast<std::size_t>(k) + 4;
-  const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 12 |
-                          static_cast<uint32_t>(k) << 22;
+  // Columns and counts go up to a UTF-8 line's MaxLineBytes.
+  const std::size_t entry = static_cast<std::size_t>(k) + kCellsEntryHead;
+  const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 16;
   uint32_t payload = 0;
   if (log.LastFill() >= kCellsFooter) {
     uint8_t* footer = log.Last(kCellsFooter);
@@ -132,6 +128,7 @@ uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, i
       log.Drop(kCellsFooter);
       uint8_t* at = log.Extend(entry + kCellsFooter);
       Put32(at + k, packed);
+      Put32(at + k + 4, static_cast<uint32_t>(k));
       Put32(at + entry, payload + static_cast<uint32_t>(entry));
       Put32(at + entry + 4, line);
       std::memcpy(at + entry + 8, &kept, 2);
@@ -141,6 +138,7 @@ uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, i
   }
   uint8_t* at = log.Extend(entry + kCellsFooter);
   Put32(at + k, packed);
+  Put32(at + k + 4, static_cast<uint32_t>(k));
   Put32(at + entry, static_cast<uint32_t>(entry));
   Put32(at + entry + 4, line);
   const auto length = static_cast<uint16_t>(readLength);
@@ -282,19 +280,9 @@ void NoteCells(TextStore& store, TextLine* line, int col, int oldCount, int newC
   newCount = std::clamp(newCount, 0, MaxLineBytes);
   const std::size_t before = c->Bytes();
   const std::size_t logBefore = c->log.Bytes();
-  // Pieces of at most MaxLineCells cells each way: the first replaces the
-  // first old cells by the first new ones, the next follows it.
-  int taken = 0;
-  int put = 0;
-  do {
-    const int o = std::min(oldCount - taken, MaxLineCells);
-    const int n = std::min(newCount - put, MaxLineCells);
-    uint8_t* at =
-        AddCellsEntry(c->log, store.heap.HandleOf(line), line->ReadLength(), col + put, n, o);
-    if (o > 0) std::memcpy(at, line->text() + col + taken, static_cast<std::size_t>(o));
-    taken += o;
-    put += n;
-  } while (taken < oldCount || put < newCount);
+  uint8_t* at =
+      AddCellsEntry(c->log, store.heap.HandleOf(line), line->ReadLength(), col, newCount, oldCount);
+  if (oldCount > 0) std::memcpy(at, line->text() + col, static_cast<std::size_t>(oldCount));
   Recorded(store, *c, before, logBefore);
 }
 
@@ -583,17 +571,17 @@ class Toggle {
           const uint8_t* entries = log.Last(kCellsFooter + payload);
           std::size_t at = payload;
           while (at > 0) {
-            const uint32_t packed = Get32(entries + at - 4);
-            const int col = static_cast<int>(packed & 0xFFF);
-            const int current = static_cast<int>(packed >> 12 & 0x3FF);
-            const int k = static_cast<int>(packed >> 22 & 0x3FF);
-            const uint8_t* bytes = entries + at - 4 - k;
+            const uint32_t packed = Get32(entries + at - kCellsEntryHead);
+            const int col = static_cast<int>(packed & 0xFFFF);
+            const int current = static_cast<int>(packed >> 16);
+            const int k = static_cast<int>(Get32(entries + at - 4));
+            const uint8_t* bytes = entries + at - kCellsEntryHead - k;
             uint8_t* saved = AddCellsEntry(out_, Handle(line), readLengthNow, col, k, current);
             for (int i = 0; i < current; ++i) {
               saved[i] = col + i <= line->capacity ? line->text()[col + i] : BlankChar;
             }
             Splice(line, col, current, bytes, k);
-            at -= 4 + static_cast<std::size_t>(k);
+            at -= kCellsEntryHead + static_cast<std::size_t>(k);
           }
           line->SetReadLength(readLength);
           log.Drop(kCellsFooter + payload);

@@ -32,8 +32,8 @@ constexpr uint8_t kJumpToMarker1 = 73;
 
 // Keys in key notation, where a character beyond ASCII is typed as the
 // terminal gives it: its PC character's key, or, for one with none, a typed
-// character of its own.
-void TypeText(TestEditor& t, const std::string& notation) {
+// character of its own. FeedText feeds them; TypeText runs them too.
+void FeedText(TestEditor& t, const std::string& notation) {
   std::string keys;
   for (std::size_t at = 0; at < notation.size();) {
     char32_t cp = 0;
@@ -55,6 +55,10 @@ void TypeText(TestEditor& t, const std::string& notation) {
     at += static_cast<std::size_t>(n);
   }
   t.Feed(keys);
+}
+
+void TypeText(TestEditor& t, const std::string& notation) {
+  FeedText(t, notation);
   t.Settle();
 }
 
@@ -93,6 +97,18 @@ TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> 
                    {"<Ctrl-K>1", kSetMarker1},
                    {"<Ctrl-J>1", kJumpToMarker1}},
                   setup);
+}
+
+// A PC text of f.txt on a UTF-8 locale, its prompts recorded.
+TestEditorSetup PcSetup(const ScratchDirectory& dir) {
+  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
+  setup.recordPrompts = true;
+  return setup;
+}
+
+// The attribute with its colours exchanged, as an invalid byte shows.
+uint8_t Reversed(uint8_t attr) {
+  return static_cast<uint8_t>(((attr << 4) & 0x70) | ((attr >> 4) & 0x07));
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -220,6 +236,27 @@ const EditCase kEditCases[] = {
     {"ReplaceAllStopsAtTheLimit", "ab" + Repeat("日", 497) + "bb\n",
      "<Alt-A>b<Enter>xy<Enter>gn<Enter><Wait><Esc>", "axy" + Repeat("日", 497) + "bb\n", 999, "-"},
     {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
+    // The search and replace prompts hold UTF-8, edited by cells.
+    {"SearchForWideCharacters", "ab 日本語 日本\n", "<F9>日本<Enter><Enter>x", "ab 日本x語 日本\n",
+     9, "ab 日本x語 日本"},
+    {"SearchForAnEmoji", "a 😀b 😀\n", "<F9>😀<Enter><Enter>x", "a 😀xb 😀\n", 6, "a 😀xb 😀"},
+    {"SearchWithUForALetterWithNoPcCharacter", "x Ő ő\n", "<F9>ő<Enter>u<Enter>x", "x Őx ő\n", 5,
+     "-"},
+    {"PromptBackspaceTakesAWideCharacter", "日本 日語\n", "<F9>日本<Backspace>語<Enter><Enter>x",
+     "日本 日語x\n", 11, "-"},
+    {"PromptBackspaceTakesAMarkWithItsBase", "xa ea\n", "<F9>e\xCC\x81<Backspace>a<Enter><Enter>x",
+     "xax ea\n", 4, "-"},
+    {"PromptCursorMovesByCells", "日本語 x\n", "<F9>日語<Left>本<Right><Enter><Enter>x",
+     "日本語x x\n", 8, "-"},
+    {"PromptDelTakesACell", "本語\n", "<F9>日本語<Home><Del><Enter><Enter>x", "本語x\n", 6, "-"},
+    {"PromptWordLeftByCells", "a語 b\n", "<F9>語 日本<Ctrl-Left><Ctrl-End>b<Enter><Enter>x",
+     "a語 bx\n", 7, "-"},
+    // The field after " Search for: " holds 67 columns: 33 wide characters.
+    {"PromptHoldsItsColumnsOfWideCharacters", Repeat("日", 40) + "\n",
+     "<F9>" + Repeat("日", 40) + "<Enter><Enter>x", Repeat("日", 33) + "x" + Repeat("日", 7) + "\n",
+     68, "-"},
+    {"ReplaceWithWideCharacters", "tea x\n", "<Alt-A>tea<Enter>日本😀<Enter>n<Enter>x", "日本😀x x\n",
+     8, "日本😀x x"},
     {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
      "日本x日"},
     {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 499) + "\n",
@@ -287,8 +324,7 @@ TEST(Utf8Text, AnInvalidByteShowsItsPcGlyphInReversedColours) {
           "b\n");
   TestEditor t(Utf8Setup(dir));
   const int row = t.Window()->firstTextRow;
-  EXPECT_EQ(t.Attr(row, 5),
-            static_cast<uint8_t>(((t.Attr(row, 1) << 4) & 0x70) | ((t.Attr(row, 1) >> 4) & 0x07)));
+  EXPECT_EQ(t.Attr(row, 5), Reversed(t.Attr(row, 1)));
   EXPECT_EQ(t.Attr(row, 6), t.Attr(row, 1));
 }
 
@@ -302,6 +338,136 @@ TEST(Utf8Text, AWideCharacterScrolledHalfOffShowsABlank) {
   const std::string row = RowText(t, t.Window()->firstTextRow);
   // Column first is a character's first half when first is odd.
   EXPECT_EQ(row.substr(0, 1) == " ", first % 2 == 0) << row;
+}
+
+// Between a UTF-8 text (a.txt, the first window) and a PC text (b.txt, the
+// second, current at the start), or the reverse: blocks copied and moved,
+// files read into a text (F7) and blocks written convert where the kinds
+// differ, and undo takes a converting change back exactly.
+struct BetweenCase {
+  const char* name;
+  std::string a, b;  // the files of the two windows (LF texts)
+  bool pcFirst;      // a.txt is the PC text, b.txt the UTF-8 text
+  std::string keys;  // typed in the second window at the start
+  std::string savedA, savedB;
+  std::string row;         // the current window's first row afterwards ("-": not looked at)
+  std::string notice;      // shown on the prompt line ("" = none looked for)
+  std::string other = {};  // c.txt: read by F7, or what the block was written to
+  std::string written = {};
+};
+
+// From the second window: to the first window's line 1, column 2, mark the
+// block up to the cursor's position after `span`, and come back.
+std::string MarkInFirst(const std::string& span) {
+  return "<Alt-N><Home><Right><F5>" + span + "<Alt-F5><Alt-N>";
+}
+
+const std::string k997Wide = Repeat("日", 498) + "a";
+
+const BetweenCase kBetweenCases[] = {
+    {"CopyUtf8ToPcGivesPcCharactersAndQuestionMarks", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2>", "xé日z\n", "ab\x82?\n", "abé?",
+     " 1 characters without a PC character became ?"},
+    {"CopyPcToUtf8GivesTheGlyphs", "x\x82\xC4\xB3z\n", "ab\n", true,
+     MarkInFirst("<Right*3>") + "<End><F2>", "x\x82\xC4\xB3z\n", "abé─│\n", "abé─│", ""},
+    {"ControlBytesStayAsTheyAre",
+     "x\x01\x7F"
+     "z\n",
+     "ab\n", true, MarkInFirst("<Right*2>") + "<End><F2>", "x\x01\x7Fz\n", "ab\x01\x7F\n", "-", ""},
+    {"AnInvalidByteBecomesThePcCharacterItShows",
+     "xé\xFF"
+     "z\n",
+     "ab\n", false, MarkInFirst("<Right*2>") + "<End><F2>", "xé\xFFz\n", "ab\x82\xFF\n", "-", ""},
+    {"CopyOfLinesUtf8ToPc", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><F2>", "xé\n日y\n", "ab\x82\n?\n", "-",
+     " 1 characters without a PC character became ?"},
+    {"MoveOfLinesUtf8ToPc", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V>", "xy\n", "ab\x82\n?\n", "-",
+     " 1 characters without a PC character became ?"},
+    {"MoveInOneLinePcToUtf8", "x\x82\xDBz\n", "ab\n", true,
+     MarkInFirst("<Right*2>") + "<Home><Ctrl-K><Ctrl-V>", "xz\n", "é█ab\n", "é█ab", ""},
+    {"UndoOfAConvertingCopy", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2><Alt-Z>", "xé日z\n", "ab\n", "ab", ""},
+    {"RedoOfAConvertingCopy", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2><Alt-Z><Alt-Y>", "xé日z\n", "ab\x82?\n", "abé?", ""},
+    {"UndoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-N>",
+     "xé\n日y\n", "ab\n", "ab", ""},
+    // A PC line of 500 box characters is 1500 bytes in a UTF-8 text.
+    {"UndoOfALongConvertedLine", Repeat("\xC4", 500) + "\n", "ab\n", true,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2><Alt-Z>", Repeat("\xC4", 500) + "\n", "ab\n",
+     "ab", ""},
+    {"ALongConvertedLineIsCopiedWhole", Repeat("\xC4", 500) + "\n", "ab\n", true,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2>", Repeat("\xC4", 500) + "\n",
+     Repeat("─", 500) + "\nab\n", "-", ""},
+    {"ReadingAUtf8FileIntoAPcText", "x\n", "ab\n", false, "<F7>c.txt<Enter>", "x\n", "\x82?\nab\n",
+     "é?", " 1 characters without a PC character became ?", "é日\n"},
+    {"ReadingAPcFileIntoAUtf8Text", "x\n", "ab\n", true, "<F7>c.txt<Enter>", "x\n",
+     "caf\xC3\xA9 \xE2\x94\x82\nab\n", "café │", "", "caf\x82 \xB3\n"},
+    {"ReadingAUtf8FileIntoAUtf8TextKeepsItsBytes", "x\n", "ab\n", true, "<F7>c.txt<Enter>", "x\n",
+     "é日\xFF\nab\n", "-", "", "é日\xFF\n"},
+    {"AWrittenBlockKeepsTheBytesOfItsText", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<Ctrl-K>wc.txt<Enter>", "xé日z\n", "ab\n", "-", "", "", "é日"},
+    // A UTF-8 line keeps to 999 display columns, as a PC line to 999 bytes.
+    {"CopyPassing999ColumnsIsRefused", "x\n", k997Wide + "\n日日\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><F2><Wait><Esc>", "x\n", k997Wide + "\n日日\n日日\n", "-",
+     "  Line too long"},
+    {"CopyInOneLinePassing999ColumnsIsRefused", "x\n", k997Wide + "\n", true,
+     "<F5><Right*2><Alt-F5><End><F2><Wait><Esc>", "x\n", k997Wide + "\n", "-", "  Line too long"},
+    {"CopyUpTo999ColumnsIsMade", "x\n", Repeat("日", 498) + "\nab\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><F2>", "x\n", Repeat("日", 498) + "ab\nab\n", "-", ""},
+    {"MovePassing999ColumnsIsRefused", "x\n", k997Wide + "\n日日\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><Ctrl-K><Ctrl-V><Wait><Esc>", "x\n", k997Wide + "\n日日\n\n",
+     "-", "  Line too long"},
+};
+
+class BetweenTexts : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(BetweenTexts, ConvertWhereTheKindsDiffer) {
+  const BetweenCase& c = GetParam();
+  ScratchDirectory dir;
+  dir.Put("a.txt", c.a);
+  dir.Put("b.txt", c.b);
+  if (!c.other.empty()) dir.Put("c.txt", c.other);
+  const char* first = c.pcFirst ? "--pc" : "--utf8";
+  const char* second = c.pcFirst ? "--utf8" : "--pc";
+  TestEditorSetup setup{.utf8Locale = true,
+                        .workDir = dir.path(),
+                        .args = {first, "a.txt", second, "b.txt"},
+                        .recordPrompts = true};
+  TestEditor t(WithKeys({{"<Alt-N>", 49}, {"<Alt-Z>", 202}, {"<Alt-Y>", 203}}, setup));
+  ASSERT_EQ(t.Window()->charSet, c.pcFirst ? CharSet::Utf8 : CharSet::Pc);
+  TypeText(t, c.keys);
+  EXPECT_FALSE(t.Waiting()) << t.PromptRow();
+  if (c.row != "-") {
+    EXPECT_EQ(RowText(t, t.Window()->firstTextRow), c.row);
+  }
+  if (!c.notice.empty()) {
+    EXPECT_TRUE(t.Showed(c.notice)) << c.notice;
+  }
+  t.Type("<F6><Alt-N><F6>");
+  EXPECT_EQ(dir.Get("a.txt"), c.savedA);
+  EXPECT_EQ(dir.Get("b.txt"), c.savedB);
+  if (!c.written.empty()) {
+    EXPECT_EQ(dir.Get("c.txt"), c.written);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BetweenTexts, ::testing::ValuesIn(kBetweenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key list shows in the kind of the text it is called from.
+TEST(Utf8Text, TheKeyListShowsInTheKindOfTheText) {
+  for (const char* kind : {"--pc", "--utf8"}) {
+    ScratchDirectory dir;
+    TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = {kind, "f.txt"}};
+    setup.options.keySource = "clés日.keys";
+    TestEditor t(WithKeys({{"<F1>", 200}}, setup));
+    t.Type("<F1>");
+    ASSERT_TRUE(t.Waiting());
+    const bool pc = std::string(kind) == "--pc";
+    EXPECT_EQ(RowText(t, 3), pc ? "Keys from clés?.keys" : "Keys from clés日.keys") << kind;
+  }
 }
 
 struct KindCase {
@@ -391,8 +557,7 @@ TEST(Utf8Text, ALineTooLongForAPcTextStaysOutOfOne) {
 TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   TypeText(t, "<End>語é");
   EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
@@ -400,11 +565,84 @@ TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   EXPECT_EQ(dir.Get("f.txt"), "ab\x82\n");
 }
 
+// The search prompt of a UTF-8 text shows its cells as the text does, and
+// offers the last search text so.
+TEST(Utf8Text, ThePromptShowsCells) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab 日本\n");
+  {
+    TestEditor t(Utf8Setup(dir));
+    FeedText(t, "<F9>日本é");
+    t.console.FeedPaste("e\xCC\x81\xFF\n");
+    t.Feed("<Left><Left>");
+    t.Settle();
+    const int row = t.ed.screen.video.PromptRow;
+    EXPECT_EQ(RowText(t, row), " Search for: 日本ée\xCC\x81\xC2\xA0");
+    EXPECT_EQ(t.ed.screen.video.cursorCol, 19);
+    // The invalid byte in reversed colours.
+    EXPECT_EQ(t.Attr(row, 20), Reversed(t.Attr(row, 1)));
+  }
+  TestEditor t(Utf8Setup(dir));
+  TypeText(t, "<F9>日本<Enter><Enter><F9>");
+  EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for: 日本");
+  EXPECT_EQ(t.ed.screen.video.cursorCol, 18);
+}
+
+// In a PC text the prompt keeps PC characters: a character the PC set lacks
+// is refused with the notice, and the prompt is back at the next key.
+TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "caf\x82 x\n");
+  const TestEditorSetup setup = PcSetup(dir);
+  {
+    TestEditor t(setup);
+    TypeText(t, "<F9>é語 ");
+    EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
+    EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for: é");
+    EXPECT_EQ(t.ed.screen.video.cursorCol, 16);
+  }
+  {
+    // A paste says how many of its characters became "?".
+    TestEditor t(setup);
+    FeedText(t, "<F9>");
+    t.console.FeedPaste("é語");
+    t.Settle();
+    EXPECT_TRUE(t.Showed(" 1 characters without a PC character became ?"));
+  }
+  TestEditor t(setup);
+  TypeText(t, "<F9>é語<Enter><Enter>x<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "caf\x82x x\n");
+}
+
+// A remembered search text goes to a text of the other kind converted: PC
+// characters as their UTF-8; UTF-8 characters only where the PC set has
+// them all (else a repeat says so, and the prompt offers nothing).
+TEST(Utf8Text, ARememberedSearchTextIsUsedInTheOtherKindOfText) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "caf\x82 x café 日本\n");
+  const TestEditorSetup setup = PcSetup(dir);
+  TestEditor t(setup);
+  TypeText(t, "<F9>é<Enter><Enter><Ctrl-O>c<Alt-F9>!<F6>");
+  EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
+  EXPECT_EQ(dir.Get("f.txt"), "caf\x82 x café! 日本\n");
+  TypeText(t, "<F9>日本<Enter><Enter><Ctrl-O>c<Alt-F9><Wait><Esc><Wait><F9>");
+  EXPECT_TRUE(t.Showed(" Character not in the PC character set - Press <Esc>"));
+  EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for:");
+}
+
+// File-name prompts keep PC characters in a UTF-8 text too.
+TEST(Utf8Text, AFileNamePromptStaysAsItWas) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab\n");
+  TestEditor t(Utf8Setup(dir));
+  TypeText(t, "<Ctrl-O><Ctrl-A>a語<Enter>");
+  EXPECT_EQ(t.PromptRow().substr(0, 48), "  File name has a character that cannot be shown");
+}
+
 TEST(Utf8Text, APasteIntoAPcTextSaysHowManyCharactersBecameQuestionMarks) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   t.console.FeedPaste("é日本?");
   t.Settle();
