@@ -112,6 +112,7 @@ void CopyBlock(EditorState& ed) {
   // A block from a text of the other kind is converted to this one's.
   const CharSet toSet = w->charSet;
   const CharSet fromSet = BlockCharSet(ed);
+  if (!BlockFitsConverted(ed, fromSet, toSet)) return;
   int replaced = 0;
   ed.text.MemoryReserve = CopyReserve;
   TextLine* rest = SplitLine(ed.text, TextPosition{cursorLine, c});
