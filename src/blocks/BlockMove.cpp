@@ -96,6 +96,7 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   // limit, and the block is converted to the cursor text's kind.
   const CharSet toSet = ed.text.CurrentWindow->charSet;
   const CharSet fromSet = source != nullptr ? source->charSet : toSet;
+  if (!BlockFitsConverted(ed, fromSet, toSet)) return false;
   auto inBlockText = [&] {
     SetChangeText(ed.text, blockText);
     ed.text.LineLimit = LineLimitOf(fromSet);

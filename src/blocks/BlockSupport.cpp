@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/Messages.h"
+#include "text/Conversion.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
 
@@ -15,6 +16,24 @@ bool BlockDefined(EditorState& ed) {
 CharSet BlockCharSet(EditorState& ed) {
   const EditWindow* holder = FindWindowShowing(ed.text, ed.text.Block.begin.line);
   return holder != nullptr ? holder->charSet : ed.text.CurrentWindow->charSet;
+}
+
+bool BlockFitsConverted(EditorState& ed, CharSet from, CharSet to) {
+  // Only a UTF-8 line of more characters than a PC line may hold (marks
+  // drawn over their characters take no column) can pass the limit: a PC
+  // character's glyph takes one column and at most three bytes.
+  if (from == to || to != CharSet::Pc) return true;
+  const BlockMarks& block = ed.text.Block;
+  for (TextLine* p = block.begin.line;; p = p->next()) {
+    const int first = p == block.begin.line ? block.begin.col : 1;
+    const int end = p == block.end.line ? block.end.col : LineLength(p) + 1;
+    if (ConvertedColumn(p, end, from, to) - ConvertedColumn(p, first, from, to) > MaxLineCells) {
+      ed.text.refusal = Refusal::LineTooLong;
+      ReportRefusal(ed.input, ed.text);
+      return false;
+    }
+    if (p == block.end.line || p->next() == nullptr) return true;
+  }
 }
 
 uint8_t CellOf(const TextLine* line, int col) {

@@ -37,6 +37,11 @@ bool UndoSplit(EditorState& ed, TextLine* line, int a, CharSet set);
 // The kind of the text that holds the block.
 CharSet BlockCharSet(EditorState& ed);
 
+// Whether each of the block's pieces (its part of each line) still fits in a
+// line once converted from the kind `from` to `to`; when one would not, the
+// refusal (too long a line) is reported and nothing is to change.
+bool BlockFitsConverted(EditorState& ed, CharSet from, CharSet to);
+
 // Clears MarkerFlag on the line when no marker stands on it any more.
 void DropMarkerFlagIfUnmarked(EditorState& ed, TextLine* line);
 

@@ -408,6 +408,15 @@ const BetweenCase kBetweenCases[] = {
      "é日\xFF\nab\n", "-", "", "é日\xFF\n"},
     {"AWrittenBlockKeepsTheBytesOfItsText", "xé日z\n", "ab\n", false,
      MarkInFirst("<Right*2>") + "<Ctrl-K>wc.txt<Enter>", "xé日z\n", "ab\n", "-", "", "", "é日"},
+    {"UndoOfAConvertingRead", "x\n", "ab\n", false, "<F7>c.txt<Enter><Alt-Z>", "x\n", "ab\n", "ab",
+     "", "é日\n"},
+    // 600 columns of a letter with a mark over it are 1200 PC characters.
+    {"CopyOfTooManyCharactersForAPcLineIsRefused", Repeat("e\xCC\x81", 600) + "\n", "ab\n", false,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><End><F2><Wait><Esc>", Repeat("e\xCC\x81", 600) + "\n",
+     "ab\n", "ab", "  Line too long"},
+    {"MoveOfTooManyCharactersForAPcLineIsRefused", Repeat("e\xCC\x81", 600) + "\n", "ab\n", false,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><End><Ctrl-K><Ctrl-V><Wait><Esc>",
+     Repeat("e\xCC\x81", 600) + "\n", "ab\n", "ab", "  Line too long"},
     // A UTF-8 line keeps to 999 display columns, as a PC line to 999 bytes.
     {"CopyPassing999ColumnsIsRefused", "x\n", k997Wide + "\n日日\n", true,
      "<Down><F5><End><Alt-F5><Up><End><F2><Wait><Esc>", "x\n", k997Wide + "\n日日\n日日\n", "-",
