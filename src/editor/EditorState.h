@@ -158,4 +158,9 @@ struct EditorState {
   std::function<void(EditorState&)> afterCommand;
 };
 
+// After text went from one kind of text to the other (a paste, a block, a
+// file read into a text): the notice of how many characters became "?",
+// when any did.
+void NoteReplacedCharacters(EditorState& ed, int64_t replaced);
+
 }  // namespace pellomar

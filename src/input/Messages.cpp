@@ -189,7 +189,10 @@ bool ReportRefusal(Input& in, TextStore& store) {
 
 std::string CharactersReplacedNotice(const std::string& utf8, const std::string& pc) {
   const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
-  const auto replaced = marks(pc) - marks(utf8);
+  return CharactersReplacedNotice(marks(pc) - marks(utf8));
+}
+
+std::string CharactersReplacedNotice(int64_t replaced) {
   if (replaced <= 0) return std::string();
   return " " + std::to_string(replaced) + MessageText(MessageCode::CharactersReplaced);
 }

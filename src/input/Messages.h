@@ -107,6 +107,8 @@ void ReportError(Input& in, MessageCode code, const std::string& detail);
 // The notice that UTF-8 text became the PC characters pc (PcTextFromUtf8)
 // with "?" for some of its characters: how many; empty when none did.
 std::string CharactersReplacedNotice(const std::string& utf8, const std::string& pc);
+// The same for so many characters that became "?".
+std::string CharactersReplacedNotice(int64_t replaced);
 
 // The message of a refusal of the text store.
 MessageCode RefusalMessage(Refusal refusal);

@@ -44,8 +44,9 @@ bool SplitAtCursor(TextStore& store);
 // Appends the following line's text to line from column a + 1 on (nothing of
 // line may lie beyond a), moves its markers along and frees it. Windows and
 // block marks on the following line are the caller's. False when refused,
-// with nothing changed (also true when there is no following line).
-bool JoinNext(TextStore& store, TextLine* line, int a);
+// with nothing changed (also true when there is no following line). In a
+// UTF-8 text (set) the joined line may have at most 999 display columns.
+bool JoinNext(TextStore& store, TextLine* line, int a, CharSet set = CharSet::Pc);
 // Moves the following line's text into line from column a + 1 on, its
 // markers with it, and frees it; the line must already have room for it.
 void JoinInPlace(TextStore& store, TextLine* line, int a);

@@ -279,6 +279,145 @@ TEST(Utf8Text, AWideCharacterScrolledHalfOffShowsABlank) {
   EXPECT_EQ(row.substr(0, 1) == " ", first % 2 == 0) << row;
 }
 
+// Between a UTF-8 text (a.txt, the first window) and a PC text (b.txt, the
+// second, current at the start), or the reverse: blocks copied and moved,
+// files read into a text (F7) and blocks written convert where the kinds
+// differ, and undo takes a converting change back exactly.
+struct BetweenCase {
+  const char* name;
+  std::string a, b;  // the files of the two windows (LF texts)
+  bool pcFirst;      // a.txt is the PC text, b.txt the UTF-8 text
+  std::string keys;  // typed in the second window at the start
+  std::string savedA, savedB;
+  std::string row;         // the current window's first row afterwards ("-": not looked at)
+  std::string notice;      // shown on the prompt line ("" = none looked for)
+  std::string other = {};  // c.txt: read by F7, or what the block was written to
+  std::string written = {};
+};
+
+// From the second window: to the first window's line 1, column 2, mark the
+// block up to the cursor's position after `span`, and come back.
+std::string MarkInFirst(const std::string& span) {
+  return "<Alt-N><Home><Right><F5>" + span + "<Alt-F5><Alt-N>";
+}
+
+const std::string k997Wide = Repeat("日", 498) + "a";
+
+const BetweenCase kBetweenCases[] = {
+    {"CopyUtf8ToPcGivesPcCharactersAndQuestionMarks", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2>", "xé日z\n", "ab\x82?\n", "abé?",
+     " 1 characters without a PC character became ?"},
+    {"CopyPcToUtf8GivesTheGlyphs", "x\x82\xC4\xB3z\n", "ab\n", true,
+     MarkInFirst("<Right*3>") + "<End><F2>", "x\x82\xC4\xB3z\n", "abé─│\n", "abé─│", ""},
+    {"ControlBytesStayAsTheyAre",
+     "x\x01\x7F"
+     "z\n",
+     "ab\n", true, MarkInFirst("<Right*2>") + "<End><F2>", "x\x01\x7Fz\n", "ab\x01\x7F\n", "-", ""},
+    {"AnInvalidByteBecomesThePcCharacterItShows",
+     "xé\xFF"
+     "z\n",
+     "ab\n", false, MarkInFirst("<Right*2>") + "<End><F2>", "xé\xFFz\n", "ab\x82\xFF\n", "-", ""},
+    {"CopyOfLinesUtf8ToPc", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><F2>", "xé\n日y\n", "ab\x82\n?\n", "-",
+     " 1 characters without a PC character became ?"},
+    {"MoveOfLinesUtf8ToPc", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V>", "xy\n", "ab\x82\n?\n", "-",
+     " 1 characters without a PC character became ?"},
+    {"MoveInOneLinePcToUtf8", "x\x82\xDBz\n", "ab\n", true,
+     MarkInFirst("<Right*2>") + "<Home><Ctrl-K><Ctrl-V>", "xz\n", "é█ab\n", "é█ab", ""},
+    {"UndoOfAConvertingCopy", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2><Alt-Z>", "xé日z\n", "ab\n", "ab", ""},
+    {"RedoOfAConvertingCopy", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2><Alt-Z><Alt-Y>", "xé日z\n", "ab\x82?\n", "abé?", ""},
+    {"UndoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-N>",
+     "xé\n日y\n", "ab\n", "ab", ""},
+    // A PC line of 500 box characters is 1500 bytes in a UTF-8 text.
+    {"UndoOfALongConvertedLine", Repeat("\xC4", 500) + "\n", "ab\n", true,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2><Alt-Z>", Repeat("\xC4", 500) + "\n", "ab\n",
+     "ab", ""},
+    {"ALongConvertedLineIsCopiedWhole", Repeat("\xC4", 500) + "\n", "ab\n", true,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2>", Repeat("\xC4", 500) + "\n",
+     Repeat("─", 500) + "\nab\n", "-", ""},
+    {"ReadingAUtf8FileIntoAPcText", "x\n", "ab\n", false, "<F7>c.txt<Enter>", "x\n", "\x82?\nab\n",
+     "é?", " 1 characters without a PC character became ?", "é日\n"},
+    {"ReadingAPcFileIntoAUtf8Text", "x\n", "ab\n", true, "<F7>c.txt<Enter>", "x\n",
+     "caf\xC3\xA9 \xE2\x94\x82\nab\n", "café │", "", "caf\x82 \xB3\n"},
+    {"ReadingAUtf8FileIntoAUtf8TextKeepsItsBytes", "x\n", "ab\n", true, "<F7>c.txt<Enter>", "x\n",
+     "é日\xFF\nab\n", "-", "", "é日\xFF\n"},
+    {"AWrittenBlockKeepsTheBytesOfItsText", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<Ctrl-K>wc.txt<Enter>", "xé日z\n", "ab\n", "-", "", "", "é日"},
+    {"UndoOfAConvertingRead", "x\n", "ab\n", false, "<F7>c.txt<Enter><Alt-Z>", "x\n", "ab\n", "ab",
+     "", "é日\n"},
+    // 600 columns of a letter with a mark over it are 1200 PC characters.
+    {"CopyOfTooManyCharactersForAPcLineIsRefused", Repeat("e\xCC\x81", 600) + "\n", "ab\n", false,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><End><F2><Wait><Esc>", Repeat("e\xCC\x81", 600) + "\n",
+     "ab\n", "ab", "  Line too long"},
+    {"MoveOfTooManyCharactersForAPcLineIsRefused", Repeat("e\xCC\x81", 600) + "\n", "ab\n", false,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><End><Ctrl-K><Ctrl-V><Wait><Esc>",
+     Repeat("e\xCC\x81", 600) + "\n", "ab\n", "ab", "  Line too long"},
+    // A UTF-8 line keeps to 999 display columns, as a PC line to 999 bytes.
+    {"CopyPassing999ColumnsIsRefused", "x\n", k997Wide + "\n日日\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><F2><Wait><Esc>", "x\n", k997Wide + "\n日日\n日日\n", "-",
+     "  Line too long"},
+    {"CopyInOneLinePassing999ColumnsIsRefused", "x\n", k997Wide + "\n", true,
+     "<F5><Right*2><Alt-F5><End><F2><Wait><Esc>", "x\n", k997Wide + "\n", "-", "  Line too long"},
+    {"CopyUpTo999ColumnsIsMade", "x\n", Repeat("日", 498) + "\nab\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><F2>", "x\n", Repeat("日", 498) + "ab\nab\n", "-", ""},
+    {"MovePassing999ColumnsIsRefused", "x\n", k997Wide + "\n日日\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><Ctrl-K><Ctrl-V><Wait><Esc>", "x\n", k997Wide + "\n日日\n\n",
+     "-", "  Line too long"},
+};
+
+class BetweenTexts : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(BetweenTexts, ConvertWhereTheKindsDiffer) {
+  const BetweenCase& c = GetParam();
+  ScratchDirectory dir;
+  dir.Put("a.txt", c.a);
+  dir.Put("b.txt", c.b);
+  if (!c.other.empty()) dir.Put("c.txt", c.other);
+  const char* first = c.pcFirst ? "--pc" : "--utf8";
+  const char* second = c.pcFirst ? "--utf8" : "--pc";
+  TestEditorSetup setup{.utf8Locale = true,
+                        .workDir = dir.path(),
+                        .args = {first, "a.txt", second, "b.txt"},
+                        .recordPrompts = true};
+  TestEditor t(WithKeys({{"<Alt-N>", 49}, {"<Alt-Z>", 202}, {"<Alt-Y>", 203}}, setup));
+  ASSERT_EQ(t.Window()->charSet, c.pcFirst ? CharSet::Utf8 : CharSet::Pc);
+  TypeText(t, c.keys);
+  EXPECT_FALSE(t.Waiting()) << t.PromptRow();
+  if (c.row != "-") {
+    EXPECT_EQ(RowText(t, t.Window()->firstTextRow), c.row);
+  }
+  if (!c.notice.empty()) {
+    EXPECT_TRUE(t.Showed(c.notice)) << c.notice;
+  }
+  t.Type("<F6><Alt-N><F6>");
+  EXPECT_EQ(dir.Get("a.txt"), c.savedA);
+  EXPECT_EQ(dir.Get("b.txt"), c.savedB);
+  if (!c.written.empty()) {
+    EXPECT_EQ(dir.Get("c.txt"), c.written);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BetweenTexts, ::testing::ValuesIn(kBetweenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key list shows in the kind of the text it is called from.
+TEST(Utf8Text, TheKeyListShowsInTheKindOfTheText) {
+  for (const char* kind : {"--pc", "--utf8"}) {
+    ScratchDirectory dir;
+    TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = {kind, "f.txt"}};
+    setup.options.keySource = "clés日.keys";
+    TestEditor t(WithKeys({{"<F1>", 200}}, setup));
+    t.Type("<F1>");
+    ASSERT_TRUE(t.Waiting());
+    const bool pc = std::string(kind) == "--pc";
+    EXPECT_EQ(RowText(t, 3), pc ? "Keys from clés?.keys" : "Keys from clés日.keys") << kind;
+  }
+}
+
 struct KindCase {
   const char* name;
   std::string file;
