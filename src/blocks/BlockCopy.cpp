@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
@@ -66,26 +67,35 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
 // reported).
 TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, TextLine* place,
                     CharSet fromSet, CharSet toSet, int& replaced, int& made) {
-  // The blanks after the text of a line copied to its end are left off
-  // when it is converted: a wide buffer must not make a long line.
-  if (fromSet != toSet && to >= source->capacity) to = LineLength(source);
-  const int n = std::max(0, to - from + 1);
-  std::string cells(static_cast<std::size_t>(n), ' ');
-  for (int i = 0; i < n; ++i)
-    cells[static_cast<std::size_t>(i)] = static_cast<char>(CellOf(source, from + i));
   std::string converted;
-  const int lost = ConvertBytes(cells, fromSet, toSet, converted);
-  TextLine* copy = NewLine(ed.text, static_cast<int>(converted.size()));
+  if (fromSet != toSet) {
+    // The blanks after the text of a line copied to its end are left off:
+    // a wide buffer must not make a long line.
+    if (to >= source->capacity) to = LineLength(source);
+    const int length = std::min(to, LineLength(source)) - from + 1;
+    if (length > 0) {
+      replaced +=
+          ConvertBytes(std::string_view(reinterpret_cast<const char*>(source->text()) + from,
+                                        static_cast<std::size_t>(length)),
+                       fromSet, toSet, converted);
+    }
+    converted.append(
+        static_cast<std::size_t>(std::max(0, to - std::max(from - 1, LineLength(source)))), ' ');
+  }
+  const int n = fromSet != toSet ? static_cast<int>(converted.size()) : std::max(0, to - from + 1);
+  TextLine* copy = NewLine(ed.text, n);
   if (copy == nullptr) {
     ReportRefusal(ed.input, ed.text);
     return nullptr;
   }
-  replaced += lost;
-  made = static_cast<int>(converted.size());
-  std::copy(converted.begin(), converted.end(), copy->text() + 1);
-  // A whole line copied keeps what it was read with, unless it changed.
-  if (n > 0 && from == 1 && to >= LineLength(source) && converted == cells)
-    copy->SetReadLength(source->ReadLength());
+  made = n;
+  if (fromSet != toSet) {
+    std::copy(converted.begin(), converted.end(), copy->text() + 1);
+  } else {
+    for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
+    // A whole line copied keeps what it was read with.
+    if (n > 0 && from == 1 && to >= LineLength(source)) copy->SetReadLength(source->ReadLength());
+  }
   InsertLineAfter(ed.text, place->prev(), copy);
   return copy;
 }
