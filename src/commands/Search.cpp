@@ -206,6 +206,29 @@ void ShowMatch(EditorState& ed, int m, int s) {
            ed.screen.video.Attributes[AttrStatus]);
 }
 
+// The display columns a line of a UTF-8 text (of length len) takes once its
+// bytes m to m + s - 1 are replaced: up to its last non-blank byte, or to the
+// replacement's end when that lies further. No cell is wider than its
+// bytes, so a line of no more bytes than MaxLineCells is not walked.
+int ColumnsAfterReplacing(const TextLine* line, int m, int s, int len,
+                          const std::string& replacement) {
+  const int r = static_cast<int>(replacement.size());
+  const int bytesAfter = std::max(m - 1 + r, len + r - s);
+  if (bytesAfter <= MaxLineCells) return bytesAfter;
+  const uint8_t* text = line->text();
+  std::string bytes(1, ' ');
+  bytes.append(reinterpret_cast<const char*>(text) + 1,
+               static_cast<std::size_t>(std::min(m - 1, len)));
+  bytes.append(static_cast<std::size_t>(std::max(0, m - 1 - len)), ' ');
+  bytes += replacement;
+  if (m + s <= len) {
+    bytes.append(reinterpret_cast<const char*>(text) + m + s,
+                 static_cast<std::size_t>(len - (m + s) + 1));
+  }
+  return Utf8Columns(reinterpret_cast<const uint8_t*>(bytes.data()),
+                     static_cast<int>(bytes.size()) - 1);
+}
+
 // Replaces the s cells from column m of the current line (of length len) by
 // the replacement, moving the rest of the line and the block and marker
 // columns behind it. False when the line cannot be made long enough (the
@@ -216,6 +239,12 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
   const int r = static_cast<int>(replacement.size());
   const int d = r - s;
   w->modified = true;
+  // A line of a UTF-8 text, like a PC line, holds at most 999 columns.
+  if (w->charSet == CharSet::Utf8 &&
+      ColumnsAfterReplacing(line, m, s, len, replacement) > MaxLineCells) {
+    ReportError(ed.input, MessageCode::LineTooLong);
+    return false;
+  }
   const int oldCapacity = line->capacity;
   // The line is widened only when its cells cannot hold the text after the
   // replacement: the rest of the line moved right by a longer replacement,

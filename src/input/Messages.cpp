@@ -86,6 +86,7 @@ constexpr Message kMessages[] = {
     {MessageCode::NothingToUndo, "  Nothing to undo"},
     {MessageCode::NothingToRedo, "  Nothing to redo"},
     {MessageCode::ChangeNotUndoable, "  Change too large to be undone"},
+    {MessageCode::LineTooLongForPc, " Line too long for a PC text"},
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
     {MessageCode::RescuedListedBy, "; pellomar --rescued lists them"},

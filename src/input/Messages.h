@@ -91,6 +91,7 @@ enum class MessageCode : uint16_t {
   NothingToUndo = 470,
   NothingToRedo = 471,
   ChangeNotUndoable = 472,
+  LineTooLongForPc = 480,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has

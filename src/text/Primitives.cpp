@@ -51,6 +51,11 @@ int LineLength(const TextLine* line) {
   return col;
 }
 
+int KeptLength(const TextLine* line) {
+  const int length = LineLength(line);
+  return length > line->ReadLength() ? length : line->ReadLength();
+}
+
 int FirstNonBlank(const TextLine* line) {
   const uint8_t* cells = line->text();
   int col = 1;

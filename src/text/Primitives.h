@@ -15,6 +15,8 @@ namespace pellomar {
 
 // Column of the last non-blank cell; 0 for a blank line.
 int LineLength(const TextLine* line);
+// The bytes the line keeps: its length, or the blanks after it kept as read.
+int KeptLength(const TextLine* line);
 // First column c < capacity holding a non-blank cell; 0 if there is none.
 // The last cell is never examined.
 int FirstNonBlank(const TextLine* line);

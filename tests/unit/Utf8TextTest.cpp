@@ -21,6 +21,14 @@ namespace {
 constexpr uint8_t kGoToColumn = 19;
 constexpr uint8_t kSwitchCharSet = 201;
 constexpr uint8_t kReplace = 35;
+constexpr uint8_t kUndeleteLine = 22;
+constexpr uint8_t kRestoreLine = 23;
+constexpr uint8_t kDeleteToEndOfLine = 31;
+constexpr uint8_t kDeleteLine = 32;
+constexpr uint8_t kUndoChange = 202;
+constexpr uint8_t kRedoChange = 203;
+constexpr uint8_t kSetMarker1 = 63;
+constexpr uint8_t kJumpToMarker1 = 73;
 
 // Keys in key notation, where a character beyond ASCII is typed as the
 // terminal gives it: its PC character's key, or, for one with none, a typed
@@ -77,7 +85,17 @@ std::string RowText(const TestEditor& t, int row) {
 
 TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> args = {"f.txt"}) {
   TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = std::move(args)};
-  return WithKeys({{"<Alt-C>", kGoToColumn}, {"<Ctrl-O>c", kSwitchCharSet}, {"<Alt-A>", kReplace}},
+  return WithKeys({{"<Alt-C>", kGoToColumn},
+                   {"<Ctrl-O>c", kSwitchCharSet},
+                   {"<Alt-A>", kReplace},
+                   {"<Alt-U>", kUndeleteLine},
+                   {"<Alt-L>", kRestoreLine},
+                   {"<Alt-K>", kDeleteToEndOfLine},
+                   {"<Alt-Y>", kDeleteLine},
+                   {"<Alt-Z>", kUndoChange},
+                   {"<Alt-R>", kRedoChange},
+                   {"<Ctrl-K>1", kSetMarker1},
+                   {"<Ctrl-J>1", kJumpToMarker1}},
                   setup);
 }
 
@@ -109,6 +127,8 @@ struct EditCase {
 };
 
 const std::string k998Wide = Repeat("日", 499);  // the longest line read: 998 columns
+// 500 columns of 2500 bytes: each an e with two marks over it.
+const std::string k2500Bytes = Repeat("e\xCC\x81\xCC\x81", 500);
 
 const EditCase kEditCases[] = {
     {"AsciiBehavesAsInAPcText", "abc\n", "<End>x", "abcx\n", 5, "abcx"},
@@ -134,11 +154,34 @@ const EditCase kEditCases[] = {
      8,
      "日本\xC2\xA0"
      "bc"},
-    {"OvertypingAWideCharacter", "日本\n", "<Ins>x", "x本\n", 2, "x本"},
-    {"OvertypingWithAWideCharacter", "ab\n", "<Ins>日", "日b\n", 3, "日b"},
+    // Overtyping counts columns: what follows keeps its columns.
+    {"OvertypingAWideCharacter", "日本\n", "<Ins>x", "x 本\n", 2, "x 本"},
+    {"OvertypingWithAWideCharacter", "abc\n", "<Ins>日", "日c\n", 3, "日c"},
+    {"OvertypingAWideCharacterInTheMiddle", "日本語\n", "<Right><Ins>x", "日x 語\n", 4, "日x 語"},
+    {"OvertypingANarrowCellAndHalfAWideOne", "a日b\n", "<Ins>語", "語 b\n", 3, "語 b"},
+    {"OvertypingTwiceOverWideCharacters", "日本語\n", "<Ins>xy", "xy本語\n", 3, "xy本語"},
+    {"OvertypingAtTheLineEnd", "ab\n", "<End><Ins>日", "ab日\n", 5, "ab日"},
+    {"OvertypingTheLastWideCharacterOf998Columns", k998Wide + "\n", "<End><Left><Ins>x",
+     Repeat("日", 498) + "x\n", 998, "-"},
+    {"AWideCharacterIsNotOvertypedIntoColumn999", Repeat("日", 498) + "ab\n",
+     "<End><Left><Ins>語<Wait><Esc>", Repeat("日", 498) + "ab\n", 998, "-"},
+    {"AWideCharacterIsNotTypedIntoColumn999", "ab\n", "<Alt-C>998<Enter>語<Wait><Esc>", "ab\n", 998,
+     "-"},
+    {"OvertypingTheLastCharacterOfAReadLine", Repeat("日", 10) + "\n", "<End><Left><Ins>x",
+     Repeat("日", 9) + "x\n", 20, "-"},
+    {"OvertypingIsUndone", "日本語\n", "<Right><Ins>xy<Alt-Z>", "日本語\n", 3, "日本語"},
     {"EnterSplitsBetweenCharacters", "日本\n", "<Right><Enter>", "日\n本\n", 1, "日"},
     {"CursorNeverStandsOnASecondHalf", "日本語\n", "<Alt-C>4<Enter>x", "日x本語\n", 4, "日x本語"},
     {"GoToColumnCountsDisplayColumns", "日本語\n", "<Alt-C>5<Enter>x", "日本x語\n", 6, "日本x語"},
+    {"GoToColumnPastTheTextAfterWideCharacters", "日本\n", "<Alt-C>10<Enter>x", "日本     x\n", 11,
+     "日本     x"},
+    {"AMarkerOnAWideCharacterIsJumpedBackTo", "日本語\n", "<Right><Ctrl-K>1<End><Ctrl-J>1x",
+     "日x本語\n", 4, "-"},
+    {"AMarkerIsShownOverAWideCharacter", "日本語\n", "<Right><Ctrl-K>1", "日本語\n", 3, "日1 語"},
+    {"TabStopsAfterAWideCharacterAbove", "日本 x\nab\n", "<Down><Tab>y", "日本 x\n     yab\n", 7,
+     "-"},
+    {"AWideCharacterHalfPastTheRightEdgeShowsABlank", "a" + Repeat("日", 60) + "\n",
+     "<Alt-C>81<Enter>", "a" + Repeat("日", 60) + "\n", 80, "a" + Repeat("日", 39)},
     {"TabStopsCountDisplayColumns", "ab  cd\n日\n", "<Down><End><Tab>x", "ab  cd\n日  x\n", 6, "-"},
     {"WordMovesOverLettersOfEveryScript", "héllo wörld 日本\n", "<Ctrl-Right><Ctrl-Right>x",
      "héllo wörld x日本\n", 14, "héllo wörld x日本"},
@@ -186,6 +229,12 @@ const EditCase kEditCases[] = {
      "<Alt-A>([a-zé]+) ([a-zè]+)<Enter>\\2 \\1<Enter>rn<Enter>", "crème café\n", 11, "-"},
     {"ReplaceCountsDisplayColumns", "日本 café\n", "<Alt-A>café<Enter>tea<Enter>n<Enter>x",
      "日本 teax\n", 10, "日本 teax"},
+    {"ReplaceMakesALineOf999Columns", "a" + Repeat("日", 498) + "\n",
+     "<Alt-A>a<Enter>xyz<Enter>n<Enter>", "xyz" + Repeat("日", 498) + "\n", 4, "-"},
+    {"ReplaceRefusesALineOf1000Columns", "a" + Repeat("日", 498) + "\n",
+     "<Alt-A>a<Enter>wxyz<Enter>n<Enter><Wait><Esc>", "a" + Repeat("日", 498) + "\n", 4, "-"},
+    {"ReplaceAllStopsAtTheLimit", "ab" + Repeat("日", 497) + "bb\n",
+     "<Alt-A>b<Enter>xy<Enter>gn<Enter><Wait><Esc>", "axy" + Repeat("日", 497) + "bb\n", 999, "-"},
     {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
     // The search and replace prompts hold UTF-8, edited by cells.
     {"SearchForWideCharacters", "ab 日本語 日本\n", "<F9>日本<Enter><Enter>x", "ab 日本x語 日本\n",
@@ -210,8 +259,20 @@ const EditCase kEditCases[] = {
      8, "日本😀x x"},
     {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
      "日本x日"},
-    {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 500) + "\n", "<End><Ctrl-O>c",
-     Repeat("é", 500) + "\n", 999, "-"},
+    {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 499) + "\n",
+     "<Alt-C>900<Enter><Ctrl-O>c", Repeat("é", 499) + "\n", 999, "-"},
+    {"ALineOfMoreThan999BytesKeepsTheTextUtf8", Repeat("é", 500) + "\n", "<End><Ctrl-O>cx",
+     Repeat("é", 500) + "x\n", 502, "-"},
+    {"RestoreLineBringsBackALongLine", k2500Bytes + "\n", "<End>xyz<Home>a<Alt-L>",
+     k2500Bytes + "\n", 1, "-"},
+    {"RestoreLineOfALongLineIsUndone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z>",
+     k2500Bytes + "xyz\n", 504, "-"},
+    {"RestoreLineOfALongLineIsRedone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z><Alt-R>",
+     k2500Bytes + "\n", 1, "-"},
+    {"TypingFarIntoALongLineIsUndone", k2500Bytes + "\n", "<End>x<Alt-Z>", k2500Bytes + "\n", 501,
+     "-"},
+    {"DeletingALongLineEndIsUndone", "ab" + k2500Bytes + "\n", "<Right><Alt-K><Alt-Z>",
+     "ab" + k2500Bytes + "\n", 2, "-"},
     {"ALongerLineIsReadAsLinesOf998Columns", k998Wide + "語x\n", "", k998Wide + "\n語x\n", 1, "-"},
 };
 
@@ -481,6 +542,32 @@ TEST(Utf8Text, TheSwitchChangesTheKindAndNoByte) {
   EXPECT_FALSE(t.Window()->modified);
   t.Type("<F6>");
   EXPECT_EQ(dir.Get("f.txt"), "Café\n");
+}
+
+// A PC text holds no line of more than 999 bytes: not by the switch, not by
+// a line that was longer, not by undeleting a line of a UTF-8 text.
+TEST(Utf8Text, ALineTooLongForAPcTextStaysOutOfOne) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", Repeat("é", 500) + "\nab\n");
+  TestEditorSetup setup = Utf8Setup(dir);
+  setup.recordPrompts = true;
+  TestEditor t(setup);
+  t.Type("<Ctrl-O>c");
+  EXPECT_TRUE(t.Showed(" Line too long for a PC text"));
+  EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
+  t.Type("<End><Backspace><Ctrl-O>c");  // 998 bytes
+  ASSERT_EQ(t.Window()->charSet, CharSet::Pc);
+  t.Type("<Home>x<Wait><Esc>");  // as on any PC line of 998 characters
+  EXPECT_TRUE(t.Showed("  Line too long"));
+  EXPECT_EQ(LineLength(t.Window()->curLine), 998);
+  t.Type("<Ctrl-O>c");
+  TypeText(t, "<End>éé<Alt-Y><Ctrl-O>c");
+  ASSERT_EQ(t.Window()->charSet, CharSet::Pc);
+  t.console.ForgetPromptsShown();
+  t.Type("<Alt-U><Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" Line too long for a PC text"));
+  t.Type("<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "ab\n");
 }
 
 TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
