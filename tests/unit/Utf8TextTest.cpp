@@ -393,6 +393,13 @@ const BetweenCase kBetweenCases[] = {
     {"UndoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
      MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-N>",
      "xé\n日y\n", "ab\n", "ab", ""},
+    {"RedoOfAConvertingMove", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-Y>", "xy\n",
+     "ab\x82\n?\n", "-", ""},
+    {"RedoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") +
+         "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-Y><Alt-N><Alt-Y>",
+     "xy\n", "ab\x82\n?\n", "-", ""},
     // A PC line of 500 box characters is 1500 bytes in a UTF-8 text.
     {"UndoOfALongConvertedLine", Repeat("\xC4", 500) + "\n", "ab\n", true,
      "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2><Alt-Z>", Repeat("\xC4", 500) + "\n", "ab\n",
