@@ -194,13 +194,21 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   // text's characters.
   int endCol = oneLine ? e - b + 1 : e;
   if (fromSet != toSet) {
-    endCol = ConvertedColumn(blockLast, endCol, fromSet, toSet);
+    const int convertedEnd = ConvertedColumn(blockLast, endCol, fromSet, toSet);
     int replaced = 0;
     for (TextLine* p = blockHead;; p = p->next()) {
       const int lost = ConvertLine(ed.text, p, fromSet, toSet);
-      if (lost < 0) ReportRefusal(ed.input, ed.text);
-      replaced += std::max(lost, 0);
-      if (p == blockLast) break;
+      if (lost < 0) {
+        // No memory to widen the line: it and the lines after it keep
+        // their bytes, and the shortage is reported.
+        ReportRefusal(ed.input, ed.text);
+        break;
+      }
+      replaced += lost;
+      if (p == blockLast) {
+        endCol = convertedEnd;
+        break;
+      }
     }
     NoteReplacedCharacters(ed, replaced);
   }

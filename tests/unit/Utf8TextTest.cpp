@@ -393,6 +393,13 @@ const BetweenCase kBetweenCases[] = {
     {"UndoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
      MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-N>",
      "xé\n日y\n", "ab\n", "ab", ""},
+    {"RedoOfAConvertingMove", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-Y>", "xy\n",
+     "ab\x82\n?\n", "-", ""},
+    {"RedoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") +
+         "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-Y><Alt-N><Alt-Y>",
+     "xy\n", "ab\x82\n?\n", "-", ""},
     // A PC line of 500 box characters is 1500 bytes in a UTF-8 text.
     {"UndoOfALongConvertedLine", Repeat("\xC4", 500) + "\n", "ab\n", true,
      "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2><Alt-Z>", Repeat("\xC4", 500) + "\n", "ab\n",
@@ -625,6 +632,26 @@ TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
   TestEditor t(setup);
   TypeText(t, "<F9>é語<Enter><Enter>x<F6>");
   EXPECT_EQ(dir.Get("f.txt"), "caf\x82x x\n");
+}
+
+// The prompt's keys in a PC text go by bytes, as they always have.
+TEST(Utf8Text, APcTextsPromptKeepsItsKeys) {
+  struct Case {
+    std::string file, keys, saved;
+  };
+  const Case cases[] = {
+      {"caf\x82 x\n", "<F9>é<Backspace>f<Enter><Enter>x", "cafx\x82 x\n"},
+      {"ab\x82\x83\n", "<F9>bâ<Left>é<Right><Enter><Enter>x", "ab\x82\x83x\n"},
+      {"ab\x82\x83\n", "<F9>béâ<Home><Del><Ctrl-Right><Enter><Enter>x", "ab\x82\x83x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScratchDirectory dir;
+    dir.Put("f.txt", c.file);
+    TestEditor t(PcSetup(dir));
+    TypeText(t, c.keys + "<F6>");
+    EXPECT_EQ(dir.Get("f.txt"), c.saved);
+  }
 }
 
 // A remembered search text goes to a text of the other kind converted: PC
