@@ -2,20 +2,42 @@
 #include <cstring>
 
 #include "text/Cells.h"
+#include "text/LineStorage.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
+
+namespace {
+
+// Whether SavedLine's buffer holds n cells, grown when the heap has room to
+// spare for it (the change history is not given back for a copy).
+bool SavedLineHolds(TextStore& store, int n) {
+  TextLine* saved = store.SavedLine;
+  if (n <= store.SavedLineCells) return true;
+  const auto size = static_cast<std::size_t>(BufferSize(store, n));
+  if (n > store.LineLimit || !store.heap.Check(size, static_cast<std::size_t>(store.MemoryReserve)))
+    return false;
+  saved->capacity = static_cast<int16_t>(store.SavedLineCells);
+  const bool grown = GrowLine(store, saved, n);
+  (void)TakeRefusal(store);
+  store.SavedLineCells = saved->capacity;
+  return grown;
+}
+
+}  // namespace
 
 void TakeSnapshot(TextStore& store) {
   EditWindow* w = store.CurrentWindow;
   if (w == nullptr || w->curLine == nullptr) return;
   const TextLine* line = w->curLine;
-  if (TextLine* saved = store.SavedLine; saved != nullptr && line->capacity > MaxLineCells) {
-    // A line of a UTF-8 text longer than SavedLine's buffer: no copy, so
-    // restore line leaves it as it is.
+  if (TextLine* saved = store.SavedLine;
+      saved != nullptr && !SavedLineHolds(store, line->capacity)) {
+    // A line of a UTF-8 text wider than SavedLine's buffer, which the heap
+    // has no room to widen: no copy, so restore line leaves it as it is.
     saved->capacity = 0;
   } else if (saved != nullptr) {
-    // SavedLine's buffer holds 999 cells, the most a line of a PC text has.
+    // SavedLine's buffer holds 999 cells, the most a line of a PC text has,
+    // and grows for a wider line of a UTF-8 text.
     saved->capacity = line->capacity;
     saved->flags = line->flags;
     std::memcpy(saved->text() + 1, line->text() + 1, static_cast<std::size_t>(line->capacity));

@@ -1,5 +1,6 @@
 #include "text/Cells.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Unicode.h"
@@ -58,6 +59,16 @@ LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
   cell.width = width;
   if (b + n <= end) cell.length += MarkBytes(bytes, end, b + n);
   return cell;
+}
+
+int Utf8Columns(const uint8_t* bytes, int end) {
+  int columns = 0;
+  for (int b = 1; b <= end;) {
+    const LineCell cell = Utf8CellAt(bytes, end, b);
+    b += cell.length;
+    columns += cell.width;
+  }
+  return columns;
 }
 
 bool CellBeginsAt(const uint8_t* bytes, int end, int b) {
@@ -177,6 +188,15 @@ void Utf8Tally::Count(const uint8_t* bytes, std::size_t count) {
       at += static_cast<std::size_t>(n);
     }
   }
+}
+
+int PositionOnLine(const EditWindow* w, const TextLine* line, int byte) {
+  byte = std::clamp(byte, 1, w->charSet == CharSet::Pc ? MaxLineCells : MaxLineBytes);
+  if (w->charSet == CharSet::Pc) return byte;
+  const CellView view(line, w->charSet);
+  const LineCell cell = view.AtByte(ByteIndex{byte});
+  if (cell.column.value > MaxLineCells) return view.ByteOf(DisplayColumn{MaxLineCells}).value;
+  return cell.byte.value;
 }
 
 int LineColumns(const EditWindow* w, const TextLine* line) {

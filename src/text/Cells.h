@@ -60,6 +60,10 @@ struct LineCell {
 // part of it.
 LineCell Utf8CellAt(const uint8_t* bytes, int end, int b);
 
+// The display columns the cells of a UTF-8 text's bytes[1..end] take, each
+// cell counted (blanks at the end too).
+int Utf8Columns(const uint8_t* bytes, int end);
+
 // Whether a cell of a UTF-8 text's bytes[1..end] begins at byte b (b = end + 1
 // too): not inside a character, nor at a mark drawn over the character
 // before it.
@@ -113,6 +117,11 @@ struct Utf8Tally {
   // Bytes of a UTF-8 text: no invalid byte, or more characters than invalid bytes.
   bool IsUtf8() const { return invalid == 0 || characters > invalid; }
 };
+
+// A byte position made one the line may have in the window's text: on the
+// first byte of a cell, within the line's MaxLineCells columns (in a PC
+// text, bytes 1 to MaxLineCells).
+int PositionOnLine(const EditWindow* w, const TextLine* line, int byte);
 
 // The columns of a line of the window's text (LineLength in a PC text).
 int LineColumns(const EditWindow* w, const TextLine* line);
