@@ -630,6 +630,26 @@ TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
   EXPECT_EQ(dir.Get("f.txt"), "caf\x82x x\n");
 }
 
+// The prompt's keys in a PC text go by bytes, as they always have.
+TEST(Utf8Text, APcTextsPromptKeepsItsKeys) {
+  struct Case {
+    std::string file, keys, saved;
+  };
+  const Case cases[] = {
+      {"caf\x82 x\n", "<F9>é<Backspace>f<Enter><Enter>x", "cafx\x82 x\n"},
+      {"ab\x82\x83\n", "<F9>bâ<Left>é<Right><Enter><Enter>x", "ab\x82\x83x\n"},
+      {"ab\x82\x83\n", "<F9>béâ<Home><Del><Ctrl-Right><Enter><Enter>x", "ab\x82\x83x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScratchDirectory dir;
+    dir.Put("f.txt", c.file);
+    TestEditor t(PcSetup(dir));
+    TypeText(t, c.keys + "<F6>");
+    EXPECT_EQ(dir.Get("f.txt"), c.saved);
+  }
+}
+
 // A remembered search text goes to a text of the other kind converted: PC
 // characters as their UTF-8; UTF-8 characters only where the PC set has
 // them all (else a repeat says so, and the prompt offers nothing).
