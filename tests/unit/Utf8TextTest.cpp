@@ -560,6 +560,10 @@ TEST(Utf8Text, ALineTooLongForAPcTextStaysOutOfOne) {
   EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
   t.Type("<End><Backspace><Ctrl-O>c");  // 998 bytes
   ASSERT_EQ(t.Window()->charSet, CharSet::Pc);
+  // Its history, made while it was a UTF-8 text, went with the switch.
+  t.Type("<Alt-Z>");
+  EXPECT_TRUE(t.Showed(" Nothing to undo"));
+  EXPECT_EQ(LineLength(t.Window()->curLine), 998);
   t.Type("<Home>x<Wait><Esc>");  // as on any PC line of 998 characters
   EXPECT_TRUE(t.Showed("  Line too long"));
   EXPECT_EQ(LineLength(t.Window()->curLine), 998);
