@@ -13,13 +13,15 @@ set(PELLOMAR_FUZZ_SECONDS 2 CACHE STRING "Seconds each fuzz target runs in make 
 set(PELLOMAR_FUZZ_TARGETS)
 add_custom_target(pellomar_fuzzers)
 
-# pellomar_fuzz_target(NAME SOURCE MAX_LEN n FORKS n [OBJECTS objects...]):
+# pellomar_fuzz_target(NAME SOURCE MAX_LEN n FORKS n [UNTRACED] [OBJECTS objects...]):
 # the program fuzz_NAME, taking inputs of at most MAX_LEN bytes, and its ctest
 # entry fuzz.NAME; the objects come before the library on the link line.
 # `make fuzz` runs it in FORKS processes (BUILD/fuzz/targets lists them).
+# UNTRACED: the target's own file traces no comparisons (its checks compare
+# whole results, which would lead the fuzzer nowhere and slow every run).
 file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets "")
 function(pellomar_fuzz_target name source)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "MAX_LEN;FORKS" "OBJECTS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "UNTRACED" "MAX_LEN;FORKS" "OBJECTS")
   set(target fuzz_${name})
   set(objects)
   foreach(library ${arg_OBJECTS})
@@ -29,6 +31,9 @@ function(pellomar_fuzz_target name source)
   target_include_directories(${target} PRIVATE src tests)
   target_link_libraries(${target} PRIVATE pellomar_fuzz_core PkgConfig::PCRE2)
   target_compile_options(${target} PRIVATE ${PELLOMAR_SANITIZER_COMPILE_OPTIONS} -fsanitize=fuzzer)
+  if(arg_UNTRACED)
+    target_compile_options(${target} PRIVATE -fno-sanitize-coverage=trace-cmp)
+  endif()
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   set_target_properties(${target} PROPERTIES
     CXX_COMPILER_LAUNCHER ${PELLOMAR_CLANG_LAUNCHER}
@@ -44,10 +49,10 @@ function(pellomar_fuzz_target name source)
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets "${name} ${arg_MAX_LEN} ${arg_FORKS}\n")
 endfunction()
 
-pellomar_fuzz_target(keys tests/fuzz/KeyDecoderFuzz.cpp MAX_LEN 4096 FORKS 1)
+pellomar_fuzz_target(keys tests/fuzz/KeyDecoderFuzz.cpp MAX_LEN 4096 FORKS 3 UNTRACED)
 # The file reader and writer with the 16-byte work buffer: every file crosses
 # buffer boundaries many times, and no large buffer is made for each input.
-pellomar_fuzz_target(files tests/fuzz/FileReadWriteFuzz.cpp MAX_LEN 12000 FORKS 10
+pellomar_fuzz_target(files tests/fuzz/FileReadWriteFuzz.cpp MAX_LEN 12000 FORKS 8 UNTRACED
   OBJECTS pellomar_file_io_small_san)
 pellomar_fuzz_target(installer tests/fuzz/InstallerFuzz.cpp MAX_LEN 1024 FORKS 1)
 pellomar_fuzz_target(editor tests/fuzz/EditorFuzz.cpp MAX_LEN 4096 FORKS 2)

@@ -10,6 +10,7 @@
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "screen/Video.h"
+#include "text/Conversion.h"
 #include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -154,7 +155,17 @@ void ShowKeyList(EditorState& ed) {
     return;
   }
   ForgetChanges(store, w->textId);  // the list is no change to take back
-  if (PutLines(ed, w, KeyListText(ed))) {
+  // The list is made as a new text is (its only characters beyond ASCII are
+  // those of the key file's name) and shown as a text of the kind the user
+  // is in.
+  std::vector<std::string> lines;
+  int replaced = 0;
+  if (store.CurrentWindow != nullptr) w->charSet = store.CurrentWindow->charSet;
+  for (const std::string& line : KeyListText(ed)) {
+    replaced += ConvertBytes(line, store.NewTextCharSet, w->charSet, lines.emplace_back());
+  }
+  NoteReplacedCharacters(ed, replaced);
+  if (PutLines(ed, w, lines)) {
     ResetPosition(w);
     w->lineNumber = 1;
     ViewKeyList(ed, w);

@@ -1,11 +1,14 @@
 // Copying the block to the cursor, from this text or another window's.
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "blocks/BlockCommands.h"
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
 #include "text/Cells.h"
+#include "text/Conversion.h"
 #include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -22,6 +25,18 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
   // Room for the text from the cursor on, pushed right by the copy. (Only
   // the text counts: a buffer once made wide must not refuse a short copy.)
   const int m = std::max(c, LineLength(line));
+  const EditWindow* w = ed.text.CurrentWindow;
+  if (w->charSet == CharSet::Utf8) {
+    // A UTF-8 line keeps to 999 display columns.
+    const CellView cells(line, w->charSet);
+    const int blockColumns =
+        cells.ColumnOf(ByteIndex{b + width}).value - cells.ColumnOf(ByteIndex{b}).value;
+    if (std::max(w->cursorCol - 1, cells.Columns()) + blockColumns > MaxLineCells) {
+      ed.text.refusal = Refusal::LineTooLong;
+      ReportRefusal(ed.input, ed.text);
+      return;
+    }
+  }
   if (!GrowLine(ed.text, line, m + width + 1)) {
     ReportRefusal(ed.input, ed.text);
     return;
@@ -45,18 +60,42 @@ void CopyInLine(EditorState& ed, TextLine* line, int c) {
   FinishBlockCommand(ed);
 }
 
-// Copies cells from to to of the source into a new line inserted before
-// place; nullptr when the line cannot be made (the refusal is reported).
-TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, TextLine* place) {
-  const int n = std::max(0, to - from + 1);
+// Copies cells from to to of the source, a line of a text of the kind
+// `from`, into a new line inserted before place, converted to the kind `to`;
+// the characters that became "?" are counted in replaced, and made is the
+// cells it has. nullptr when the line cannot be made (the refusal is
+// reported).
+TextLine* CopyCells(EditorState& ed, const TextLine* source, int from, int to, TextLine* place,
+                    CharSet fromSet, CharSet toSet, int& replaced, int& made) {
+  std::string converted;
+  if (fromSet != toSet) {
+    // The blanks after the text of a line copied to its end are left off:
+    // a wide buffer must not make a long line.
+    if (to >= source->capacity) to = LineLength(source);
+    const int length = std::min(to, LineLength(source)) - from + 1;
+    if (length > 0) {
+      replaced +=
+          ConvertBytes(std::string_view(reinterpret_cast<const char*>(source->text()) + from,
+                                        static_cast<std::size_t>(length)),
+                       fromSet, toSet, converted);
+    }
+    converted.append(
+        static_cast<std::size_t>(std::max(0, to - std::max(from - 1, LineLength(source)))), ' ');
+  }
+  const int n = fromSet != toSet ? static_cast<int>(converted.size()) : std::max(0, to - from + 1);
   TextLine* copy = NewLine(ed.text, n);
   if (copy == nullptr) {
     ReportRefusal(ed.input, ed.text);
     return nullptr;
   }
-  for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
-  // A whole line copied keeps what it was read with.
-  if (n > 0 && from == 1 && to >= LineLength(source)) copy->SetReadLength(source->ReadLength());
+  made = n;
+  if (fromSet != toSet) {
+    std::copy(converted.begin(), converted.end(), copy->text() + 1);
+  } else {
+    for (int i = 0; i < n; ++i) copy->text()[1 + i] = CellOf(source, from + i);
+    // A whole line copied keeps what it was read with.
+    if (n > 0 && from == 1 && to >= LineLength(source)) copy->SetReadLength(source->ReadLength());
+  }
   InsertLineAfter(ed.text, place->prev(), copy);
   return copy;
 }
@@ -80,6 +119,11 @@ void CopyBlock(EditorState& ed) {
     return;
   }
 
+  // A block from a text of the other kind is converted to this one's.
+  const CharSet toSet = w->charSet;
+  const CharSet fromSet = BlockCharSet(ed);
+  if (!BlockFitsConverted(ed, fromSet, toSet)) return;
+  int replaced = 0;
   ed.text.MemoryReserve = CopyReserve;
   TextLine* rest = SplitLine(ed.text, TextPosition{cursorLine, c});
   if (rest == nullptr) {
@@ -114,12 +158,11 @@ void CopyBlock(EditorState& ed) {
     } else if (atEnd) {
       to = e - 1;
     }
-    TextLine* copy = CopyCells(ed, p, from, to, rest);
+    TextLine* copy = CopyCells(ed, p, from, to, rest, fromSet, toSet, replaced, lastCells);
     if (copy == nullptr) break;
     ++added;
     if (first == nullptr) first = copy;
     last = copy;
-    lastCells = std::max(0, to - from + 1);
     if (atEnd) {
       complete = true;
       break;
@@ -130,7 +173,7 @@ void CopyBlock(EditorState& ed) {
 
   if (first == nullptr) {
     // Nothing could be copied: the cursor line is put back as it was.
-    if (UndoSplit(ed, cursorLine, c - 1)) --added;
+    if (UndoSplit(ed, cursorLine, c - 1, toSet)) --added;
     linesCame();
     return;
   }
@@ -140,18 +183,19 @@ void CopyBlock(EditorState& ed) {
   // even where a join cannot be made.
   ed.text.Block.begin = TextPosition{first, 1};
   if (complete) {
-    ed.text.Block.end = oneLine ? TextPosition{first, e - b + 1} : TextPosition{last, e};
-    if (JoinKeepingBlock(ed, last, lastCells)) --added;
+    ed.text.Block.end = TextPosition{last, lastCells + 1};
+    if (JoinKeepingBlock(ed, last, lastCells, toSet)) --added;
   } else {
     // Memory ran out: what was copied stays, and the rest of the cursor line
     // follows it after one blank.
     ed.input.ErrorShown = false;
     const int len = LineLength(last);
     ed.text.Block.end = TextPosition{last, len + 1};
-    if (JoinKeepingBlock(ed, last, len + 1)) --added;
+    if (JoinKeepingBlock(ed, last, len + 1, toSet)) --added;
   }
-  if (JoinKeepingBlock(ed, cursorLine, c - 1)) --added;
+  if (JoinKeepingBlock(ed, cursorLine, c - 1, toSet)) --added;
   linesCame();
+  NoteReplacedCharacters(ed, replaced);
   FinishBlockCommand(ed);
 }
 

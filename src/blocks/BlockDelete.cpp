@@ -69,7 +69,7 @@ bool DeleteAcrossLines(EditorState& ed, EditWindow* const source) {
   TextLine* endTail = SplitLine(ed.text, ed.text.Block.end);
   if (endTail == nullptr) {
     ReportRefusal(ed.input, ed.text);
-    added = UndoSplit(ed, beginLine, b - 1) ? 0 : 1;
+    added = UndoSplit(ed, beginLine, b - 1, BlockCharSet(ed)) ? 0 : 1;
     linesWent();
     ed.text.MemoryReserve = NormalReserve;
     return false;
@@ -135,8 +135,13 @@ void DeleteBlock(EditorState& ed) {
     MoveWindowsOutOfBlock(ed.text, source);
     DeleteInLine(ed, beginLine);
     source->modified = true;
-  } else if (!DeleteAcrossLines(ed, source)) {
-    return;
+  } else {
+    // The lines of the block's text keep to its own kind's limit.
+    const int limit = ed.text.LineLimit;
+    if (source != nullptr) ed.text.LineLimit = LineLimitOf(source->charSet);
+    const bool deleted = DeleteAcrossLines(ed, source);
+    ed.text.LineLimit = limit;
+    if (!deleted) return;
   }
   // The begin stays where the block began, so that going there still works.
   ed.text.Block.end.line = nullptr;

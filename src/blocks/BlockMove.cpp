@@ -8,6 +8,7 @@
 #include "blocks/BlockSupport.h"
 #include "input/Messages.h"
 #include "text/Cells.h"
+#include "text/Conversion.h"
 #include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -91,8 +92,19 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   // Each step is recorded in the history of the text it changes.
   const int cursorText = ed.text.CurrentWindow->textId;
   const int blockText = source != nullptr ? source->textId : cursorText;
-  auto inBlockText = [&] { SetChangeText(ed.text, blockText); };
-  auto inCursorText = [&] { SetChangeText(ed.text, cursorText); };
+  // The two texts may be of different kinds: each keeps to its own line
+  // limit, and the block is converted to the cursor text's kind.
+  const CharSet toSet = ed.text.CurrentWindow->charSet;
+  const CharSet fromSet = source != nullptr ? source->charSet : toSet;
+  if (!BlockFitsConverted(ed, fromSet, toSet)) return false;
+  auto inBlockText = [&] {
+    SetChangeText(ed.text, blockText);
+    ed.text.LineLimit = LineLimitOf(fromSet);
+  };
+  auto inCursorText = [&] {
+    SetChangeText(ed.text, cursorText);
+    ed.text.LineLimit = LineLimitOf(toSet);
+  };
 
   // Splits from right to left within a line, so that each column still
   // names the characters it named before. A split that fails takes back the
@@ -111,15 +123,16 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   endTail = SplitLine(ed.text, TextPosition{endLine, e});
   if (endTail == nullptr) {
     ReportRefusal(ed.input, ed.text);
-    if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1);
+    inCursorText();
+    if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1, toSet);
     return false;
   }
   blockHead = SplitLine(ed.text, TextPosition{beginLine, b});
   if (blockHead == nullptr) {
     ReportRefusal(ed.input, ed.text);
-    UndoSplit(ed, endLine, e - 1);
+    UndoSplit(ed, endLine, e - 1, fromSet);
     inCursorText();
-    if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1);
+    if (cursorTail != nullptr) UndoSplit(ed, cursorLine, c - 1, toSet);
     return false;
   }
   if (!cursorOnEnd) {
@@ -128,8 +141,9 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
     if (cursorTail == nullptr) {
       ReportRefusal(ed.input, ed.text);
       inBlockText();
-      UndoSplit(ed, beginLine, b - 1);
-      UndoSplit(ed, endLine, e - 1);
+      UndoSplit(ed, beginLine, b - 1, fromSet);
+      UndoSplit(ed, endLine, e - 1, fromSet);
+      inCursorText();
       return false;
     }
   }
@@ -176,20 +190,41 @@ bool MoveAcrossLines(EditorState& ed, TextLine* cursorLine, int c) {
   }
 
   // The new marks go on the pieces now and travel through the joins with
-  // their characters.
+  // their characters. A block from a text of the other kind becomes this
+  // text's characters.
+  int endCol = oneLine ? e - b + 1 : e;
+  if (fromSet != toSet) {
+    const int convertedEnd = ConvertedColumn(blockLast, endCol, fromSet, toSet);
+    int replaced = 0;
+    for (TextLine* p = blockHead;; p = p->next()) {
+      const int lost = ConvertLine(ed.text, p, fromSet, toSet);
+      if (lost < 0) {
+        // No memory to widen the line: it and the lines after it keep
+        // their bytes, and the shortage is reported.
+        ReportRefusal(ed.input, ed.text);
+        break;
+      }
+      replaced += lost;
+      if (p == blockLast) {
+        endCol = convertedEnd;
+        break;
+      }
+    }
+    NoteReplacedCharacters(ed, replaced);
+  }
   ed.text.Block.begin = TextPosition{blockHead, 1};
-  ed.text.Block.end = oneLine ? TextPosition{blockHead, e - b + 1} : TextPosition{endLine, e};
+  ed.text.Block.end = TextPosition{blockLast, endCol};
 
-  const bool lastJoined = JoinKeepingBlock(ed, blockLast, oneLine ? e - b : e - 1);
-  JoinKeepingBlock(ed, head, head == endTail ? c - e : c - 1);
+  const bool lastJoined = JoinKeepingBlock(ed, blockLast, endCol - 1, toSet);
+  JoinKeepingBlock(ed, head, head == endTail ? c - e : c - 1, toSet);
   if (cursorOnBegin) {
     // The text between the cursor and the block now follows the block's
     // last line; the text after the block joins it.
     TextLine* joinTo = endTail->prev();
-    JoinKeepingBlock(ed, joinTo, lastJoined ? (e - 1) + (b - c) : b - c);
+    JoinKeepingBlock(ed, joinTo, lastJoined ? (e - 1) + (b - c) : b - c, toSet);
   } else {
     inBlockText();
-    JoinKeepingBlock(ed, beginLine, b - 1);
+    JoinKeepingBlock(ed, beginLine, b - 1, fromSet);
     inCursorText();
   }
   return true;

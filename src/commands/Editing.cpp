@@ -128,8 +128,17 @@ int CellClass(const EditWindow* w, const TextLine* line, int col) {
 
 void UndeleteLine(EditorState& ed) {
   EditWindow* w = ed.text.CurrentWindow;
+  // A line deleted from a UTF-8 text may keep more bytes than a line of a
+  // PC text holds: it stays on the stack.
+  const TextLine* next = ed.text.undo.head;
+  if (w->charSet == CharSet::Pc && next != nullptr && KeptLength(next) > MaxLineCells) {
+    ReportError(ed.input, MessageCode::LineTooLongForPc);
+    return;
+  }
   TextLine* restored = PopDeletedLine(ed.text);
   if (restored == nullptr) return;
+  if (w->charSet == CharSet::Pc && restored->capacity > MaxLineCells)
+    NarrowLine(ed.text, restored, KeptLength(restored));
   w->modified = true;
   TextLine* cur = w->curLine;
   const bool onlyLine = w->topLine->prev() == nullptr && w->topLine->next() == nullptr;

@@ -51,16 +51,59 @@ void EditText(EditorState& ed, MessageCode code, int width, int maximum, std::st
   if (!ed.input.AbortRequested) value = answer;
 }
 
+// A remembered text as the current text's kind of characters: PC
+// characters become their glyphs in UTF-8, and UTF-8 becomes PC characters
+// when every character has one (and gives these bytes back). False, and the
+// text left as it is, when one has none.
+bool InTextKind(const EditorState& ed, std::string& text, CharSet& set) {
+  const CharSet current = ed.text.CurrentWindow->charSet;
+  if (set == current) return true;
+  std::string converted;
+  if (current == CharSet::Utf8) {
+    converted = Utf8FromPcText(text);
+  } else if (!PcTextForUtf8(text, converted)) {
+    return false;
+  }
+  text = std::move(converted);
+  set = current;
+  return true;
+}
+
+// The search or replace text, asked on the prompt line unless repeating,
+// as the current text's kind of characters; what was remembered is offered
+// (or, repeating, used) in that kind, and is not offered when the PC text
+// has no characters for it. False when aborted, or when repeating with a
+// text the PC text has no characters for (which is said).
+bool ReadTextOfKind(EditorState& ed, MessageCode code, std::string& text, CharSet& set) {
+  std::string value = text;
+  CharSet valueSet = set;
+  const bool held = InTextKind(ed, value, valueSet);
+  if (ed.RepeatMode) {
+    if (!held) {
+      ReportError(ed.input, MessageCode::NoPcCharacter);
+      return false;
+    }
+  } else {
+    if (!held) value.clear();
+    valueSet = ed.text.CurrentWindow->charSet;
+    const bool visible = PromptsVisible(ed);
+    const std::string prompt = MessageText(code);
+    const int x = static_cast<int>(prompt.size());
+    if (visible) PromptMessage(ed.screen, prompt);
+    EditTextLine(ed.input, x, 80 - x, 80 - x, visible, valueSet, value);
+    if (ed.input.AbortRequested) return false;
+  }
+  text = std::move(value);
+  set = valueSet;
+  return true;
+}
+
 // The search text, asked unless repeating; false when there is none or the
 // user aborted.
 bool ReadSearchText(EditorState& ed) {
-  const bool visible = PromptsVisible(ed);
-  if (!ed.RepeatMode) {
-    const int width = 80 - static_cast<int>(MessageText(MessageCode::SearchForPrompt).size());
-    EditText(ed, MessageCode::SearchForPrompt, width, width, ed.SearchText);
-  }
-  if (ed.input.AbortRequested || ed.SearchText.empty()) {
-    if (visible) PlaceCursor(ed.screen);
+  if (!ReadTextOfKind(ed, MessageCode::SearchForPrompt, ed.SearchText, ed.SearchTextSet) ||
+      ed.SearchText.empty()) {
+    if (PromptsVisible(ed)) PlaceCursor(ed.screen);
     return false;
   }
   return true;
@@ -69,11 +112,7 @@ bool ReadSearchText(EditorState& ed) {
 // The replacement, asked unless repeating; it may be empty. False when
 // aborted.
 bool ReadReplacement(EditorState& ed) {
-  if (!ed.RepeatMode) {
-    const int width = 80 - static_cast<int>(MessageText(MessageCode::ReplaceWithPrompt).size());
-    EditText(ed, MessageCode::ReplaceWithPrompt, width, width, ed.ReplaceText);
-  }
-  return !ed.input.AbortRequested;
+  return ReadTextOfKind(ed, MessageCode::ReplaceWithPrompt, ed.ReplaceText, ed.ReplaceTextSet);
 }
 
 // The option letters, asked unless repeating, and the flags parsed from them
@@ -113,12 +152,6 @@ bool MoveToStart(EditorState& ed, const SearchFlags& flags) {
 // backward, so that a backward search finds only what ends before the cursor.
 int StartColumn(const EditorState& ed, const SearchFlags& flags) {
   return CursorByte(ed.text.CurrentWindow) - (flags.SearchBackward ? 1 : 0);
-}
-
-// The search (or replace) text as the current text's kind of characters:
-// the prompt's PC characters become UTF-8 in a UTF-8 text.
-std::string InTextKind(const EditorState& ed, const std::string& text) {
-  return ed.text.CurrentWindow->charSet == CharSet::Utf8 ? Utf8FromPcText(text) : text;
 }
 
 // The flags for the current text's kind.
@@ -173,6 +206,29 @@ void ShowMatch(EditorState& ed, int m, int s) {
            ed.screen.video.Attributes[AttrStatus]);
 }
 
+// The display columns a line of a UTF-8 text (of length len) takes once its
+// bytes m to m + s - 1 are replaced: up to its last non-blank byte, or to the
+// replacement's end when that lies further. No cell is wider than its
+// bytes, so a line of no more bytes than MaxLineCells is not walked.
+int ColumnsAfterReplacing(const TextLine* line, int m, int s, int len,
+                          const std::string& replacement) {
+  const int r = static_cast<int>(replacement.size());
+  const int bytesAfter = std::max(m - 1 + r, len + r - s);
+  if (bytesAfter <= MaxLineCells) return bytesAfter;
+  const uint8_t* text = line->text();
+  std::string bytes(1, ' ');
+  bytes.append(reinterpret_cast<const char*>(text) + 1,
+               static_cast<std::size_t>(std::min(m - 1, len)));
+  bytes.append(static_cast<std::size_t>(std::max(0, m - 1 - len)), ' ');
+  bytes += replacement;
+  if (m + s <= len) {
+    bytes.append(reinterpret_cast<const char*>(text) + m + s,
+                 static_cast<std::size_t>(len - (m + s) + 1));
+  }
+  return Utf8Columns(reinterpret_cast<const uint8_t*>(bytes.data()),
+                     static_cast<int>(bytes.size()) - 1);
+}
+
 // Replaces the s cells from column m of the current line (of length len) by
 // the replacement, moving the rest of the line and the block and marker
 // columns behind it. False when the line cannot be made long enough (the
@@ -183,6 +239,12 @@ bool ReplaceAt(EditorState& ed, int m, int s, int len, const std::string& replac
   const int r = static_cast<int>(replacement.size());
   const int d = r - s;
   w->modified = true;
+  // A line of a UTF-8 text, like a PC line, holds at most 999 columns.
+  if (w->charSet == CharSet::Utf8 &&
+      ColumnsAfterReplacing(line, m, s, len, replacement) > MaxLineCells) {
+    ReportError(ed.input, MessageCode::LineTooLong);
+    return false;
+  }
   const int oldCapacity = line->capacity;
   // The line is widened only when its cells cannot hold the text after the
   // replacement: the rest of the line moved right by a longer replacement,
@@ -301,8 +363,8 @@ bool ExpressionUsable(EditorState& ed, const SearchContext& search) {
   const Regex& expression = search.Expression();
   if (!expression.Compiled()) {
     // The column of the prompt's characters: in a UTF-8 text the expression
-    // was searched for as UTF-8, a character of several bytes.
-    const std::string searched = InTextKind(ed, ed.SearchText);
+    // is UTF-8, a character of several bytes.
+    const std::string& searched = ed.SearchText;
     int column = 1;
     for (std::size_t i = 0; i < expression.ErrorOffset() && i < searched.size(); ++i) {
       if (!search.flags.Utf8Text || (static_cast<uint8_t>(searched[i]) & 0xC0) != 0x80) ++column;
@@ -331,15 +393,20 @@ void ReportNothingFound(EditorState& ed, const SearchContext& search) {
 // so that the last search stays what it was.
 struct LastSearch {
   std::string searchText, replaceText, options;
+  CharSet searchSet, replaceSet;
   uint8_t kind;
   explicit LastSearch(const EditorState& ed)
       : searchText(ed.SearchText),
         replaceText(ed.ReplaceText),
         options(ed.SearchOptions),
+        searchSet(ed.SearchTextSet),
+        replaceSet(ed.ReplaceTextSet),
         kind(ed.LastSearchKind) {}
   void Restore(EditorState& ed) const {
     ed.SearchText = searchText;
     ed.ReplaceText = replaceText;
+    ed.SearchTextSet = searchSet;
+    ed.ReplaceTextSet = replaceSet;
     ed.SearchOptions = options;
     ed.LastSearchKind = kind;
   }
@@ -355,7 +422,7 @@ void SearchCommand(EditorState& ed) {
   SearchFlags flags;
   if (!ReadOptions(ed, MessageCode::SearchOptionsPrompt, flags)) return;
   TakeTextKind(ed, flags);
-  SearchContext search(InTextKind(ed, ed.SearchText), flags);
+  SearchContext search(ed.SearchText, flags);
   if (!ExpressionUsable(ed, search)) {
     last.Restore(ed);
     return;
@@ -386,7 +453,7 @@ void ReplaceCommand(EditorState& ed) {
   SearchFlags flags;
   if (!ReadOptions(ed, MessageCode::ReplaceOptionsPrompt, flags)) return;
   TakeTextKind(ed, flags);
-  SearchContext search(InTextKind(ed, ed.SearchText), flags);
+  SearchContext search(ed.SearchText, flags);
   if (!ExpressionUsable(ed, search)) {
     last.Restore(ed);
     return;
@@ -423,7 +490,7 @@ void ReplaceCommand(EditorState& ed) {
     }
     foundAny = true;
     const int s = search.MatchLength();
-    const std::string replacement = search.ReplacementFor(InTextKind(ed, ed.ReplaceText), found);
+    const std::string replacement = search.ReplacementFor(ed.ReplaceText, found);
     GoToMatch(ed, found, search.LinesCrossed(), f.SearchBackward ? m : m + s, f.SearchBackward);
     bool declined = false;
     bool replace = true;

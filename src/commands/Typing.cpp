@@ -39,21 +39,45 @@ namespace {
 
 // A character's bytes into a line of a UTF-8 text at the cursor: inserted
 // before the cell there, or over it. The cursor moves past it.
-void TypeIntoUtf8Text(EditorState& ed, const std::string& bytes) {
+//
+// Overtyping counts columns: the character takes the place of the cells
+// its columns cover, and a blank fills a column they covered beyond it (a
+// narrow character over a wide one, a wide one over a narrow cell and half
+// a wide one), so the cells after them keep their columns.
+void TypeIntoUtf8Text(EditorState& ed, const std::string& typedBytes) {
   EditWindow* w = ed.text.CurrentWindow;
   TextLine* line = w->curLine;
   const CellView view(line, w->charSet);
   const LineCell at = view.AtColumn(DisplayColumn{w->cursorCol});
   const int b = at.byte.value;
+  const std::string alone = " " + typedBytes;  // the character as a cell of its own
+  const int width = Utf8CellAt(reinterpret_cast<const uint8_t*>(alone.data()),
+                               static_cast<int>(typedBytes.size()), 1)
+                        .width;
+  const int length = LineLength(line);
+  const int columns = std::max(view.Columns(), w->cursorCol - 1);
+  // In the text, the overtyped cells give way; beyond it, blanks.
+  int replaced = 0;
+  int covered = 0;  // their columns
+  if (!w->insertMode) {
+    replaced = at.length;
+    covered = at.width;
+    if (covered < width) {
+      const LineCell next = view.AtColumn(DisplayColumn{w->cursorCol + covered});
+      replaced += next.length;
+      covered += next.width;
+    }
+  }
+  const std::string bytes =
+      typedBytes + std::string(static_cast<std::size_t>(std::max(covered - width, 0)), ' ');
   const int n = static_cast<int>(bytes.size());
   const auto* typed = reinterpret_cast<const uint8_t*>(bytes.data());
-  const std::string alone = " " + bytes;  // the character as a cell of its own
-  const int width = Utf8CellAt(reinterpret_cast<const uint8_t*>(alone.data()), n, 1).width;
-  const int length = LineLength(line);
-  // In the text, an overtyped cell gives way; beyond it, a blank.
-  const int replaced = w->insertMode ? 0 : at.length;
-  const int columns = std::max(view.Columns(), w->cursorCol - 1);
-  if (columns + width - (w->insertMode ? 0 : at.width) > MaxLineCells) {
+  const int columnsAfter = w->insertMode
+                               ? columns + width
+                               : std::max(columns, w->cursorCol - 1 + std::max(covered, width));
+  // As in a PC text, a typed character ends by column 998, so that the
+  // cursor after it stands within the line.
+  if (columnsAfter > MaxLineCells || w->cursorCol - 1 + width > LastTypingColumn) {
     ReportError(ed.input, MessageCode::LineTooLong);
     return;
   }
@@ -73,11 +97,17 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& bytes) {
     for (int c = line->capacity + grows + 1; c <= line->capacity; ++c) t[c] = BlankChar;
     ShiftBlockColumns(ed.text, line, b, grows);
     ShiftMarkerColumns(ed.text, line, w->insertMode ? b : b + 1, grows);
+  } else if (grows < 0) {
+    // Nothing follows the overtyped cells: their bytes beyond the new ones
+    // become blanks.
+    for (int c = b + n; c <= line->capacity; ++c) t[c] = BlankChar;
   }
   std::memcpy(t + b, typed, static_cast<std::size_t>(n));
   line->ForgetReadLength();
-  // After it: a mark typed went over the character before it.
-  w->cursorCol = CellView(line, w->charSet).ColumnOf(ByteIndex{b + n}).value;
+  // After it (on the blank that fills a column): a mark typed went over the
+  // character before it.
+  w->cursorCol =
+      CellView(line, w->charSet).ColumnOf(ByteIndex{b + static_cast<int>(typedBytes.size())}).value;
   w->modified = true;
   RefreshTypedLine(ed);
 }

@@ -9,6 +9,10 @@
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/History.h"
+#include "text/LineStorage.h"
+#include "text/Primitives.h"
+#include "text/TextRecords.h"
 #include "text/Windows.h"
 
 namespace pellomar {
@@ -104,17 +108,48 @@ void SetUndoLimit(EditorState& ed) {
   ed.settings.undoLimit = value;
 }
 
+namespace {
+
+// Whether a line of the window's text keeps more bytes than a line of a PC
+// text may hold (one cell a byte).
+bool HoldsALineTooLongForPc(TextStore& store, EditWindow* w) {
+  for (const TextLine* p = FirstLineOfText(store, w); p != nullptr; p = p->next()) {
+    if (p->capacity > MaxLineCells && KeptLength(p) > MaxLineCells) return true;
+  }
+  return false;
+}
+
+// The text becomes a PC text: no line's buffer stays wider than a PC line,
+// and no change of its history can bring back a line wider than that (a
+// change made while it was a UTF-8 text may), so the history starts anew.
+void BecomePcText(TextStore& store, EditWindow* w) {
+  for (TextLine* p = FirstLineOfText(store, w); p != nullptr; p = p->next()) {
+    if (p->capacity > MaxLineCells) NarrowLine(store, p, KeptLength(p));
+  }
+  ForgetChanges(store, w->textId);
+  if (w->modified) ChangesNeverSaved(store, w->textId);
+}
+
+}  // namespace
+
 void SwitchCharacterSet(EditorState& ed) {
   EditWindow* current = ed.text.CurrentWindow;
   if (current == nullptr) return;
   const CharSet now = current->charSet == CharSet::Pc ? CharSet::Utf8 : CharSet::Pc;
+  // Switching changes no byte: a line of more bytes than a PC line holds
+  // keeps the text a UTF-8 text.
+  if (now == CharSet::Pc && HoldsALineTooLongForPc(ed.text, current)) {
+    ed.Notice = MessageText(MessageCode::LineTooLongForPc);
+    return;
+  }
+  if (now == CharSet::Pc) BecomePcText(ed.text, current);
   EditWindow* w = current;
   do {
     if (w->textId == current->textId) {
       const int byte = CursorByte(w);
       w->charSet = now;
-      // A UTF-8 line may hold more bytes than a PC line has columns: the
-      // cursor stops at the last column, as everywhere.
+      // The cursor beyond a line's end may stand past byte 999: it stops at
+      // the last column, as everywhere.
       w->cursorCol = std::min(ColumnOfByte(w, w->curLine, byte), MaxLineCells);
     }
     w = w->next;

@@ -1,5 +1,7 @@
 #include "editor/EditorState.h"
 
+#include "input/Messages.h"
+
 namespace pellomar {
 
 namespace {
@@ -35,5 +37,9 @@ EditorState::EditorState(Console& consoleRef, FileServices* fileServices,
 }
 
 EditorState::~EditorState() = default;
+
+void NoteReplacedCharacters(EditorState& ed, int64_t replaced) {
+  if (replaced > 0) ed.Notice = CharactersReplacedNotice(replaced);
+}
 
 }  // namespace pellomar

@@ -148,11 +148,19 @@ struct EditorState {
 
   // Search and replace.
   std::string SearchText, ReplaceText, SearchOptions;
+  // The kind of characters the search and replace texts hold: that of the
+  // text they were last typed (or last used) in.
+  CharSet SearchTextSet = CharSet::Pc, ReplaceTextSet = CharSet::Pc;
   int LastSearchKind = 3;
   bool RepeatMode = false;
 
   // Called after every dispatched command when set (tests check invariants).
   std::function<void(EditorState&)> afterCommand;
 };
+
+// After text went from one kind of text to the other (a paste, a block, a
+// file read into a text): the notice of how many characters became "?",
+// when any did.
+void NoteReplacedCharacters(EditorState& ed, int64_t replaced);
 
 }  // namespace pellomar

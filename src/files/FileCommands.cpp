@@ -258,7 +258,12 @@ void OpenCommand(EditorState& ed) {
 
 void ReadFileCommand(EditorState& ed) {
   std::string name = AskName(ed, MessageCode::ReadFilePrompt, ed.LastReadName);
-  if (!ReadFileIntoText(ed, name, true)) NoticeNotWholeFile(ed);
+  if (!ReadFileIntoText(ed, name, true)) {
+    // The count of characters that became "?" follows, when there is one.
+    const std::string replaced = ed.Notice;
+    NoticeNotWholeFile(ed);
+    ed.Notice += replaced;
+  }
 }
 
 void SaveCommand(EditorState& ed) {

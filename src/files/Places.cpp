@@ -6,6 +6,7 @@
 #include "files/FileNames.h"
 #include "files/WholeFile.h"
 #include "platform/FileServices.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 #include "text/Windows.h"
 
@@ -183,7 +184,7 @@ void RestorePlace(EditorState& ed) {
       TextPosition& marker = ed.text.MarkerTable[i];
       if (place.markers[i].line < 1 || marker.line != nullptr) continue;
       marker.line = LineNumbered(first, place.markers[i].line);
-      marker.col = std::min(place.markers[i].col, MaxLineCells);
+      marker.col = PositionOnLine(w, marker.line, place.markers[i].col);
       if (!ed.text.MarkersHidden) marker.line->SetFlags(MarkerFlag);
     }
     return;

@@ -17,6 +17,7 @@
 #include "platform/Utf8Tally.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
+#include "text/Conversion.h"
 #include "text/History.h"
 #include "text/LineStorage.h"
 #include "text/Primitives.h"
@@ -126,9 +127,22 @@ class LineCutter {
     return set_ ? *set_ : tally_.IsUtf8() ? CharSet::Utf8 : CharSet::Pc;
   }
 
+  // The lines go into a text of this kind: once read, they are converted to
+  // it from the kind their bytes are.
+  void ConvertTo(CharSet target) { target_ = target; }
+
   // After the last bytes (or the last the read took): the lines longer than
-  // the text's kind allows (998 columns) are cut again.
+  // the text's kind allows (998 columns) are cut again, and converted to the
+  // kind of the text they go into.
   void Finish() {
+    CutLongLines();
+    if (target_ && anyLine_) {
+      ConvertLines();
+      CutLongLines();
+    }
+  }
+
+  void CutLongLines() {
     if (!longLine_ || !anyLine_) return;
     longLine_ = false;
     const CharSet set = TextCharSet();
@@ -257,6 +271,35 @@ class LineCutter {
     cutLine_ = cutLine_ || cut;
   }
 
+  // The lines made, from the kind their bytes are to the target's, with the
+  // notice of the characters that became "?".
+  void ConvertLines() {
+    const CharSet from = TextCharSet();
+    const CharSet to = *target_;
+    target_.reset();
+    set_ = to;
+    if (from == to) return;
+    int64_t replaced = 0;
+    for (TextLine* p = first_->next(); p != nullptr; p = p->next()) {
+      const int length = LineLength(p);
+      const int lost = ConvertLine(ed_.text, p, from, to);
+      if (lost < 0) {
+        // What was converted stays; the shortage is reported.
+        ReportRefusal(ed_.input, ed_.text);
+        stopped_ = true;
+        ed_.input.ErrorShown = false;
+        break;
+      }
+      replaced += lost;
+      longLine_ = longLine_ || LineLength(p) > MaxReadLineLength;
+      if (p == w_->curLine) {
+        lastLength_ += LineLength(p) - length;
+        break;
+      }
+    }
+    NoteReplacedCharacters(ed_, replaced);
+  }
+
   // The line (one the cutter made, never a text's first or last) as two new
   // lines, parted after byte cut, each of exactly the room it needs; the
   // second is cut again if it is still too long. False when memory ran out.
@@ -318,6 +361,7 @@ class LineCutter {
   TextLine* first_;  // the line the lines made follow
   LineEnds ends_ = LineEnds::CrLf;
   std::optional<CharSet> set_ = CharSet::Pc;
+  std::optional<CharSet> target_;  // the kind the lines are converted to
   int maxLength_ = MaxReadLineLength;
   std::size_t decisionWindow_ = DecisionWindowFor(MaxReadLineLength);
   bool longLine_ = false;  // a line longer than 998 bytes was made
@@ -498,7 +542,10 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
   ed.text.LineLimit = MaxLineBytes;
   feed(cutter);
   cutter.Finish();
-  ed.text.LineLimit = lineLimit;
+  // Text read into a text joins it within that text's limit; a text read
+  // whole is joined to its empty first line within the limit of its bytes
+  // (the kind it takes is not yet the window's).
+  if (insertAtCursor) ed.text.LineLimit = lineLimit;
   ed.text.MemoryReserve = NormalReserve;
   // The lines read came in after the starting line, one after another; the
   // cursor is on the last of them.
@@ -550,6 +597,7 @@ bool CutIntoText(EditorState& ed, bool insertAtCursor, bool indent,
     }
   }
   ed.text.ExactLineBuffers = false;
+  ed.text.LineLimit = lineLimit;
   FitCursorRows(ed.text);
   ed.screen.RedrawNeeded = true;
   TakeSnapshot(ed.text);
@@ -614,8 +662,10 @@ bool ReadFileIntoText(EditorState& ed, const std::string& name, bool insertAtCur
     fileLf = feeder.LfText() || (noLineEnds && ed.port.newTextLf);
     cutter.SetLineEnds(fileLf ? LineEnds::Lf : LineEnds::CrLf);
     // A text read whole takes the kind forced or, on a UTF-8 locale, the
-    // one its bytes say; a file read into a text, the text's.
-    cutter.SetCharSet(insertAtCursor ? w->charSet : KindBeforeReading(ed));
+    // one its bytes say; a file read into a text is read as such a text's
+    // and converted to the kind of the text.
+    cutter.SetCharSet(KindBeforeReading(ed));
+    if (insertAtCursor) cutter.ConvertTo(w->charSet);
     // Lines of an LF file that come into an LF text are saved as read.
     if (fileLf && (!insertAtCursor || lfTarget)) cutter.KeepReadLengths();
     const bool complete = feeder.Run(cutter, fileLf, probed);
@@ -689,10 +739,8 @@ void InsertPaste(EditorState& ed, const std::string& bytes) {
   if (ed.console.PasteIsUtf8() && w->charSet == CharSet::Pc) {
     // Characters with no PC character become "?", and a notice says how many.
     text = PcTextFromUtf8(bytes);
-    const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
-    const auto replaced = marks(text) - marks(bytes);
-    if (replaced > 0)
-      ed.Notice = " " + std::to_string(replaced) + MessageText(MessageCode::CharactersReplaced);
+    const std::string notice = CharactersReplacedNotice(bytes, text);
+    if (!notice.empty()) ed.Notice = notice;
   }
   const bool inserted = CutIntoText(ed, true, false, [&](LineCutter& cutter) {
     cutter.SetLineEnds(LineEnds::Any);

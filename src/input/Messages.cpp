@@ -1,5 +1,6 @@
 #include "input/Messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -85,6 +86,7 @@ constexpr Message kMessages[] = {
     {MessageCode::NothingToUndo, "  Nothing to undo"},
     {MessageCode::NothingToRedo, "  Nothing to redo"},
     {MessageCode::ChangeNotUndoable, "  Change too large to be undone"},
+    {MessageCode::LineTooLongForPc, " Line too long for a PC text"},
     {MessageCode::ClipboardCopied, " Copied to the clipboard:"},
     {MessageCode::ClipboardNotCopied, " Not copied to the clipboard:"},
     {MessageCode::RescuedListedBy, "; pellomar --rescued lists them"},
@@ -184,6 +186,16 @@ bool ReportRefusal(Input& in, TextStore& store) {
   if (refusal == Refusal::None) return false;
   ReportError(in, RefusalMessage(refusal));
   return true;
+}
+
+std::string CharactersReplacedNotice(const std::string& utf8, const std::string& pc) {
+  const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
+  return CharactersReplacedNotice(marks(pc) - marks(utf8));
+}
+
+std::string CharactersReplacedNotice(int64_t replaced) {
+  if (replaced <= 0) return std::string();
+  return " " + std::to_string(replaced) + MessageText(MessageCode::CharactersReplaced);
 }
 
 }  // namespace pellomar

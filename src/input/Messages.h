@@ -91,6 +91,7 @@ enum class MessageCode : uint16_t {
   NothingToUndo = 470,
   NothingToRedo = 471,
   ChangeNotUndoable = 472,
+  LineTooLongForPc = 480,
 };
 
 // The message's text followed by one blank; " Message N" for a code that has
@@ -103,6 +104,12 @@ void ReportError(Input& in, MessageCode code);
 // library's reason for a faulty regular expression, for one. The hint to
 // press Esc is left out when the detail leaves it no room on the line.
 void ReportError(Input& in, MessageCode code, const std::string& detail);
+
+// The notice that UTF-8 text became the PC characters pc (PcTextFromUtf8)
+// with "?" for some of its characters: how many; empty when none did.
+std::string CharactersReplacedNotice(const std::string& utf8, const std::string& pc);
+// The same for so many characters that became "?".
+std::string CharactersReplacedNotice(int64_t replaced);
 
 // The message of a refusal of the text store.
 MessageCode RefusalMessage(Refusal refusal);

@@ -8,6 +8,7 @@
 
 #include "input/Input.h"
 #include "input/Messages.h"
+#include "text/TextTypes.h"
 
 namespace pellomar {
 
@@ -28,6 +29,14 @@ uint8_t ReadEditorKey(Input& in);
 // and the result out. A paste puts its first line into the field, as typed
 // characters (and replaces the default answer as they do).
 void EditLine(Input& in, int x, int y, int w, int m, bool visible, std::string& answer);
+// EditLine on the prompt row for an answer that goes into a text of the kind
+// set or is compared with it, as that kind of characters. In a UTF-8 text the
+// field holds UTF-8: its cells as the text shows them, in at most m columns
+// and four bytes a column; the cursor and the editing keys go by cells; a key
+// of a PC character puts its glyph, a typed character or a paste its bytes.
+// In a PC text it holds PC characters, and a character typed that the PC set
+// lacks is refused with a notice on the prompt line until the next key.
+void EditTextLine(Input& in, int x, int w, int m, bool visible, CharSet set, std::string& answer);
 // A question with a typed answer on the prompt line.
 void InputLine(Input& in, const std::string& prompt, int width, std::string& answer);
 // InputLine with an answer of up to maximum characters in a scrolling field

@@ -153,12 +153,11 @@ void PutCellText(Cell& out, const uint8_t* bytes, const LineCell& cell) {
   }
 }
 
-// The cells of a UTF-8 line from display column firstCol on.
-void PutUtf8Cells(Screen& screen, const TextLine* line, int firstCol) {
+// The cells of UTF-8 bytes[1..end] from display column firstCol on, into
+// the row being composed: column firstCol on its first column, none beyond
+// column width.
+void PutUtf8Cells(Screen& screen, const uint8_t* bytes, int end, int firstCol, int width) {
   VideoState& v = screen.video;
-  const uint8_t* bytes = line->text();
-  const int end = LineLength(line);
-  const int width = Width(screen);
   Utf8CellWalk walk(bytes, end);
   while (!walk.AtEnd()) {
     const LineCell cell = walk.Next();
@@ -201,7 +200,7 @@ void PutUtf8Cells(Screen& screen, const TextLine* line, int firstCol) {
 void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol, CharSet set) {
   ClearRow(screen, Attr(screen, AttrText));
   if (line != nullptr && set == CharSet::Utf8) {
-    PutUtf8Cells(screen, line, firstCol);
+    PutUtf8Cells(screen, line->text(), LineLength(line), firstCol, Width(screen));
     if (line->HasFlags(BlockFlag)) PaintBlock(screen, line, firstCol, set);
     if (line->HasFlags(MarkerFlag)) PaintMarkers(screen, line, firstCol, set);
   } else if (line != nullptr) {
@@ -215,6 +214,17 @@ void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol, CharSet 
     if (line->HasFlags(MarkerFlag)) PaintMarkers(screen, line, firstCol);
   }
   WriteRowShowingControls(screen, row);
+}
+
+void DrawPromptField(Screen& screen, int column, int lastColumn, const std::string& utf8) {
+  VideoState& v = screen.video;
+  ClearRow(screen, Attr(screen, AttrPrompt));
+  std::copy_n(screen.PromptText.begin(), std::min<std::size_t>(column - 1, v.RowChars.size()),
+              v.RowChars.begin());
+  const std::string bytes = " " + utf8;  // bytes[1] is the first
+  PutUtf8Cells(screen, reinterpret_cast<const uint8_t*>(bytes.data()),
+               static_cast<int>(utf8.size()), 2 - column, std::min(lastColumn, Width(screen)));
+  WriteRowShowingControls(screen, v.PromptRow);
 }
 
 bool DrawWindowText(Screen& screen, EditWindow* w) {

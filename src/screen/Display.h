@@ -35,6 +35,10 @@ std::array<std::string, 2> LabelLineTexts();
 // the screen shows as a blank), a byte that starts no character as its PC
 // glyph in reversed colours, and a character of no known width as U+FFFD.
 void DrawTextRow(Screen& screen, TextLine* line, int row, int firstCol, CharSet set = CharSet::Pc);
+// The prompt row with a field of UTF-8 text after the prompt: the prompt's
+// columns before column, then the text's cells from column on, as a line of
+// a UTF-8 text shows them, up to lastColumn; blanks after them.
+void DrawPromptField(Screen& screen, int column, int lastColumn, const std::string& utf8);
 // Every text row of the window, the rows below the cursor first. False when it
 // stopped because a key is waiting.
 bool DrawWindowText(Screen& screen, EditWindow* w);

@@ -1,21 +1,45 @@
 // The block queries of the primitives, and the snapshot of the current line.
+#include <algorithm>
 #include <cstring>
 
 #include "text/Cells.h"
+#include "text/LineStorage.h"
 #include "text/Primitives.h"
 
 namespace pellomar {
+
+namespace {
+
+// Whether SavedLine's buffer holds n cells, grown when the heap has room to
+// spare for it (the change history is not given back for a copy).
+bool SavedLineHolds(TextStore& store, int n) {
+  TextLine* saved = store.SavedLine;
+  if (n <= store.SavedLineCells) return true;
+  // A line's buffer may have a few cells more than the limit asks for.
+  const int asked = std::min(n, store.LineLimit);
+  const auto size = static_cast<std::size_t>(BufferSize(store, asked));
+  if (!store.heap.Check(size, static_cast<std::size_t>(store.MemoryReserve))) return false;
+  saved->capacity = static_cast<int16_t>(store.SavedLineCells);
+  const bool grown = GrowLine(store, saved, asked);
+  (void)TakeRefusal(store);
+  store.SavedLineCells = saved->capacity;
+  return grown && n <= store.SavedLineCells;
+}
+
+}  // namespace
 
 void TakeSnapshot(TextStore& store) {
   EditWindow* w = store.CurrentWindow;
   if (w == nullptr || w->curLine == nullptr) return;
   const TextLine* line = w->curLine;
-  if (TextLine* saved = store.SavedLine; saved != nullptr && line->capacity > MaxLineCells) {
-    // A line of a UTF-8 text longer than SavedLine's buffer: no copy, so
-    // restore line leaves it as it is.
+  if (TextLine* saved = store.SavedLine;
+      saved != nullptr && !SavedLineHolds(store, line->capacity)) {
+    // A line of a UTF-8 text wider than SavedLine's buffer, which the heap
+    // has no room to widen: no copy, so restore line leaves it as it is.
     saved->capacity = 0;
   } else if (saved != nullptr) {
-    // SavedLine's buffer holds 999 cells, the most a line of a PC text has.
+    // SavedLine's buffer holds 999 cells, the most a line of a PC text has,
+    // and grows for a wider line of a UTF-8 text.
     saved->capacity = line->capacity;
     saved->flags = line->flags;
     std::memcpy(saved->text() + 1, line->text() + 1, static_cast<std::size_t>(line->capacity));

@@ -1,5 +1,7 @@
 #include "text/Cells.h"
 
+#include <algorithm>
+
 #include "platform/Unicode.h"
 #include "text/Primitives.h"
 
@@ -89,6 +91,12 @@ LineCell Utf8CellWalk::Next() {
   return cell;
 }
 
+int Utf8Columns(const uint8_t* bytes, int end) {
+  Utf8CellWalk walk(bytes, end);
+  while (!walk.AtEnd()) walk.Next();
+  return walk.column() - 1;
+}
+
 bool CellBeginsAt(const uint8_t* bytes, int end, int b) {
   if (b <= 1 || b > end) return true;
   if (bytes[b] < 0x80) return true;
@@ -166,6 +174,15 @@ int CursorByte(const EditWindow* w) {
 int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte) {
   if (w->charSet == CharSet::Pc) return byte;
   return CellView(line, w->charSet).ColumnOf(ByteIndex{byte}).value;
+}
+
+int PositionOnLine(const EditWindow* w, const TextLine* line, int byte) {
+  byte = std::clamp(byte, 1, w->charSet == CharSet::Pc ? MaxLineCells : MaxLineBytes);
+  if (w->charSet == CharSet::Pc) return byte;
+  const CellView view(line, w->charSet);
+  const LineCell cell = view.AtByte(ByteIndex{byte});
+  if (cell.column.value > MaxLineCells) return view.ByteOf(DisplayColumn{MaxLineCells}).value;
+  return cell.byte.value;
 }
 
 int LineColumns(const EditWindow* w, const TextLine* line) {

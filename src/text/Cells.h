@@ -90,6 +90,10 @@ class Utf8CellWalk {
   Ahead ahead_;
 };
 
+// The display columns the cells of a UTF-8 text's bytes[1..end] take, each
+// cell counted (blanks at the end too).
+int Utf8Columns(const uint8_t* bytes, int end);
+
 // Whether a cell of a UTF-8 text's bytes[1..end] begins at byte b (b = end + 1
 // too): not inside a character, nor at a mark drawn over the character
 // before it.
@@ -133,6 +137,11 @@ class CellView {
 // a position's byte as the cursor's display column, in the window's text.
 int CursorByte(const EditWindow* w);
 int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte);
+
+// A byte position made one the line may have in the window's text: on the
+// first byte of a cell, within the line's MaxLineCells columns (in a PC
+// text, bytes 1 to MaxLineCells).
+int PositionOnLine(const EditWindow* w, const TextLine* line, int byte);
 
 // The columns of a line of the window's text (LineLength in a PC text).
 int LineColumns(const EditWindow* w, const TextLine* line);

@@ -56,8 +56,8 @@ namespace {
 //   Cells:    entries, payload bytes (u32), line, read length (u16), kind:
 //             the line's read length is to be the stored one once the
 //             entries are applied. An entry is the stored
-//             bytes, then col | current << 11 | stored << 21 (u32): the current
-//             cells at col are to be replaced by the stored ones.
+//             bytes, then col | current << 16 (u32) and stored (u32): the
+//             current cells at col are to be replaced by the stored ones.
 //   Unlink:   first, last, kind: the run is to leave the text.
 //   Relink:   first, last, prev, next, kind: the run (kept) is to go back in.
 //   Move:     first, last, prev, next, kind: the run is to move back there.
@@ -70,6 +70,7 @@ namespace {
 enum Kind : uint8_t { kCells = 1, kUnlink, kRelink, kMove, kRecreate };
 
 constexpr std::size_t kCellsFooter = 4 + 4 + 2 + 1;
+constexpr std::size_t kCellsEntryHead = 4 + 4;
 
 void Put32(uint8_t* at, uint32_t v) {
   std::memcpy(at, &v, 4);
@@ -113,9 +114,9 @@ std::size_t RunBytes(TextLine* first, TextLine* last) {
 // line and its chunk has room, else starts a record. Returns the bytes for
 // the stored cells (k of them).
 uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, int current, int k) {
-  const std::size_t entry = static_cast<std::size_t>(k) + 4;
-  const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 11 |
-                          static_cast<uint32_t>(k) << 21;
+  // Columns and counts go up to a UTF-8 line's MaxLineBytes.
+  const std::size_t entry = static_cast<std::size_t>(k) + kCellsEntryHead;
+  const uint32_t packed = static_cast<uint32_t>(col) | static_cast<uint32_t>(current) << 16;
   uint32_t payload = 0;
   if (log.LastFill() >= kCellsFooter) {
     uint8_t* footer = log.Last(kCellsFooter);
@@ -127,6 +128,7 @@ uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, i
       log.Drop(kCellsFooter);
       uint8_t* at = log.Extend(entry + kCellsFooter);
       Put32(at + k, packed);
+      Put32(at + k + 4, static_cast<uint32_t>(k));
       Put32(at + entry, payload + static_cast<uint32_t>(entry));
       Put32(at + entry + 4, line);
       std::memcpy(at + entry + 8, &kept, 2);
@@ -136,6 +138,7 @@ uint8_t* AddCellsEntry(ChangeLog& log, uint32_t line, int readLength, int col, i
   }
   uint8_t* at = log.Extend(entry + kCellsFooter);
   Put32(at + k, packed);
+  Put32(at + k + 4, static_cast<uint32_t>(k));
   Put32(at + entry, static_cast<uint32_t>(entry));
   Put32(at + entry + 4, line);
   const auto length = static_cast<uint16_t>(readLength);
@@ -274,7 +277,7 @@ void NoteCells(TextStore& store, TextLine* line, int col, int oldCount, int newC
   if (c == nullptr) return;
   col = std::max(col, 1);
   oldCount = std::clamp(oldCount, 0, std::max(0, line->capacity - col + 1));
-  newCount = std::clamp(newCount, 0, MaxLineCells);
+  newCount = std::clamp(newCount, 0, MaxLineBytes);
   const std::size_t before = c->Bytes();
   const std::size_t logBefore = c->log.Bytes();
   uint8_t* at =
@@ -568,17 +571,17 @@ class Toggle {
           const uint8_t* entries = log.Last(kCellsFooter + payload);
           std::size_t at = payload;
           while (at > 0) {
-            const uint32_t packed = Get32(entries + at - 4);
-            const int col = static_cast<int>(packed & 0x7FF);
-            const int current = static_cast<int>(packed >> 11 & 0x3FF);
-            const int k = static_cast<int>(packed >> 21 & 0x3FF);
-            const uint8_t* bytes = entries + at - 4 - k;
+            const uint32_t packed = Get32(entries + at - kCellsEntryHead);
+            const int col = static_cast<int>(packed & 0xFFFF);
+            const int current = static_cast<int>(packed >> 16);
+            const int k = static_cast<int>(Get32(entries + at - 4));
+            const uint8_t* bytes = entries + at - kCellsEntryHead - k;
             uint8_t* saved = AddCellsEntry(out_, Handle(line), readLengthNow, col, k, current);
             for (int i = 0; i < current; ++i) {
               saved[i] = col + i <= line->capacity ? line->text()[col + i] : BlankChar;
             }
             Splice(line, col, current, bytes, k);
-            at -= 4 + static_cast<std::size_t>(k);
+            at -= kCellsEntryHead + static_cast<std::size_t>(k);
           }
           line->SetReadLength(readLength);
           log.Drop(kCellsFooter + payload);

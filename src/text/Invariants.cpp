@@ -117,7 +117,8 @@ class Checker {
 
   // Walks the text holding the line and records its lines; returns its first
   // line, or nullptr when the links are broken.
-  const TextLine* WalkText(const TextLine* some, int windowNumber) {
+  // A PC text's lines hold at most MaxLineCells bytes, one cell each.
+  const TextLine* WalkText(const TextLine* some, int windowNumber, CharSet set) {
     const TextLine* first = some;
     std::unordered_set<const TextLine*> seen;
     while (first->prev() != nullptr) {
@@ -145,6 +146,10 @@ class Checker {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber, " has capacity ",
              p->capacity);
       }
+      if (set == CharSet::Pc && LineLength(p) > MaxLineCells) {
+        Fail("line ", lines.size() + 1, " of the PC text of window ", windowNumber, " holds ",
+             LineLength(p), " bytes");
+      }
       if (p->ReadLength() != 0 &&
           (p->ReadLength() > MaxLineBytes || p->ReadLength() < LineLength(p))) {
         Fail("line ", lines.size() + 1, " of the text of window ", windowNumber,
@@ -170,7 +175,7 @@ class Checker {
         Fail("window ", number, " has no topLine or curLine");
         continue;
       }
-      const TextLine* first = WalkText(w->topLine, number);
+      const TextLine* first = WalkText(w->topLine, number, w->charSet);
       if (first == nullptr) continue;
       const TextLine* p = w->topLine;
       for (int step = 1; step < w->cursorRow && p != nullptr; ++step) p = p->next();

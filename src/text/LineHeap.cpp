@@ -147,6 +147,18 @@ void LineHeap::Release(void* block, std::size_t size) {
   PushHole(offset, size);
 }
 
+void LineHeap::Clear() {
+  if (base_ == nullptr) return;
+  PELLOMAR_POISON(base_ + Granule, top_ - Granule);
+  top_ = Granule;
+  highWater_ = Granule;
+  holeBytes_ = 0;
+  lent_ = 0;
+  std::fill(std::begin(freeHead_), std::end(freeHead_), 0u);
+  std::fill(std::begin(nonEmpty_), std::end(nonEmpty_), uint64_t{0});
+  nextAhead_ = AheadFrom;
+}
+
 bool LineHeap::Check(std::size_t size, std::size_t reserve) const {
   // A hole is cut only when its rest can be a hole itself.
   return RoomAbove(size, reserve) || size + MinBlock <= LargestHole();

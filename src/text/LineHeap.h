@@ -47,6 +47,11 @@ class LineHeap {
   // pointer when it lies just below it).
   void Release(void* block, std::size_t size);
 
+  // Gives back every block at once: the heap is as it was made, but its
+  // region and the pages already touched are kept (for a store that starts
+  // over on a new text many times).
+  void Clear();
+
   // The memory check: true if size bytes may be allocated while reserve bytes
   // (rounded up to a multiple of 16, plus 16) stay free above the heap pointer,
   // or if a hole larger than size exists that Allocate can cut size from (its

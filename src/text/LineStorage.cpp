@@ -188,6 +188,22 @@ bool GrowLine(TextStore& store, TextLine* line, int n) {
   return true;
 }
 
+void NarrowLine(TextStore& store, TextLine* line, int n) {
+  const auto size = static_cast<std::size_t>(BufferSize(store, n));
+  const std::size_t block = BlockBytes(size);
+  const std::size_t have = BufferBlock(line);
+  if (size >= static_cast<std::size_t>(line->capacity) + 1 || block > have) return;
+  // The end of the block goes back to the heap; a piece too small for a
+  // block of its own stays as the buffer's room.
+  const std::size_t rest = have - block;
+  uint8_t* cells = line->text();
+  const bool released = rest >= LineHeap::MinBlock;
+  cells[0] = static_cast<uint8_t>(BlankChar + (released ? 0 : rest));
+  line->capacity = static_cast<int16_t>(size - 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (released) store.heap.Release(cells + block, rest);
+}
+
 std::size_t LineHeapBytes(const TextLine* line) {
   return kRecordBytes + BufferBlock(line);
 }
@@ -229,6 +245,7 @@ void FreeText(TextStore& store, EditWindow* window) {
 void LineStorageStartUp(TextStore& store) {
   store.ExactLineBuffers = false;
   store.SavedLine = NewLine(store, MaxLineCells);
+  store.SavedLineCells = store.SavedLine == nullptr ? 0 : store.SavedLine->capacity;
   store.SavedLineCol = 1;
 }
 

@@ -40,6 +40,12 @@ TextLine* NewLineHolding(TextStore& store, int n, const uint8_t* bytes, int leng
 // same in every case: BufferSize(n) - 1.
 bool GrowLine(TextStore& store, TextLine* line, int n);
 
+// Gives the heap back what the line's buffer holds beyond BufferSize(n), n at
+// least the line's length: the line then has the capacity a new line of n
+// cells would have, its bytes kept. Nothing is allocated, so nothing is
+// refused. For a text that becomes a PC text, whose lines are never wider.
+void NarrowLine(TextStore& store, TextLine* line, int n);
+
 // Releases the buffer and the record. The line must already be out of every
 // text, list and position.
 void FreeLine(TextStore& store, TextLine* line);

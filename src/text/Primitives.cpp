@@ -19,7 +19,7 @@ void JoinInPlace(TextStore& store, TextLine* line, int a) {
   for (TextPosition& marker : store.MarkerTable) {
     if (marker.line == following) {
       marker.line = line;
-      marker.col = BoundedColumn(marker.col + a);
+      marker.col = BoundedColumn(marker.col + a, store.LineLimit);
     }
   }
   if (following->HasFlags(MarkerFlag)) line->SetFlags(MarkerFlag);
@@ -49,6 +49,11 @@ int LineLength(const TextLine* line) {
   int col = line->capacity;
   while (col > 0 && cells[col] == BlankChar) --col;
   return col;
+}
+
+int KeptLength(const TextLine* line) {
+  const int length = LineLength(line);
+  return length > line->ReadLength() ? length : line->ReadLength();
 }
 
 int FirstNonBlank(const TextLine* line) {
@@ -95,14 +100,16 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
 
 void ShiftBlockColumns(TextStore& store, TextLine* line, int col, int n) {
   for (TextPosition* end : {&store.Block.begin, &store.Block.end}) {
-    if (end->line == line && col < end->col) end->col = BoundedColumn(end->col + n);
+    if (end->line == line && col < end->col)
+      end->col = BoundedColumn(end->col + n, store.LineLimit);
   }
 }
 
 void ShiftMarkerColumns(TextStore& store, TextLine* line, int col, int n) {
   if (!line->HasFlags(MarkerFlag)) return;
   for (TextPosition& marker : store.MarkerTable) {
-    if (marker.line == line && marker.col >= col) marker.col = BoundedColumn(marker.col + n);
+    if (marker.line == line && marker.col >= col)
+      marker.col = BoundedColumn(marker.col + n, store.LineLimit);
   }
 }
 
@@ -183,11 +190,17 @@ bool SplitAtCursor(TextStore& store) {
   return true;
 }
 
-bool JoinNext(TextStore& store, TextLine* line, int a) {
+bool JoinNext(TextStore& store, TextLine* line, int a, CharSet set) {
   TextLine* following = line->next();
   if (following == nullptr) return true;
   // Text of the line beyond a would be overwritten: join after it instead.
   a = std::max(a, LineLength(line));
+  if (set == CharSet::Utf8 && CellView(line, set).ColumnOf(ByteIndex{a + 1}).value - 1 +
+                                      CellView(following, set).Columns() >
+                                  MaxLineCells) {
+    store.refusal = Refusal::LineTooLong;  // 999 columns at most
+    return false;
+  }
   if (!GrowLine(store, line, a + LineLength(following))) return false;
   JoinInPlace(store, line, a);
   return true;
@@ -210,12 +223,12 @@ bool JoinAtCursor(TextStore& store) {
   bool beginMoves = block.begin.line == following;
   if (beginMoves) {
     block.begin.line = line;
-    block.begin.col = BoundedColumn(block.begin.col + a);
+    block.begin.col = BoundedColumn(block.begin.col + a, store.LineLimit);
   }
   bool endMoves = block.end.line == following;
   if (endMoves) {
     block.end.line = line;
-    block.end.col = BoundedColumn(block.end.col + a);
+    block.end.col = BoundedColumn(block.end.col + a, store.LineLimit);
   }
   // An end brought up before a begin beyond the text of this line empties
   // the block, which goes: a split could otherwise part its marks the wrong

@@ -15,6 +15,8 @@ namespace pellomar {
 
 // Column of the last non-blank cell; 0 for a blank line.
 int LineLength(const TextLine* line);
+// The bytes the line keeps: its length, or the blanks after it kept as read.
+int KeptLength(const TextLine* line);
 // First column c < capacity holding a non-blank cell; 0 if there is none.
 // The last cell is never examined.
 int FirstNonBlank(const TextLine* line);
@@ -44,8 +46,9 @@ bool SplitAtCursor(TextStore& store);
 // Appends the following line's text to line from column a + 1 on (nothing of
 // line may lie beyond a), moves its markers along and frees it. Windows and
 // block marks on the following line are the caller's. False when refused,
-// with nothing changed (also true when there is no following line).
-bool JoinNext(TextStore& store, TextLine* line, int a);
+// with nothing changed (also true when there is no following line). In a
+// UTF-8 text (set) the joined line may have at most 999 display columns.
+bool JoinNext(TextStore& store, TextLine* line, int a, CharSet set = CharSet::Pc);
 // Moves the following line's text into line from column a + 1 on, its
 // markers with it, and frees it; the line must already have room for it.
 void JoinInPlace(TextStore& store, TextLine* line, int a);

@@ -65,7 +65,10 @@ struct TextStore {
 
   // Deleted lines, and the current line as the cursor found it.
   UndoStack undo;
+  // SavedLine's capacity tells how many of its cells hold the copy;
+  // SavedLineCells is how many its buffer has.
   TextLine* SavedLine = nullptr;
+  int SavedLineCells = 0;
   int SavedLineCol = 1;
   BlockMarks SavedBlockMarks;
 

@@ -19,9 +19,17 @@ inline constexpr int MaxLineBytes = 4000;
 // glyph) or UTF-8 (a cell is a character, with the marks drawn over it).
 enum class CharSet : uint8_t { Pc, Utf8 };
 
-// A column moved by an edit, kept within the columns a line can have.
-inline constexpr int BoundedColumn(int col) {
-  return col < 1 ? 1 : (col > MaxLineCells ? MaxLineCells : col);
+// The most bytes a line of a text of the kind holds.
+inline constexpr int LineLimitOf(CharSet set) {
+  return set == CharSet::Pc ? MaxLineCells : MaxLineBytes;
+}
+
+// A column moved by an edit, kept within the columns a line can have: in a
+// PC text (limit MaxLineCells) 999, in a UTF-8 text (limit MaxLineBytes) the
+// byte after its longest line.
+inline constexpr int BoundedColumn(int col, int limit = MaxLineCells) {
+  const int most = limit > MaxLineCells ? limit + 1 : MaxLineCells;
+  return col < 1 ? 1 : (col > most ? most : col);
 }
 
 // Display bits of TextLine::flags.

@@ -8,17 +8,31 @@
 // size of the text that follows (the key file, the keys or the settings,
 // one a line), that text, and then patches to the program file, three bytes
 // each: where (two bytes) and what to put there.
+//
+// A first byte of low half Fh instead lays the user's own settings file
+// (that text) and, with bit 10h, key file (the rest of the input) over the
+// program's tables, as the editor does at its start (a settings folder in
+// their place with bit 20h): a line that cannot be taken is named in the
+// start notice, what is taken gives areas that hold only what the settings
+// can say, and the editor starts on them and runs the keys of its start.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/PersonalConfig.h"
+#include "app/SettingsFile.h"
+#include "app/Startup.h"
 #include "fuzz/Check.h"
 #include "fuzz/MemoryFiles.h"
 #include "installer/Installer.h"
 #include "installer/ProgramImage.h"
+#include "platform/MemoryConsole.h"
+#include "text/Invariants.h"
 
 namespace {
 
@@ -65,6 +79,82 @@ bool OnlyAreasChanged(const std::string& old, const std::string& now) {
   return true;
 }
 
+template <std::size_t N>
+std::vector<uint8_t> AreaOr(const std::vector<uint8_t>& given, std::array<uint8_t, N> (*image)()) {
+  if (!given.empty()) return given;
+  std::array<uint8_t, N> area = image();
+  return {area.begin(), area.end()};
+}
+
+// The personal files laid over the program's tables, and the editor started
+// on what they give.
+void LayPersonal(fuzz::MemoryFiles& files, uint8_t how, const std::string& settings,
+                 const std::string& keys) {
+  const std::string folder = std::string(fuzz::MemoryFiles::kHome) + "/.config/pellomar";
+  files.MakeDirectories(std::string(fuzz::MemoryFiles::kHome) + "/.config");
+  files.MakeDirectories(folder);
+  if ((how & 0x20) != 0) {
+    files.MakeDirectories(folder + "/" + SettingsFileName);
+  } else {
+    files.Put(folder + "/" + SettingsFileName, settings);
+  }
+  if ((how & 0x10) != 0) files.Put(folder + "/" + KeyFileName, keys);
+  EditorOptions options;
+  options.heapBudget = 1 << 20;
+  LayPersonalFiles(files, folder, options);
+  Check(files.OpenCount() == 0, "a file was left open");
+
+  // A notice names the file and the line (one of the file's) it could not
+  // take, and why.
+  const std::string& notice = options.startNotice;
+  if (!notice.empty()) {
+    const bool ofSettings = notice.starts_with(" ~/.config/pellomar/settings");
+    Check(ofSettings || notice.starts_with(" ~/.config/pellomar/keys"),
+          "a notice that names no personal file", notice);
+    const std::size_t colon = notice.find(": ");
+    Check(colon != std::string::npos && colon + 2 < notice.size(), "a notice that says no why",
+          notice);
+    const std::size_t at = notice.find(" line ");
+    if (at != std::string::npos && at < colon) {
+      const long line = std::strtol(notice.c_str() + at + 6, nullptr, 10);
+      const std::string& text = ofSettings ? settings : keys;
+      Check(line >= 1 && line <= 1 + std::count(text.begin(), text.end(), '\n'),
+            "a notice names a line the file has not", notice);
+    }
+  }
+
+  // The areas hold what their settings, as listed, give the program's own
+  // areas: nothing changed but what a setting names, and each to a value a
+  // setting can have.
+  const std::vector<uint8_t> main = AreaOr(options.mainArea, &ImageMainArea);
+  const std::vector<uint8_t> screen = AreaOr(options.screenArea, &ImageScreenArea);
+  Check(main.size() == MainAreaSize && screen.size() == ScreenAreaSize, "an area changed size");
+  std::vector<uint8_t> mainAgain = AreaOr({}, &ImageMainArea);
+  std::vector<uint8_t> screenAgain = AreaOr({}, &ImageScreenArea);
+  PortSettings portAgain;
+  const SettingTargets again{mainAgain, screenAgain, &portAgain};
+  const std::vector<std::string> lines = SettingLines(main, screen, &options.port);
+  for (const std::string& line : lines) {
+    std::string error;
+    Check(SetSetting(again, line, error), "a setting that cannot be set again",
+          line + ": " + error);
+  }
+  Check(mainAgain == main && screenAgain == screen, "a change the settings cannot say");
+  Check(SettingLines(mainAgain, screenAgain, &portAgain) == lines, "the port settings differ");
+
+  // The editor starts on them, and runs the keys of its start.
+  MemoryConsole console;
+  EditorState ed(console, &files, options);
+  Check(StartUp(ed, {}), "the editor did not start");
+  try {
+    for (int step = 0; step < 100 && !ed.QuitRequested && MainLoopStep(ed); ++step) {
+    }
+  } catch (const InputExhausted&) {
+  }
+  const std::string broken = CheckTextStore(ed.text);
+  Check(broken.empty(), "the text store is broken after the start", broken);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -75,6 +165,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint8_t how = data[0];
   const std::size_t textSize = std::min<std::size_t>(data[1], size - 2);
   const std::string text(reinterpret_cast<const char*>(data + 2), textSize);
+  if ((how & 0x0F) == 0x0F) {
+    LayPersonal(
+        files, how, text,
+        std::string(reinterpret_cast<const char*>(data + 2 + textSize), size - 2 - textSize));
+    return 0;
+  }
   std::string program = shipped;
   for (std::size_t at = 2 + textSize; at + 3 <= size && !program.empty(); at += 3) {
     std::size_t where = (std::size_t(data[at]) << 8 | data[at + 1]) % (program.size() + 1);

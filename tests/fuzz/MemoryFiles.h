@@ -52,6 +52,20 @@ class MemoryFiles : public FileServices {
     bytes.assign(it->second->bytes.begin(), it->second->bytes.end());
     return true;
   }
+  // Whether the file is there and holds the bytes; no copy is made.
+  bool Holds(const std::string& name, const std::string& bytes) const {
+    auto it = files_.find(Full(name));
+    if (it == files_.end() || it->second->directory) return false;
+    const std::vector<uint8_t>& held = it->second->bytes;
+    return held.size() == bytes.size() &&
+           (held.empty() || std::memcmp(held.data(), bytes.data(), held.size()) == 0);
+  }
+  // The file's bytes, or nothing when there is none (for a report).
+  std::string Text(const std::string& name) const {
+    std::string bytes;
+    Get(name, bytes);
+    return bytes;
+  }
   const std::map<std::string, std::shared_ptr<File>>& Files() const { return files_; }
   std::size_t OpenCount() const { return open_.size(); }
 

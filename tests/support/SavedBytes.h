@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "files/TextReader.h"
 
@@ -24,14 +24,18 @@ inline bool OpensAsLfText(const std::string& bytes) {
                   std::min(bytes.size(), kLineEndProbe));
 }
 
+// The data of a file that the text takes: a CR LF text ends at its first 1Ah.
+inline std::string_view TextData(std::string_view bytes, bool lf) {
+  return lf ? bytes : bytes.substr(0, bytes.find('\x1a'));
+}
+
 // Whether opening the bytes leaves part of them out of the text: a line cut
 // at 998 characters, or bytes after the end mark of a CR LF text.
 inline bool OpensCut(const std::string& bytes) {
   const bool lf = OpensAsLfText(bytes);
-  const std::string end = lf ? "\n" : "\r\n";
-  std::size_t stop = lf ? std::string::npos : bytes.find('\x1a');
-  if (stop != std::string::npos && stop + 1 < bytes.size()) return true;
-  const std::string data = bytes.substr(0, stop);
+  const std::string_view end = lf ? "\n" : "\r\n";
+  const std::string_view data = TextData(bytes, lf);
+  if (data.size() + 1 < bytes.size()) return true;
   for (std::size_t at = 0;;) {
     std::size_t next = data.find(end, at);
     std::size_t length = (next == std::string::npos ? data.size() : next) - at;
@@ -43,38 +47,38 @@ inline bool OpensCut(const std::string& bytes) {
 
 inline std::string Saved(const std::string& bytes) {
   const bool lf = OpensAsLfText(bytes);
-  std::string end = lf ? "\n" : "\r\n";
-  std::string data = bytes;
-  if (!lf && data.find('\x1a') != std::string::npos) data.resize(data.find('\x1a'));
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (;;) {
-    std::size_t next = data.find(end, at);
-    std::string piece = data.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  const std::string_view end = lf ? "\n" : "\r\n";
+  const std::string_view data = TextData(bytes, lf);
+  const std::size_t cut = static_cast<std::size_t>(MaxReadLineLength);
+  std::string out;
+  out.reserve(data.size() + 3);
+  // Each piece between line ends gives its lines of at most 998 characters
+  // (an empty piece one empty line); the lines are joined by the line end,
+  // a CR LF text's without their trailing blanks.
+  bool first = true;
+  bool lastEmpty = true;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = data.find(end, at);
+    std::string_view piece = data.substr(at, next == std::string::npos ? data.npos : next - at);
     do {
-      lines.push_back(piece.substr(0, static_cast<std::size_t>(MaxReadLineLength)));
-      piece.erase(0, std::min(piece.size(), static_cast<std::size_t>(MaxReadLineLength)));
+      std::string_view line = piece.substr(0, cut);
+      piece.remove_prefix(line.size());
+      lastEmpty = line.empty();
+      if (!lf) line = line.substr(0, line.find_last_not_of(' ') + 1);
+      if (!first) out += end;
+      out += line;
+      first = false;
     } while (!piece.empty());
     if (next == std::string::npos) break;
     at = next + end.size();
   }
-  if (lf) {
-    // An LF text comes back as it was, its long lines cut.
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out += (i == 0 ? "" : "\n") + lines[i];
-    return out;
+  // An LF text comes back as it was, its long lines cut. In a CR LF text a
+  // last piece after the last line end is a line of its own, and the text
+  // ends with one empty line after it, then 1Ah.
+  if (!lf) {
+    if (!lastEmpty) out += end;
+    out += '\x1a';
   }
-  // A last piece after the last line end is a line of its own, and the text
-  // ends with one empty line after it.
-  if (!lines.back().empty()) lines.push_back("");
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line;
-    if (i + 1 < lines.size()) out += end;
-  }
-  if (!lf) out += '\x1a';
   return out;
 }
 

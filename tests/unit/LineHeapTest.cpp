@@ -28,6 +28,23 @@ TEST(LineHeap, FreedBlocksAreReusedAndCounted) {
   heap.Release(b, 1000);
 }
 
+TEST(LineHeap, ClearMakesItAsNewWithHolesAndLoansGone) {
+  LineHeap heap(64 * 1024);
+  const std::size_t freeAtStart = heap.FreeBytes();
+  void* first = heap.Allocate(16);
+  void* middle = heap.Allocate(1000);
+  ASSERT_NE(heap.Allocate(16), nullptr);
+  heap.Release(middle, 1000);
+  heap.SetLent(4000);
+  heap.Clear();
+  EXPECT_EQ(heap.FreeBytes(), freeAtStart);
+  EXPECT_EQ(heap.LargestHole(), 0u);
+  EXPECT_EQ(heap.Lent(), 0u);
+  EXPECT_FALSE(heap.HasHole(1000));
+  EXPECT_EQ(heap.Allocate(1000), first);  // from the start again, not from the hole
+  EXPECT_EQ(heap.HighWater(), LineHeap::Granule + 1000);
+}
+
 TEST(LineHeap, CheckHoldsTheReserveBackButAcceptsALargerHole) {
   LineHeap heap(64 * 1024);
   std::vector<void*> blocks;

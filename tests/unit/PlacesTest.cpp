@@ -91,6 +91,31 @@ TEST_F(PlacesTest, AFileChangedOnDiskOrGivenALineStartsThere) {
   EXPECT_EQ(t.ed.text.CurrentWindow->lineNumber, 1);
 }
 
+// In a UTF-8 text a marker's byte may lie past byte 999; coming back, it is
+// put on a cell of its line.
+TEST_F(PlacesTest, AMarkerOfALongUtf8LineComesBackOnACell) {
+  std::string line;
+  for (int i = 0; i < 700; ++i) line += "é";  // 1400 bytes, 700 columns
+  dir.Put("a.txt", line + "\n");
+  TestEditorSetup setup = Setup();
+  setup.utf8Locale = true;
+  {
+    TestEditor t(setup);
+    t.Type("<End>");
+    SetMarker(t.ed, 3);
+    t.Type("<F10>");
+  }
+  const std::string places = dir.Get("state/pellomar/places");
+  ASSERT_NE(places.find(" 1:1401 "), std::string::npos) << places;
+  for (const auto& [kept, restored] : {std::pair{"1:1401", 1401}, {"1:4", 3}, {"1:3000", 1699}}) {
+    std::string edited = places;
+    edited.replace(edited.find("1:1401"), 6, kept);
+    dir.Put("state/pellomar/places", edited);
+    TestEditor t(setup);
+    EXPECT_EQ(t.ed.text.MarkerTable[3].col, restored) << kept;
+  }
+}
+
 TEST_F(PlacesTest, NothingIsKeptWhenPlacesAreNotRemembered) {
   TestEditorSetup setup = Setup();
   setup.options.port.rememberPlaces = false;

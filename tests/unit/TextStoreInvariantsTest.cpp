@@ -2,6 +2,7 @@
 // kind of breakage.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,6 +116,13 @@ const Breakage kKindsCases[] = {
                s.ed.text.Block = {{s.Line(4), 1}, {s.Line(2), 1}};
              },
              "does not follow"},
+    Breakage{"PcLineOfMoreThan999Bytes",
+             [](Sample& s) {
+               s.ed.text.LineLimit = MaxLineBytes;
+               ASSERT_TRUE(GrowLine(s.ed.text, s.Line(2), 1000));
+               std::memset(s.Line(2)->text() + 1, 'x', 1000);
+             },
+             "PC text of window 1 holds 1000 bytes"},
     Breakage{"UndoCount", [](Sample& s) { s.ed.text.undo.count = 2; }, "counts"},
     Breakage{"UndoTail", [](Sample& s) { s.ed.text.undo.tail = nullptr; }, "head and tail"},
     Breakage{"UndoLineInAText", [](Sample& s) { s.ed.text.undo.head = s.Line(5); },

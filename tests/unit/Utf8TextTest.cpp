@@ -21,11 +21,19 @@ namespace {
 constexpr uint8_t kGoToColumn = 19;
 constexpr uint8_t kSwitchCharSet = 201;
 constexpr uint8_t kReplace = 35;
+constexpr uint8_t kUndeleteLine = 22;
+constexpr uint8_t kRestoreLine = 23;
+constexpr uint8_t kDeleteToEndOfLine = 31;
+constexpr uint8_t kDeleteLine = 32;
+constexpr uint8_t kUndoChange = 202;
+constexpr uint8_t kRedoChange = 203;
+constexpr uint8_t kSetMarker1 = 63;
+constexpr uint8_t kJumpToMarker1 = 73;
 
 // Keys in key notation, where a character beyond ASCII is typed as the
 // terminal gives it: its PC character's key, or, for one with none, a typed
-// character of its own.
-void TypeText(TestEditor& t, const std::string& notation) {
+// character of its own. FeedText feeds them; TypeText runs them too.
+void FeedText(TestEditor& t, const std::string& notation) {
   std::string keys;
   for (std::size_t at = 0; at < notation.size();) {
     char32_t cp = 0;
@@ -47,6 +55,10 @@ void TypeText(TestEditor& t, const std::string& notation) {
     at += static_cast<std::size_t>(n);
   }
   t.Feed(keys);
+}
+
+void TypeText(TestEditor& t, const std::string& notation) {
+  FeedText(t, notation);
   t.Settle();
 }
 
@@ -73,8 +85,30 @@ std::string RowText(const TestEditor& t, int row) {
 
 TestEditorSetup Utf8Setup(const ScratchDirectory& dir, std::vector<std::string> args = {"f.txt"}) {
   TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = std::move(args)};
-  return WithKeys({{"<Alt-C>", kGoToColumn}, {"<Ctrl-O>c", kSwitchCharSet}, {"<Alt-A>", kReplace}},
+  return WithKeys({{"<Alt-C>", kGoToColumn},
+                   {"<Ctrl-O>c", kSwitchCharSet},
+                   {"<Alt-A>", kReplace},
+                   {"<Alt-U>", kUndeleteLine},
+                   {"<Alt-L>", kRestoreLine},
+                   {"<Alt-K>", kDeleteToEndOfLine},
+                   {"<Alt-Y>", kDeleteLine},
+                   {"<Alt-Z>", kUndoChange},
+                   {"<Alt-R>", kRedoChange},
+                   {"<Ctrl-K>1", kSetMarker1},
+                   {"<Ctrl-J>1", kJumpToMarker1}},
                   setup);
+}
+
+// A PC text of f.txt on a UTF-8 locale, its prompts recorded.
+TestEditorSetup PcSetup(const ScratchDirectory& dir) {
+  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
+  setup.recordPrompts = true;
+  return setup;
+}
+
+// The attribute with its colours exchanged, as an invalid byte shows.
+uint8_t Reversed(uint8_t attr) {
+  return static_cast<uint8_t>(((attr << 4) & 0x70) | ((attr >> 4) & 0x07));
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -93,6 +127,8 @@ struct EditCase {
 };
 
 const std::string k998Wide = Repeat("日", 499);  // the longest line read: 998 columns
+// 500 columns of 2500 bytes: each an e with two marks over it.
+const std::string k2500Bytes = Repeat("e\xCC\x81\xCC\x81", 500);
 
 const EditCase kEditCases[] = {
     {"AsciiBehavesAsInAPcText", "abc\n", "<End>x", "abcx\n", 5, "abcx"},
@@ -118,11 +154,34 @@ const EditCase kEditCases[] = {
      8,
      "日本\xC2\xA0"
      "bc"},
-    {"OvertypingAWideCharacter", "日本\n", "<Ins>x", "x本\n", 2, "x本"},
-    {"OvertypingWithAWideCharacter", "ab\n", "<Ins>日", "日b\n", 3, "日b"},
+    // Overtyping counts columns: what follows keeps its columns.
+    {"OvertypingAWideCharacter", "日本\n", "<Ins>x", "x 本\n", 2, "x 本"},
+    {"OvertypingWithAWideCharacter", "abc\n", "<Ins>日", "日c\n", 3, "日c"},
+    {"OvertypingAWideCharacterInTheMiddle", "日本語\n", "<Right><Ins>x", "日x 語\n", 4, "日x 語"},
+    {"OvertypingANarrowCellAndHalfAWideOne", "a日b\n", "<Ins>語", "語 b\n", 3, "語 b"},
+    {"OvertypingTwiceOverWideCharacters", "日本語\n", "<Ins>xy", "xy本語\n", 3, "xy本語"},
+    {"OvertypingAtTheLineEnd", "ab\n", "<End><Ins>日", "ab日\n", 5, "ab日"},
+    {"OvertypingTheLastWideCharacterOf998Columns", k998Wide + "\n", "<End><Left><Ins>x",
+     Repeat("日", 498) + "x\n", 998, "-"},
+    {"AWideCharacterIsNotOvertypedIntoColumn999", Repeat("日", 498) + "ab\n",
+     "<End><Left><Ins>語<Wait><Esc>", Repeat("日", 498) + "ab\n", 998, "-"},
+    {"AWideCharacterIsNotTypedIntoColumn999", "ab\n", "<Alt-C>998<Enter>語<Wait><Esc>", "ab\n", 998,
+     "-"},
+    {"OvertypingTheLastCharacterOfAReadLine", Repeat("日", 10) + "\n", "<End><Left><Ins>x",
+     Repeat("日", 9) + "x\n", 20, "-"},
+    {"OvertypingIsUndone", "日本語\n", "<Right><Ins>xy<Alt-Z>", "日本語\n", 3, "日本語"},
     {"EnterSplitsBetweenCharacters", "日本\n", "<Right><Enter>", "日\n本\n", 1, "日"},
     {"CursorNeverStandsOnASecondHalf", "日本語\n", "<Alt-C>4<Enter>x", "日x本語\n", 4, "日x本語"},
     {"GoToColumnCountsDisplayColumns", "日本語\n", "<Alt-C>5<Enter>x", "日本x語\n", 6, "日本x語"},
+    {"GoToColumnPastTheTextAfterWideCharacters", "日本\n", "<Alt-C>10<Enter>x", "日本     x\n", 11,
+     "日本     x"},
+    {"AMarkerOnAWideCharacterIsJumpedBackTo", "日本語\n", "<Right><Ctrl-K>1<End><Ctrl-J>1x",
+     "日x本語\n", 4, "-"},
+    {"AMarkerIsShownOverAWideCharacter", "日本語\n", "<Right><Ctrl-K>1", "日本語\n", 3, "日1 語"},
+    {"TabStopsAfterAWideCharacterAbove", "日本 x\nab\n", "<Down><Tab>y", "日本 x\n     yab\n", 7,
+     "-"},
+    {"AWideCharacterHalfPastTheRightEdgeShowsABlank", "a" + Repeat("日", 60) + "\n",
+     "<Alt-C>81<Enter>", "a" + Repeat("日", 60) + "\n", 80, "a" + Repeat("日", 39)},
     {"TabStopsCountDisplayColumns", "ab  cd\n日\n", "<Down><End><Tab>x", "ab  cd\n日  x\n", 6, "-"},
     {"WordMovesOverLettersOfEveryScript", "héllo wörld 日本\n", "<Ctrl-Right><Ctrl-Right>x",
      "héllo wörld x日本\n", 14, "héllo wörld x日本"},
@@ -170,11 +229,52 @@ const EditCase kEditCases[] = {
      "<Alt-A>([a-zé]+) ([a-zè]+)<Enter>\\2 \\1<Enter>rn<Enter>", "crème café\n", 11, "-"},
     {"ReplaceCountsDisplayColumns", "日本 café\n", "<Alt-A>café<Enter>tea<Enter>n<Enter>x",
      "日本 teax\n", 10, "日本 teax"},
+    {"ReplaceMakesALineOf999Columns", "a" + Repeat("日", 498) + "\n",
+     "<Alt-A>a<Enter>xyz<Enter>n<Enter>", "xyz" + Repeat("日", 498) + "\n", 4, "-"},
+    {"ReplaceRefusesALineOf1000Columns", "a" + Repeat("日", 498) + "\n",
+     "<Alt-A>a<Enter>wxyz<Enter>n<Enter><Wait><Esc>", "a" + Repeat("日", 498) + "\n", 4, "-"},
+    {"ReplaceAllStopsAtTheLimit", "ab" + Repeat("日", 497) + "bb\n",
+     "<Alt-A>b<Enter>xy<Enter>gn<Enter><Wait><Esc>", "axy" + Repeat("日", 497) + "bb\n", 999, "-"},
     {"ReplaceAllWithU", "Éa éa\n", "<Alt-A>éA<Enter>ü<Enter>gnu<Enter>", "ü ü\n", 1, "-"},
+    // The search and replace prompts hold UTF-8, edited by cells.
+    {"SearchForWideCharacters", "ab 日本語 日本\n", "<F9>日本<Enter><Enter>x", "ab 日本x語 日本\n",
+     9, "ab 日本x語 日本"},
+    {"SearchForAnEmoji", "a 😀b 😀\n", "<F9>😀<Enter><Enter>x", "a 😀xb 😀\n", 6, "a 😀xb 😀"},
+    {"SearchWithUForALetterWithNoPcCharacter", "x Ő ő\n", "<F9>ő<Enter>u<Enter>x", "x Őx ő\n", 5,
+     "-"},
+    {"PromptBackspaceTakesAWideCharacter", "日本 日語\n", "<F9>日本<Backspace>語<Enter><Enter>x",
+     "日本 日語x\n", 11, "-"},
+    {"PromptBackspaceTakesAMarkWithItsBase", "xa ea\n", "<F9>e\xCC\x81<Backspace>a<Enter><Enter>x",
+     "xax ea\n", 4, "-"},
+    {"PromptCursorMovesByCells", "日本語 x\n", "<F9>日語<Left>本<Right><Enter><Enter>x",
+     "日本語x x\n", 8, "-"},
+    {"PromptDelTakesACell", "本語\n", "<F9>日本語<Home><Del><Enter><Enter>x", "本語x\n", 6, "-"},
+    {"PromptWordLeftByCells", "a語 b\n", "<F9>語 日本<Ctrl-Left><Ctrl-End>b<Enter><Enter>x",
+     "a語 bx\n", 7, "-"},
+    // The field after " Search for: " holds 67 columns: 33 wide characters.
+    {"PromptHoldsItsColumnsOfWideCharacters", Repeat("日", 40) + "\n",
+     "<F9>" + Repeat("日", 40) + "<Enter><Enter>x", Repeat("日", 33) + "x" + Repeat("日", 7) + "\n",
+     68, "-"},
+    {"ReplaceWithWideCharacters", "tea x\n", "<Alt-A>tea<Enter>日本😀<Enter>n<Enter>x", "日本😀x x\n",
+     8, "日本😀x x"},
     {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
      "日本x日"},
-    {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 500) + "\n", "<End><Ctrl-O>c",
-     Repeat("é", 500) + "\n", 999, "-"},
+    {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 499) + "\n",
+     "<Alt-C>900<Enter><Ctrl-O>c", Repeat("é", 499) + "\n", 999, "-"},
+    {"ALineOfMoreThan999BytesKeepsTheTextUtf8", Repeat("é", 500) + "\n", "<End><Ctrl-O>cx",
+     Repeat("é", 500) + "x\n", 502, "-"},
+    {"RestoreLineBringsBackALongLine", k2500Bytes + "\n", "<End>xyz<Home>a<Alt-L>",
+     k2500Bytes + "\n", 1, "-"},
+    {"RestoreLineBringsBackALineOf3990Bytes", Repeat("e\xCC\x81\xCC\x81\xCC\x81", 570) + "\n",
+     "<End>x<Alt-L>", Repeat("e\xCC\x81\xCC\x81\xCC\x81", 570) + "\n", 1, "-"},
+    {"RestoreLineOfALongLineIsUndone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z>",
+     k2500Bytes + "xyz\n", 504, "-"},
+    {"RestoreLineOfALongLineIsRedone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z><Alt-R>",
+     k2500Bytes + "\n", 1, "-"},
+    {"TypingFarIntoALongLineIsUndone", k2500Bytes + "\n", "<End>x<Alt-Z>", k2500Bytes + "\n", 501,
+     "-"},
+    {"DeletingALongLineEndIsUndone", "ab" + k2500Bytes + "\n", "<Right><Alt-K><Alt-Z>",
+     "ab" + k2500Bytes + "\n", 2, "-"},
     {"ALongerLineIsReadAsLinesOf998Columns", k998Wide + "語x\n", "", k998Wide + "\n語x\n", 1, "-"},
 };
 
@@ -226,8 +326,7 @@ TEST(Utf8Text, AnInvalidByteShowsItsPcGlyphInReversedColours) {
           "b\n");
   TestEditor t(Utf8Setup(dir));
   const int row = t.Window()->firstTextRow;
-  EXPECT_EQ(t.Attr(row, 5),
-            static_cast<uint8_t>(((t.Attr(row, 1) << 4) & 0x70) | ((t.Attr(row, 1) >> 4) & 0x07)));
+  EXPECT_EQ(t.Attr(row, 5), Reversed(t.Attr(row, 1)));
   EXPECT_EQ(t.Attr(row, 6), t.Attr(row, 1));
 }
 
@@ -241,6 +340,155 @@ TEST(Utf8Text, AWideCharacterScrolledHalfOffShowsABlank) {
   const std::string row = RowText(t, t.Window()->firstTextRow);
   // Column first is a character's first half when first is odd.
   EXPECT_EQ(row.substr(0, 1) == " ", first % 2 == 0) << row;
+}
+
+// Between a UTF-8 text (a.txt, the first window) and a PC text (b.txt, the
+// second, current at the start), or the reverse: blocks copied and moved,
+// files read into a text (F7) and blocks written convert where the kinds
+// differ, and undo takes a converting change back exactly.
+struct BetweenCase {
+  const char* name;
+  std::string a, b;  // the files of the two windows (LF texts)
+  bool pcFirst;      // a.txt is the PC text, b.txt the UTF-8 text
+  std::string keys;  // typed in the second window at the start
+  std::string savedA, savedB;
+  std::string row;         // the current window's first row afterwards ("-": not looked at)
+  std::string notice;      // shown on the prompt line ("" = none looked for)
+  std::string other = {};  // c.txt: read by F7, or what the block was written to
+  std::string written = {};
+};
+
+// From the second window: to the first window's line 1, column 2, mark the
+// block up to the cursor's position after `span`, and come back.
+std::string MarkInFirst(const std::string& span) {
+  return "<Alt-N><Home><Right><F5>" + span + "<Alt-F5><Alt-N>";
+}
+
+const std::string k997Wide = Repeat("日", 498) + "a";
+
+const BetweenCase kBetweenCases[] = {
+    {"CopyUtf8ToPcGivesPcCharactersAndQuestionMarks", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2>", "xé日z\n", "ab\x82?\n", "abé?",
+     " 1 characters without a PC character became ?"},
+    {"CopyPcToUtf8GivesTheGlyphs", "x\x82\xC4\xB3z\n", "ab\n", true,
+     MarkInFirst("<Right*3>") + "<End><F2>", "x\x82\xC4\xB3z\n", "abé─│\n", "abé─│", ""},
+    {"ControlBytesStayAsTheyAre",
+     "x\x01\x7F"
+     "z\n",
+     "ab\n", true, MarkInFirst("<Right*2>") + "<End><F2>", "x\x01\x7Fz\n", "ab\x01\x7F\n", "-", ""},
+    {"AnInvalidByteBecomesThePcCharacterItShows",
+     "xé\xFF"
+     "z\n",
+     "ab\n", false, MarkInFirst("<Right*2>") + "<End><F2>", "xé\xFFz\n", "ab\x82\xFF\n", "-", ""},
+    {"CopyOfLinesUtf8ToPc", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><F2>", "xé\n日y\n", "ab\x82\n?\n", "-",
+     " 1 characters without a PC character became ?"},
+    {"MoveOfLinesUtf8ToPc", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V>", "xy\n", "ab\x82\n?\n", "-",
+     " 1 characters without a PC character became ?"},
+    {"MoveInOneLinePcToUtf8", "x\x82\xDBz\n", "ab\n", true,
+     MarkInFirst("<Right*2>") + "<Home><Ctrl-K><Ctrl-V>", "xz\n", "é█ab\n", "é█ab", ""},
+    {"UndoOfAConvertingCopy", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2><Alt-Z>", "xé日z\n", "ab\n", "ab", ""},
+    {"RedoOfAConvertingCopy", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<End><F2><Alt-Z><Alt-Y>", "xé日z\n", "ab\x82?\n", "abé?", ""},
+    {"UndoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-N>",
+     "xé\n日y\n", "ab\n", "ab", ""},
+    {"RedoOfAConvertingMove", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") + "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-Y>", "xy\n",
+     "ab\x82\n?\n", "-", ""},
+    {"RedoOfAConvertingMoveInBothTexts", "xé\n日y\n", "ab\n", false,
+     MarkInFirst("<Down><Home><Right>") +
+         "<End><Ctrl-K><Ctrl-V><Alt-Z><Alt-N><Alt-Z><Alt-Y><Alt-N><Alt-Y>",
+     "xy\n", "ab\x82\n?\n", "-", ""},
+    // A PC line of 500 box characters is 1500 bytes in a UTF-8 text.
+    {"UndoOfALongConvertedLine", Repeat("\xC4", 500) + "\n", "ab\n", true,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2><Alt-Z>", Repeat("\xC4", 500) + "\n", "ab\n",
+     "ab", ""},
+    {"ALongConvertedLineIsCopiedWhole", Repeat("\xC4", 500) + "\n", "ab\n", true,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><Home><F2>", Repeat("\xC4", 500) + "\n",
+     Repeat("─", 500) + "\nab\n", "-", ""},
+    {"ReadingAUtf8FileIntoAPcText", "x\n", "ab\n", false, "<F7>c.txt<Enter>", "x\n", "\x82?\nab\n",
+     "é?", " 1 characters without a PC character became ?", "é日\n"},
+    {"AReadLineTooLongOnceConvertedIsCut", "x\n", "ab\n", false, "<F7>c.txt<Enter>", "x\n",
+     Repeat("e?", 499) + "\n" + Repeat("e?", 101) + "\nab\n", "-",
+     " 600 characters without a PC character became ?", Repeat("e\xCC\x81", 600) + "\n"},
+    {"ReadingAPcFileIntoAUtf8Text", "x\n", "ab\n", true, "<F7>c.txt<Enter>", "x\n",
+     "caf\xC3\xA9 \xE2\x94\x82\nab\n", "café │", "", "caf\x82 \xB3\n"},
+    {"ReadingAUtf8FileIntoAUtf8TextKeepsItsBytes", "x\n", "ab\n", true, "<F7>c.txt<Enter>", "x\n",
+     "é日\xFF\nab\n", "-", "", "é日\xFF\n"},
+    {"AWrittenBlockKeepsTheBytesOfItsText", "xé日z\n", "ab\n", false,
+     MarkInFirst("<Right*2>") + "<Ctrl-K>wc.txt<Enter>", "xé日z\n", "ab\n", "-", "", "", "é日"},
+    {"UndoOfAConvertingRead", "x\n", "ab\n", false, "<F7>c.txt<Enter><Alt-Z>", "x\n", "ab\n", "ab",
+     "", "é日\n"},
+    // 600 columns of a letter with a mark over it are 1200 PC characters.
+    {"CopyOfTooManyCharactersForAPcLineIsRefused", Repeat("e\xCC\x81", 600) + "\n", "ab\n", false,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><End><F2><Wait><Esc>", Repeat("e\xCC\x81", 600) + "\n",
+     "ab\n", "ab", "  Line too long"},
+    {"MoveOfTooManyCharactersForAPcLineIsRefused", Repeat("e\xCC\x81", 600) + "\n", "ab\n", false,
+     "<Alt-N><Home><F5><Down><Alt-F5><Alt-N><End><Ctrl-K><Ctrl-V><Wait><Esc>",
+     Repeat("e\xCC\x81", 600) + "\n", "ab\n", "ab", "  Line too long"},
+    // A UTF-8 line keeps to 999 display columns, as a PC line to 999 bytes.
+    {"CopyPassing999ColumnsIsRefused", "x\n", k997Wide + "\n日日\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><F2><Wait><Esc>", "x\n", k997Wide + "\n日日\n日日\n", "-",
+     "  Line too long"},
+    {"CopyInOneLinePassing999ColumnsIsRefused", "x\n", k997Wide + "\n", true,
+     "<F5><Right*2><Alt-F5><End><F2><Wait><Esc>", "x\n", k997Wide + "\n", "-", "  Line too long"},
+    {"CopyUpTo999ColumnsIsMade", "x\n", Repeat("日", 498) + "\nab\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><F2>", "x\n", Repeat("日", 498) + "ab\nab\n", "-", ""},
+    {"MovePassing999ColumnsIsRefused", "x\n", k997Wide + "\n日日\n", true,
+     "<Down><F5><End><Alt-F5><Up><End><Ctrl-K><Ctrl-V><Wait><Esc>", "x\n", k997Wide + "\n日日\n\n",
+     "-", "  Line too long"},
+};
+
+class BetweenTexts : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(BetweenTexts, ConvertWhereTheKindsDiffer) {
+  const BetweenCase& c = GetParam();
+  ScratchDirectory dir;
+  dir.Put("a.txt", c.a);
+  dir.Put("b.txt", c.b);
+  if (!c.other.empty()) dir.Put("c.txt", c.other);
+  const char* first = c.pcFirst ? "--pc" : "--utf8";
+  const char* second = c.pcFirst ? "--utf8" : "--pc";
+  TestEditorSetup setup{.utf8Locale = true,
+                        .workDir = dir.path(),
+                        .args = {first, "a.txt", second, "b.txt"},
+                        .recordPrompts = true};
+  TestEditor t(WithKeys({{"<Alt-N>", 49}, {"<Alt-Z>", 202}, {"<Alt-Y>", 203}}, setup));
+  ASSERT_EQ(t.Window()->charSet, c.pcFirst ? CharSet::Utf8 : CharSet::Pc);
+  TypeText(t, c.keys);
+  EXPECT_FALSE(t.Waiting()) << t.PromptRow();
+  if (c.row != "-") {
+    EXPECT_EQ(RowText(t, t.Window()->firstTextRow), c.row);
+  }
+  if (!c.notice.empty()) {
+    EXPECT_TRUE(t.Showed(c.notice)) << c.notice;
+  }
+  t.Type("<F6><Alt-N><F6>");
+  EXPECT_EQ(dir.Get("a.txt"), c.savedA);
+  EXPECT_EQ(dir.Get("b.txt"), c.savedB);
+  if (!c.written.empty()) {
+    EXPECT_EQ(dir.Get("c.txt"), c.written);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BetweenTexts, ::testing::ValuesIn(kBetweenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key list shows in the kind of the text it is called from.
+TEST(Utf8Text, TheKeyListShowsInTheKindOfTheText) {
+  for (const char* kind : {"--pc", "--utf8"}) {
+    ScratchDirectory dir;
+    TestEditorSetup setup{.utf8Locale = true, .workDir = dir.path(), .args = {kind, "f.txt"}};
+    setup.options.keySource = "clés日.keys";
+    TestEditor t(WithKeys({{"<F1>", 200}}, setup));
+    t.Type("<F1>");
+    ASSERT_TRUE(t.Waiting());
+    const bool pc = std::string(kind) == "--pc";
+    EXPECT_EQ(RowText(t, 3), pc ? "Keys from clés?.keys" : "Keys from clés日.keys") << kind;
+  }
 }
 
 struct KindCase {
@@ -301,11 +549,40 @@ TEST(Utf8Text, TheSwitchChangesTheKindAndNoByte) {
   EXPECT_EQ(dir.Get("f.txt"), "Café\n");
 }
 
+// A PC text holds no line of more than 999 bytes: not by the switch, not by
+// a line that was longer, not by undeleting a line of a UTF-8 text.
+TEST(Utf8Text, ALineTooLongForAPcTextStaysOutOfOne) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", Repeat("é", 500) + "\nab\n");
+  TestEditorSetup setup = Utf8Setup(dir);
+  setup.recordPrompts = true;
+  TestEditor t(setup);
+  t.Type("<Ctrl-O>c");
+  EXPECT_TRUE(t.Showed(" Line too long for a PC text"));
+  EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
+  t.Type("<End><Backspace><Ctrl-O>c");  // 998 bytes
+  ASSERT_EQ(t.Window()->charSet, CharSet::Pc);
+  // Its history, made while it was a UTF-8 text, went with the switch.
+  t.Type("<Alt-Z>");
+  EXPECT_TRUE(t.Showed(" Nothing to undo"));
+  EXPECT_EQ(LineLength(t.Window()->curLine), 998);
+  t.Type("<Home>x<Wait><Esc>");  // as on any PC line of 998 characters
+  EXPECT_TRUE(t.Showed("  Line too long"));
+  EXPECT_EQ(LineLength(t.Window()->curLine), 998);
+  t.Type("<Ctrl-O>c");
+  TypeText(t, "<End>éé<Alt-Y><Ctrl-O>c");
+  ASSERT_EQ(t.Window()->charSet, CharSet::Pc);
+  t.console.ForgetPromptsShown();
+  t.Type("<Alt-U><Wait><Esc>");
+  EXPECT_TRUE(t.Showed(" Line too long for a PC text"));
+  t.Type("<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "ab\n");
+}
+
 TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   TypeText(t, "<End>語é");
   EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
@@ -313,11 +590,104 @@ TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   EXPECT_EQ(dir.Get("f.txt"), "ab\x82\n");
 }
 
+// The search prompt of a UTF-8 text shows its cells as the text does, and
+// offers the last search text so.
+TEST(Utf8Text, ThePromptShowsCells) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab 日本\n");
+  {
+    TestEditor t(Utf8Setup(dir));
+    FeedText(t, "<F9>日本é");
+    t.console.FeedPaste("e\xCC\x81\xFF\n");
+    t.Feed("<Left><Left>");
+    t.Settle();
+    const int row = t.ed.screen.video.PromptRow;
+    EXPECT_EQ(RowText(t, row), " Search for: 日本ée\xCC\x81\xC2\xA0");
+    EXPECT_EQ(t.ed.screen.video.cursorCol, 19);
+    // The invalid byte in reversed colours.
+    EXPECT_EQ(t.Attr(row, 20), Reversed(t.Attr(row, 1)));
+  }
+  TestEditor t(Utf8Setup(dir));
+  TypeText(t, "<F9>日本<Enter><Enter><F9>");
+  EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for: 日本");
+  EXPECT_EQ(t.ed.screen.video.cursorCol, 18);
+}
+
+// In a PC text the prompt keeps PC characters: a character the PC set lacks
+// is refused with the notice, and the prompt is back at the next key.
+TEST(Utf8Text, APcTextsPromptRefusesACharacterWithoutAPcCharacter) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "caf\x82 x\n");
+  const TestEditorSetup setup = PcSetup(dir);
+  {
+    TestEditor t(setup);
+    TypeText(t, "<F9>é語 ");
+    EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
+    EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for: é");
+    EXPECT_EQ(t.ed.screen.video.cursorCol, 16);
+  }
+  {
+    // A paste says how many of its characters became "?".
+    TestEditor t(setup);
+    FeedText(t, "<F9>");
+    t.console.FeedPaste("é語");
+    t.Settle();
+    EXPECT_TRUE(t.Showed(" 1 characters without a PC character became ?"));
+  }
+  TestEditor t(setup);
+  TypeText(t, "<F9>é語<Enter><Enter>x<F6>");
+  EXPECT_EQ(dir.Get("f.txt"), "caf\x82x x\n");
+}
+
+// The prompt's keys in a PC text go by bytes, as they always have.
+TEST(Utf8Text, APcTextsPromptKeepsItsKeys) {
+  struct Case {
+    std::string file, keys, saved;
+  };
+  const Case cases[] = {
+      {"caf\x82 x\n", "<F9>é<Backspace>f<Enter><Enter>x", "cafx\x82 x\n"},
+      {"ab\x82\x83\n", "<F9>bâ<Left>é<Right><Enter><Enter>x", "ab\x82\x83x\n"},
+      {"ab\x82\x83\n", "<F9>béâ<Home><Del><Ctrl-Right><Enter><Enter>x", "ab\x82\x83x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScratchDirectory dir;
+    dir.Put("f.txt", c.file);
+    TestEditor t(PcSetup(dir));
+    TypeText(t, c.keys + "<F6>");
+    EXPECT_EQ(dir.Get("f.txt"), c.saved);
+  }
+}
+
+// A remembered search text goes to a text of the other kind converted: PC
+// characters as their UTF-8; UTF-8 characters only where the PC set has
+// them all (else a repeat says so, and the prompt offers nothing).
+TEST(Utf8Text, ARememberedSearchTextIsUsedInTheOtherKindOfText) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "caf\x82 x café 日本\n");
+  const TestEditorSetup setup = PcSetup(dir);
+  TestEditor t(setup);
+  TypeText(t, "<F9>é<Enter><Enter><Ctrl-O>c<Alt-F9>!<F6>");
+  EXPECT_EQ(t.Window()->charSet, CharSet::Utf8);
+  EXPECT_EQ(dir.Get("f.txt"), "caf\x82 x café! 日本\n");
+  TypeText(t, "<F9>日本<Enter><Enter><Ctrl-O>c<Alt-F9><Wait><Esc><Wait><F9>");
+  EXPECT_TRUE(t.Showed(" Character not in the PC character set - Press <Esc>"));
+  EXPECT_EQ(RowText(t, t.ed.screen.video.PromptRow), " Search for:");
+}
+
+// File-name prompts keep PC characters in a UTF-8 text too.
+TEST(Utf8Text, AFileNamePromptStaysAsItWas) {
+  ScratchDirectory dir;
+  dir.Put("f.txt", "ab\n");
+  TestEditor t(Utf8Setup(dir));
+  TypeText(t, "<Ctrl-O><Ctrl-A>a語<Enter>");
+  EXPECT_EQ(t.PromptRow().substr(0, 48), "  File name has a character that cannot be shown");
+}
+
 TEST(Utf8Text, APasteIntoAPcTextSaysHowManyCharactersBecameQuestionMarks) {
   ScratchDirectory dir;
   dir.Put("f.txt", "ab\n");
-  TestEditorSetup setup = Utf8Setup(dir, {"--pc", "f.txt"});
-  setup.recordPrompts = true;
+  const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
   t.console.FeedPaste("é日本?");
   t.Settle();

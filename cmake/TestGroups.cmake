@@ -1,0 +1,123 @@
+# Test files compiled together, a group to one compilation (CMake's unity
+# build in GROUP mode): the test headers and GoogleTest's templates are then
+# compiled once for the group instead of once for each file, which costs
+# about a quarter less compile time. The files of a group must share no name
+# at namespace scope (their helpers live in unnamed namespaces, which a group
+# joins into one); a file in no group, as a new one is, compiles alone.
+
+# pellomar_test_group(NAME FILES...)
+function(pellomar_test_group name)
+  set_source_files_properties(${ARGN} PROPERTIES UNITY_GROUP ${name})
+endfunction()
+
+pellomar_test_group(unit_tests_0
+  tests/scenarios/BlockFlagScenarios.cpp
+  tests/scenarios/CoreScenarios.cpp
+  tests/scenarios/EditingScenarios.cpp
+  tests/scenarios/FileNameScenarios.cpp
+  tests/scenarios/LineNumberScenarios.cpp
+  tests/scenarios/MarkerScenarios.cpp
+  tests/scenarios/RandomCommands.cpp
+  tests/scenarios/ResizeScenarios.cpp)
+pellomar_test_group(unit_tests_1
+  tests/scenarios/BlockScenarios.cpp
+  tests/scenarios/CursorScenarios.cpp
+  tests/scenarios/PasteScenarios.cpp
+  tests/scenarios/ReadIntoTextScenarios.cpp
+  tests/scenarios/SearchScenarios.cpp
+  tests/scenarios/StartupScenarios.cpp
+  tests/scenarios/TypingScenarios.cpp
+  tests/unit/BackgroundTest.cpp)
+pellomar_test_group(unit_tests_2
+  tests/scenarios/DispatchScenarios.cpp
+  tests/scenarios/UndoScenarios.cpp
+  tests/unit/BlockMarkTest.cpp
+  tests/unit/BlockMemoryTest.cpp
+  tests/unit/BlockRandomTest.cpp
+  tests/unit/BlockWindowsTest.cpp
+  tests/unit/ClipboardTest.cpp
+  tests/unit/CommandLineTest.cpp)
+pellomar_test_group(unit_tests_3
+  tests/scenarios/KeyTableScenarios.cpp
+  tests/unit/DisplayTest.cpp
+  tests/unit/EditingRandomTest.cpp
+  tests/unit/EditingTest.cpp
+  tests/unit/FullLayoutTest.cpp
+  tests/unit/GlyphsTest.cpp
+  tests/unit/GotoTest.cpp
+  tests/unit/InstallerTest.cpp)
+pellomar_test_group(unit_tests_4
+  tests/scenarios/MovementScenarios.cpp
+  tests/unit/IoStatusTest.cpp
+  tests/unit/KeyDecoderTest.cpp
+  tests/unit/KeyListWindowTest.cpp
+  tests/unit/LineHeapTest.cpp
+  tests/unit/MarkersFollowTest.cpp
+  tests/unit/MarkersTest.cpp
+  tests/unit/MemoryConsoleTest.cpp)
+pellomar_test_group(unit_tests_5
+  tests/scenarios/PromptScenarios.cpp
+  tests/unit/KeyNamesTest.cpp
+  tests/unit/KeyNotationTest.cpp
+  tests/unit/MovementRandomTest.cpp
+  tests/unit/PageToucherTest.cpp
+  tests/unit/PersonalConfigTest.cpp
+  tests/unit/PlacesTest.cpp
+  tests/unit/PortSettingsTest.cpp)
+pellomar_test_group(unit_tests_6
+  tests/scenarios/WindowScenarios.cpp
+  tests/unit/KeyTableTest.cpp
+  tests/unit/MovementTest.cpp
+  tests/unit/PromptTest.cpp
+  tests/unit/RegexTest.cpp
+  tests/unit/RescueIndexTest.cpp
+  tests/unit/RescueTest.cpp
+  tests/unit/ScenarioRunnerTest.cpp)
+pellomar_test_group(unit_tests_7
+  tests/unit/PrimitivesBlockTest.cpp
+  tests/unit/SearchEngineTest.cpp
+  tests/unit/SearchModelTest.cpp
+  tests/unit/SearchRandomTest.cpp
+  tests/unit/SearchReplaceTest.cpp
+  tests/unit/StandardInputTest.cpp
+  tests/unit/StartupTest.cpp
+  tests/unit/TestEditorTest.cpp)
+pellomar_test_group(unit_tests_8
+  tests/unit/PrimitivesLineTest.cpp
+  tests/unit/SearchTest.cpp
+  tests/unit/TextIdTest.cpp
+  tests/unit/TextNotationTest.cpp
+  tests/unit/TextStoreInvariantsTest.cpp
+  tests/unit/TextStoreLineStorageTest.cpp
+  tests/unit/TextStoreRandomTest.cpp
+  tests/unit/TypingTest.cpp)
+pellomar_test_group(unit_tests_9
+  tests/unit/SaveOverFileTest.cpp
+  tests/unit/UndoStackTest.cpp
+  tests/unit/Utf8TextTest.cpp
+  tests/unit/WholeEditorRandomTest.cpp
+  tests/unit/WindowCommandsTest.cpp)
+pellomar_test_group(file_tests_0
+  tests/unit/FileCommandsTest.cpp
+  tests/unit/FileNamesTest.cpp
+  tests/unit/FileRoundTripTest.cpp
+  tests/unit/FileSavedAsReadTest.cpp
+  tests/unit/FileServicesFaultsTest.cpp
+  tests/unit/FileServicesTest.cpp)
+pellomar_test_group(e2e_0
+  tests/e2e/BlockTest.cpp
+  tests/e2e/ClipboardTest.cpp
+  tests/e2e/EditingKeysTest.cpp
+  tests/e2e/ExitTest.cpp
+  tests/e2e/FilesTest.cpp
+  tests/e2e/FullLayoutTest.cpp
+  tests/e2e/InstallationTest.cpp
+  tests/e2e/PackagingTest.cpp)
+pellomar_test_group(e2e_1
+  tests/e2e/PersonalConfigTest.cpp
+  tests/e2e/RescueTest.cpp
+  tests/e2e/ScreenTest.cpp
+  tests/e2e/SearchTest.cpp
+  tests/e2e/StandardInputTest.cpp
+  tests/e2e/UndoTest.cpp
+  tests/e2e/Utf8TextTest.cpp)
