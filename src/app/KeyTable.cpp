@@ -77,6 +77,32 @@ void ShowPendingKeys(EditorState& ed) {
   PromptMessage(ed.screen, text);
 }
 
+namespace {
+
+// A typed character, whether a key byte or a character of several bytes, is
+// a command of its own, and one change with the characters typed before it
+// on its line.
+template <typename Type>
+void TypeAsACommand(EditorState& ed, Type type) {
+  EditWindow* w = ed.text.CurrentWindow;
+  SettleCursor(ed.text);
+  ed.text.PreviousPosition = TextPosition{w->curLine, CursorByte(w)};
+  BeginChange(ed.text, true);
+  type();
+  if (EndChange(ed.text, true)) ed.Notice = MessageText(MessageCode::ChangeNotUndoable);
+  if (ed.input.StuffedKeyCount == 0 &&
+      ed.text.CurrentWindow->curLine != ed.text.PreviousPosition.line) {
+    TakeSnapshot(ed.text);
+  }
+  // A box it showed (a line too long) leaves with the next redraw, and its
+  // abort and error flags end with it.
+  if (ed.input.ErrorShown) ed.screen.RedrawNeeded = true;
+  EndCommandFlags(ed);
+  if (ed.afterCommand) ed.afterCommand(ed);
+}
+
+}  // namespace
+
 void HandleTypedCharacter(EditorState& ed, const std::string& bytes) {
   // A character in the middle of a key sequence ends it, as any key that
   // completes no entry does.
@@ -84,31 +110,13 @@ void HandleTypedCharacter(EditorState& ed, const std::string& bytes) {
     ResetKeySequence(ed);
     return;
   }
-  EditWindow* w = ed.text.CurrentWindow;
-  SettleCursor(ed.text);
-  ed.text.PreviousPosition = TextPosition{w->curLine, CursorByte(w)};
-  TypeUtf8Character(ed, bytes);
-  EndCommandFlags(ed);
+  TypeAsACommand(ed, [&] { TypeUtf8Character(ed, bytes); });
 }
 
 void HandleKey(EditorState& ed) {
   uint8_t k = NextKey(ed.input);
   if (ed.KeySequenceLength == 0 && k >= 32 && k != 127) {
-    EditWindow* w = ed.text.CurrentWindow;
-    SettleCursor(ed.text);
-    ed.text.PreviousPosition = TextPosition{w->curLine, CursorByte(w)};
-    BeginChange(ed.text, true);
-    TypeCharacter(ed, k);
-    if (EndChange(ed.text, true)) ed.Notice = MessageText(MessageCode::ChangeNotUndoable);
-    if (ed.input.StuffedKeyCount == 0 &&
-        ed.text.CurrentWindow->curLine != ed.text.PreviousPosition.line) {
-      TakeSnapshot(ed.text);
-    }
-    // A character is a command of its own: a box it showed (a line too long)
-    // leaves with the next redraw, and its abort and error flags end with it.
-    if (ed.input.ErrorShown) ed.screen.RedrawNeeded = true;
-    EndCommandFlags(ed);
-    if (ed.afterCommand) ed.afterCommand(ed);
+    TypeAsACommand(ed, [&] { TypeCharacter(ed, k); });
     return;
   }
   if (ed.KeySequenceLength == 4) {

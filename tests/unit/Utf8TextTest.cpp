@@ -170,6 +170,10 @@ const EditCase kEditCases[] = {
     {"OvertypingTheLastCharacterOfAReadLine", Repeat("日", 10) + "\n", "<End><Left><Ins>x",
      Repeat("日", 9) + "x\n", 20, "-"},
     {"OvertypingIsUndone", "日本語\n", "<Right><Ins>xy<Alt-Z>", "日本語\n", 3, "日本語"},
+    // A character with no PC character is typed as a change of its own run.
+    {"TypedWideCharacterIsUndone", "ab\n", "<End>語<Alt-Z>", "ab\n", 3, "ab"},
+    {"TypedRunOfMixedCharactersIsUndoneWhole", "ab\n", "<End>é語x😀<Alt-Z>", "ab\n", 3, "ab"},
+    {"TypedWideCharacterIsRedone", "ab\n", "<End>x語<Alt-Z><Alt-R>", "abx語\n", 6, "abx語"},
     {"EnterSplitsBetweenCharacters", "日本\n", "<Right><Enter>", "日\n本\n", 1, "日"},
     {"CursorNeverStandsOnASecondHalf", "日本語\n", "<Alt-C>4<Enter>x", "日x本語\n", 4, "日x本語"},
     {"GoToColumnCountsDisplayColumns", "日本語\n", "<Alt-C>5<Enter>x", "日本x語\n", 6, "日本x語"},
