@@ -238,7 +238,16 @@ void InsertLiteral(EditorState& ed) {
     ShowPrompt(ed.screen);
   }
   ed.input.AbortArmed = false;
-  uint8_t key = WaitKey(ed.input);
+  // A character the terminal gives as several bytes comes as a typed paste
+  // and goes in as typing puts it; any other paste is no key, and is dropped.
+  uint8_t key = 0;
+  std::string typed;
+  while (WaitKeyOrPaste(ed.input, key, typed)) {
+    if (ed.input.LastPasteTyped) {
+      TypeUtf8Character(ed, typed);
+      return;
+    }
+  }
   if (ed.input.AbortRequested) return;
   TypeCharacter(ed, key);
 }

@@ -173,6 +173,9 @@ const EditCase kEditCases[] = {
     // A character with no PC character is typed as a change of its own run.
     {"TypedWideCharacterIsUndone", "ab\n", "<End>語<Alt-Z>", "ab\n", 3, "ab"},
     {"TypedRunOfMixedCharactersIsUndoneWhole", "ab\n", "<End>é語x😀<Alt-Z>", "ab\n", 3, "ab"},
+    // Insert next key takes a character typed as one of several bytes too.
+    {"InsertNextKeyTakesAWideCharacter", "ab\n", "<End><Ctrl-Q>語x", "ab語x\n", 6, "ab語x"},
+    {"InsertNextKeyStillTakesAControlByte", "ab\n", "<End><Ctrl-Q><Ctrl-A>語", "ab\x01語\n", 6, "-"},
     {"TypedWideCharacterIsRedone", "ab\n", "<End>x語<Alt-Z><Alt-R>", "abx語\n", 6, "abx語"},
     {"EnterSplitsBetweenCharacters", "日本\n", "<Right><Enter>", "日\n本\n", 1, "日"},
     {"CursorNeverStandsOnASecondHalf", "日本語\n", "<Alt-C>4<Enter>x", "日x本語\n", 4, "日x本語"},
@@ -588,10 +591,10 @@ TEST(Utf8Text, APcTextRefusesATypedCharacterWithoutAPcCharacter) {
   dir.Put("f.txt", "ab\n");
   const TestEditorSetup setup = PcSetup(dir);
   TestEditor t(setup);
-  TypeText(t, "<End>語é");
+  TypeText(t, "<End>語é<Ctrl-Q>語<Ctrl-Q>é");
   EXPECT_TRUE(t.Showed(" Character not in the PC character set"));
   t.Type("<F6>");
-  EXPECT_EQ(dir.Get("f.txt"), "ab\x82\n");
+  EXPECT_EQ(dir.Get("f.txt"), "ab\x82\x82\n");
 }
 
 // The search prompt of a UTF-8 text shows its cells as the text does, and
