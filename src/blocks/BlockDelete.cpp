@@ -33,7 +33,7 @@ void DeleteInLine(EditorState& ed, TextLine* line) {
     std::memset(cells + b, BlankChar, static_cast<std::size_t>(n - b + 1));
   }
   if (EditWindow* w = ed.text.CurrentWindow; w->curLine == line)
-    w->cursorCol = ColumnOfByte(w, line, b);
+    w->cursorCol = CursorColumnOfByte(w, line, b);
   if (line->HasFlags(MarkerFlag)) {
     for (TextPosition& marker : ed.text.MarkerTable) {
       if (marker.line != line) continue;

@@ -122,7 +122,7 @@ void MoveWindowsOutOfBlock(TextStore& store, EditWindow* window) {
       if (PositionInBlock(store, w->curLine, CursorByte(w), false) ||
           w->curLine == block.end.line) {
         w->curLine = block.begin.line;
-        w->cursorCol = ColumnOfByte(w, block.begin.line, block.begin.col);
+        w->cursorCol = CursorColumnOfByte(w, block.begin.line, block.begin.col);
         w->lineNumber = 0;  // the block's begin line was not counted
       }
     }

@@ -176,6 +176,10 @@ int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte) {
   return CellView(line, w->charSet).ColumnOf(ByteIndex{byte}).value;
 }
 
+int CursorColumnOfByte(const EditWindow* w, const TextLine* line, int byte) {
+  return std::min(ColumnOfByte(w, line, byte), MaxLineCells);
+}
+
 int PositionOnLine(const EditWindow* w, const TextLine* line, int byte) {
   byte = std::clamp(byte, 1, w->charSet == CharSet::Pc ? MaxLineCells : MaxLineBytes);
   if (w->charSet == CharSet::Pc) return byte;

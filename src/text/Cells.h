@@ -137,6 +137,10 @@ class CellView {
 // a position's byte as the cursor's display column, in the window's text.
 int CursorByte(const EditWindow* w);
 int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte);
+// The cursor's column on a position: ColumnOfByte, never past the last
+// column a line has (a position beyond the text of a UTF-8 line, moved on
+// by the bytes typed before it, may lie further).
+int CursorColumnOfByte(const EditWindow* w, const TextLine* line, int byte);
 
 // A byte position made one the line may have in the window's text: on the
 // first byte of a cell, within the line's MaxLineCells columns (in a PC

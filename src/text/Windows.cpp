@@ -466,7 +466,7 @@ bool JumpToPosition(TextStore& store, TextPosition target) {
     PlaceCursorBelow(w, target.line, below);
   }
   w->lineNumber = topNumber == 0 ? 0 : topNumber + below;
-  w->cursorCol = ColumnOfByte(w, target.line, target.col);
+  w->cursorCol = CursorColumnOfByte(w, target.line, target.col);
   return true;
 }
 

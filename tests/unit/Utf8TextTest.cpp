@@ -184,6 +184,12 @@ const EditCase kEditCases[] = {
      "日本     x"},
     {"AMarkerOnAWideCharacterIsJumpedBackTo", "日本語\n", "<Right><Ctrl-K>1<End><Ctrl-J>1x",
      "日x本語\n", 4, "-"},
+    // A marker beyond the text moves on with the bytes typed before it; the
+    // cursor jumping to it stops at the last column.
+    {"AMarkerPushedPastTheLastColumnIsJumpedToThere", "ab\n",
+     "<Alt-C>999<Enter><Ctrl-K>1<Home>日<Ctrl-J>1", "日ab\n", 999, "-"},
+    {"AMarkerPushedPastTheLastColumnKeepsTheCursorInTheLine", "ab\n",
+     "<Alt-C>997<Enter><Ctrl-K>1<Home>日日<Ctrl-J>1x", "日日ab\n", 999, "-"},
     {"AMarkerIsShownOverAWideCharacter", "日本語\n", "<Right><Ctrl-K>1", "日本語\n", 3, "日1 語"},
     {"TabStopsAfterAWideCharacterAbove", "日本 x\nab\n", "<Down><Tab>y", "日本 x\n     yab\n", 7,
      "-"},
