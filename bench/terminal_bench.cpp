@@ -2,6 +2,9 @@
 // of 1.5 million CR LF lines (about 93 MB), timing what a user waits for:
 //  - launch to the first screen (the first text rows and the status line);
 //  - a key typed at line 1, and one typed at the last line;
+//  - a key typed at the last character of a line of 998 columns, making it
+//    999 columns: a line of ASCII and a line of wide characters (the two
+//    lines before the last);
 //  - end of text and beginning of text (Ctrl-End and Ctrl-Home; Ctrl-End
 //    is bound to end of text in a patched copy of the program, since the
 //    shipped key table binds end of text only to Ctrl-PgDn, which scroll down
@@ -92,14 +95,26 @@ std::string AsRow(const std::string& text) {
   return row;
 }
 
+// The two lines before the last: 998 columns of ASCII, and of wide
+// characters (CJK, three bytes and two columns each).
+const std::string kLongAsciiLine(998, 'a');
+std::string LongWideLine() {
+  std::string line;
+  for (int i = 0; i < 499; ++i) line += "\u65e5";
+  return line;
+}
+
 // Lines of 0 to maxLength characters of words, every one ended by CR LF; the
-// last line alone holds kNeedle.
+// last line alone holds kNeedle, the two before it are the long lines.
 Text Generate(const std::string& path, long lines, int maxLength) {
   Text text;
   text.lines = lines;
   Random random;
+  const std::string wide = LongWideLine();
   auto line = [&](long i) {
     std::string made = pellomar::bench::NeedleFileLine(random, i, lines, maxLength);
+    if (i == lines - 3) made = kLongAsciiLine;
+    if (i == lines - 2) made = wide;
     if (i < kLastTextRow - kFirstTextRow + 1) text.firstRows.push_back(AsRow(made));
     return made;
   };
@@ -400,6 +415,7 @@ void PrintFigure(const char* what, const std::vector<double>& ms) {
 
 struct Figures {
   std::vector<double> launch, keyFirst, end, keyLast, home, typedBurst, pagedBurst, search;
+  std::vector<double> keyLongAscii, keyLongWide, keyLongRatio;
   std::vector<double> captured;  // launch..search: to the capture that saw it, less the figure
   std::vector<double> peakOpen, peakEnd;
 };
@@ -490,6 +506,35 @@ void Run(ControlClient& tmux, const Settings& settings, const std::string& binar
           timeout, &figures)
           .ms);
   tmux.Settle(200, 5000);
+
+  // A key typed at the last character of the long ASCII line, then of the
+  // long line of wide characters (each then 999 columns, the window
+  // scrolled to its end): until the row shows it and the status line the
+  // line.
+  const long asciiLine = text.lines - 2;
+  const long wideLine = text.lines - 1;
+  const auto keyInLongLine = [&](const char* what, const std::string& moves, long line,
+                                 const std::string& typed) {
+    Step(
+        tmux, what, Keys(moves), [&](const Screen& s) { return StatusShows(s, line); }, timeout);
+    tmux.Settle(200, 5000);
+    const int at = Cursor(tmux).second;
+    const double ms =
+        Step(
+            tmux, what, Keys("-l Q"),
+            [&](const Screen& s) {
+              return Row(s, at).find(typed) != std::string::npos && StatusShows(s, line);
+            },
+            timeout, &figures)
+            .ms;
+    tmux.Settle(200, 5000);
+    return ms;
+  };
+  figures.keyLongAscii.push_back(
+      keyInLongLine("key in the long ASCII line", "Up Up Up End Left", asciiLine, "aQa"));
+  figures.keyLongWide.push_back(
+      keyInLongLine("key in the long wide line", "Down End Left", wideLine, "\u65e5Q"));
+  figures.keyLongRatio.push_back(figures.keyLongWide.back() / figures.keyLongAscii.back());
 
   // Beginning of text: line 1 as typed into, on the first text row.
   figures.home.push_back(
@@ -710,6 +755,14 @@ int main(int argc, char** argv) {
       PrintFigure("key at line 1", figures.keyFirst);
       PrintFigure("end of text (Ctrl-End)", figures.end);
       PrintFigure("key at the last line", figures.keyLast);
+      PrintFigure("key in a 998-column ASCII line, at its end", figures.keyLongAscii);
+      PrintFigure("key in a 998-column wide line, at its end", figures.keyLongWide);
+      if (!figures.keyLongRatio.empty()) {
+        const auto [low, high] =
+            std::minmax_element(figures.keyLongRatio.begin(), figures.keyLongRatio.end());
+        std::printf("%-44s %9.3f      (min %.3f, max %.3f)\n", "  wide / ASCII, run by run",
+                    Median(figures.keyLongRatio), *low, *high);
+      }
       PrintFigure("beginning of text (Ctrl-Home)", figures.home);
       PrintFigure("300 keys typed in one burst", figures.typedBurst);
       PrintFigure("200 PgDn in one burst", figures.pagedBurst);

@@ -14,6 +14,7 @@
 #include "input/Prompt.h"
 #include "platform/FileServices.h"
 #include "platform/Glyphs.h"
+#include "platform/Utf8Tally.h"
 #include "screen/PromptRow.h"
 #include "text/Cells.h"
 #include "text/Conversion.h"
@@ -168,6 +169,8 @@ class LineCutter {
   }
 
   void FeedBytes(const uint8_t* bytes, std::size_t count, bool atEnd) {
+    // The kind is told from the bytes as they come, whatever the lines.
+    if (!set_ && !stopped_) tally_.Count(bytes, count);
     std::size_t at = 0;
     while (!stopped_) {
       if (pendingLength_ > 0) {
@@ -180,6 +183,7 @@ class LineCutter {
           pendingLength_ = old + take;
           return;
         }
+        FitCut(pending_, cut);
         AddLine(pending_, cut);
         if (cut.consumed >= old) {
           at += cut.consumed - old;
@@ -198,6 +202,7 @@ class LineCutter {
         pendingLength_ = count - at;
         return;
       }
+      FitCut(bytes + at, cut);
       AddLine(bytes + at, cut);
       at += cut.consumed;
     }
@@ -239,6 +244,32 @@ class LineCutter {
     return at;
   }
 
+  // A line cut for length in a text that may be UTF-8 (read with room for
+  // 998 columns of four-byte characters) is cut where its kind cuts it, as
+  // the bytes so far tell the kind: after its last whole cell within 998
+  // columns in a UTF-8 text, after 998 bytes in a PC text. (Should the whole
+  // file turn out the other kind, Finish cuts its lines again.)
+  void FitCut(const uint8_t* bytes, LineCut& cut) const {
+    if (!cut.cut || set_ == CharSet::Pc) return;
+    int length = MaxReadLineLength;
+    if (TextCharSet() == CharSet::Utf8) {
+      std::vector<uint8_t> line(static_cast<std::size_t>(cut.length) + 1);
+      std::memcpy(line.data() + 1, bytes, static_cast<std::size_t>(cut.length));
+      // Before the first cell that goes past column 998; when none does
+      // within the bytes there are, before the last cell, whose marks may go on.
+      Utf8CellWalk walk(line.data(), cut.length);
+      int before = 0;
+      while (!walk.AtEnd()) {
+        before = walk.byte() - 1;
+        walk.Next();
+        if (walk.column() - 1 > MaxReadLineLength) break;
+      }
+      length = before > 0 ? before : cut.length;
+    }
+    cut.length = length;
+    cut.consumed = static_cast<std::size_t>(length);
+  }
+
   void AddLine(const uint8_t* bytes, const LineCut& cut) {
     AddLine(bytes, cut.length, cut.ended, cut.cut);
   }
@@ -260,7 +291,6 @@ class LineCutter {
     }
     InsertLineAfter(ed_.text, w_->curLine, line);
     w_->curLine = line;
-    if (!set_) tally_.Count(bytes, static_cast<std::size_t>(length));
     longLine_ = longLine_ || length > MaxReadLineLength;
     ++lines_;
     anyLine_ = true;
@@ -345,17 +375,13 @@ class LineCutter {
   // bytes) is cut: the last whole cell within 998 columns.
   static int CutColumn(const TextLine* line, CharSet set) {
     if (set == CharSet::Pc) return MaxReadLineLength;
-    const uint8_t* bytes = line->text();
-    const int end = LineLength(line);
-    int b = 1;
-    int columns = 0;
-    while (b <= end) {
-      const LineCell cell = Utf8CellAt(bytes, end, b);
-      if (columns + cell.width > MaxReadLineLength) break;
-      columns += cell.width;
-      b += cell.length;
+    Utf8CellWalk walk(line->text(), LineLength(line));
+    while (!walk.AtEnd()) {
+      const int b = walk.byte();
+      walk.Next();
+      if (walk.column() - 1 > MaxReadLineLength) return b - 1;  // the cell goes past 998
     }
-    return b - 1;
+    return walk.byte() - 1;
   }
 
   EditorState& ed_;

@@ -4,6 +4,7 @@
 #include <wchar.h>
 #include <wctype.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace pellomar {
@@ -90,6 +91,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 int CharWidth(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return 1;
+  // The widths of the characters of up to three bytes, asked of the C
+  // library once: each question takes it a switch of locale, and the cells
+  // of a line are walked at every key.
+  static const std::vector<int8_t> kWidths = InUtf8Locale([] {
+    std::vector<int8_t> widths(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      widths[c] = static_cast<int8_t>(wcwidth(static_cast<wchar_t>(c)));
+    }
+    return widths;
+  });
+  if (cp < kWidths.size()) return kWidths[cp];
   return InUtf8Locale([cp] { return wcwidth(static_cast<wchar_t>(cp)); });
 }
 

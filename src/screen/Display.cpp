@@ -158,13 +158,10 @@ void PutCellText(Cell& out, const uint8_t* bytes, const LineCell& cell) {
 // column width.
 void PutUtf8Cells(Screen& screen, const uint8_t* bytes, int end, int firstCol, int width) {
   VideoState& v = screen.video;
-  int b = 1;
-  int col = 1;
-  while (b <= end) {
-    const LineCell cell = Utf8CellAt(bytes, end, b);
-    const int k = col - firstCol + 1;  // its screen column
-    b += cell.length;
-    col += cell.width;
+  Utf8CellWalk walk(bytes, end);
+  while (!walk.AtEnd()) {
+    const LineCell cell = walk.Next();
+    const int k = cell.column.value - firstCol + 1;  // its screen column
     if (k + cell.width - 1 < 1) continue;
     if (k > width) break;
     if (k < 1 || k + cell.width - 1 > width) continue;  // half of a wide character: blank

@@ -1,4 +1,5 @@
 // The block queries of the primitives, and the snapshot of the current line.
+#include <algorithm>
 #include <cstring>
 
 #include "text/Cells.h"
@@ -14,14 +15,15 @@ namespace {
 bool SavedLineHolds(TextStore& store, int n) {
   TextLine* saved = store.SavedLine;
   if (n <= store.SavedLineCells) return true;
-  const auto size = static_cast<std::size_t>(BufferSize(store, n));
-  if (n > store.LineLimit || !store.heap.Check(size, static_cast<std::size_t>(store.MemoryReserve)))
-    return false;
+  // A line's buffer may have a few cells more than the limit asks for.
+  const int asked = std::min(n, store.LineLimit);
+  const auto size = static_cast<std::size_t>(BufferSize(store, asked));
+  if (!store.heap.Check(size, static_cast<std::size_t>(store.MemoryReserve))) return false;
   saved->capacity = static_cast<int16_t>(store.SavedLineCells);
-  const bool grown = GrowLine(store, saved, n);
+  const bool grown = GrowLine(store, saved, asked);
   (void)TakeRefusal(store);
   store.SavedLineCells = saved->capacity;
-  return grown;
+  return grown && n <= store.SavedLineCells;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "text/Cells.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Unicode.h"
 #include "text/Primitives.h"
@@ -10,14 +9,23 @@ namespace pellomar {
 
 namespace {
 
-// The zero-width characters from byte b on (up to end): how many bytes they take.
-int MarkBytes(const uint8_t* bytes, int end, int b) {
+using Ahead = Utf8CellWalk::Ahead;
+
+// The zero-width characters from byte b on (up to end): how many bytes they
+// take. The character after them, when it is one of several bytes, is kept
+// in ahead, for the cell it begins.
+int MarkBytes(const uint8_t* bytes, int end, int b, Ahead& ahead) {
   int taken = 0;
   while (b + taken <= end && bytes[b + taken] >= 0x80) {
     char32_t cp = 0;
     const int n =
         DecodeUtf8(bytes + b + taken, static_cast<std::size_t>(end - (b + taken) + 1), cp);
-    if (n == 0 || CharWidth(cp) != 0) break;
+    if (n == 0) break;
+    const int width = CharWidth(cp);
+    if (width != 0) {
+      ahead = Ahead{b + taken, n, cp, width};
+      break;
+    }
     taken += n;
   }
   return taken;
@@ -27,9 +35,8 @@ LineCell BlankCell(int byte, int column) {
   return LineCell{ByteIndex{byte}, 1, DisplayColumn{column}, 1, CellKind::Byte, BlankChar};
 }
 
-}  // namespace
-
-LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
+// Utf8CellAt, taking the character at b from ahead when it was decoded there.
+LineCell CellAt(const uint8_t* bytes, int end, int b, Ahead& ahead) {
   LineCell cell;
   cell.byte = ByteIndex{b};
   const uint8_t first = bytes[b];
@@ -37,19 +44,27 @@ LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
     cell.codePoint = first;
     // Marks go over a printable character.
     if (first >= 0x20 && first < 0x7F && b < end && bytes[b + 1] >= 0x80)
-      cell.length += MarkBytes(bytes, end, b + 1);
+      cell.length += MarkBytes(bytes, end, b + 1, ahead);
     return cell;
   }
   char32_t cp = 0;
-  const int n = DecodeUtf8(bytes + b, static_cast<std::size_t>(end - b + 1), cp);
-  if (n == 0) {
-    cell.kind = CellKind::Invalid;
-    cell.codePoint = first;
-    return cell;
+  int n = 0;
+  int width = 0;
+  if (ahead.at == b && ahead.length > 0) {
+    cp = ahead.codePoint;
+    n = ahead.length;
+    width = ahead.width;
+  } else {
+    n = DecodeUtf8(bytes + b, static_cast<std::size_t>(end - b + 1), cp);
+    if (n == 0) {
+      cell.kind = CellKind::Invalid;
+      cell.codePoint = first;
+      return cell;
+    }
+    width = CharWidth(cp);
   }
   cell.length = n;
   cell.codePoint = cp;
-  const int width = CharWidth(cp);
   if (width <= 0) {
     // A mark with nothing to go over, or a character not known: a stand-in.
     cell.kind = CellKind::StandIn;
@@ -57,18 +72,29 @@ LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
   }
   cell.kind = CellKind::Character;
   cell.width = width;
-  if (b + n <= end) cell.length += MarkBytes(bytes, end, b + n);
+  if (b + n <= end) cell.length += MarkBytes(bytes, end, b + n, ahead);
+  return cell;
+}
+
+}  // namespace
+
+LineCell Utf8CellAt(const uint8_t* bytes, int end, int b) {
+  Ahead none;
+  return CellAt(bytes, end, b, none);
+}
+
+LineCell Utf8CellWalk::Next() {
+  LineCell cell = CellAt(bytes_, end_, b_, ahead_);
+  cell.column = DisplayColumn{col_};
+  b_ += cell.length;
+  col_ += cell.width;
   return cell;
 }
 
 int Utf8Columns(const uint8_t* bytes, int end) {
-  int columns = 0;
-  for (int b = 1; b <= end;) {
-    const LineCell cell = Utf8CellAt(bytes, end, b);
-    b += cell.length;
-    columns += cell.width;
-  }
-  return columns;
+  Utf8CellWalk walk(bytes, end);
+  while (!walk.AtEnd()) walk.Next();
+  return walk.column() - 1;
 }
 
 bool CellBeginsAt(const uint8_t* bytes, int end, int b) {
@@ -79,7 +105,8 @@ bool CellBeginsAt(const uint8_t* bytes, int end, int b) {
   // such byte before b, as the view walks them from the line's start.
   int at = b - 1;
   while (at > 1 && bytes[at] >= 0x80) --at;
-  while (at < b) at += Utf8CellAt(bytes, end, at).length;
+  Ahead ahead;
+  while (at < b) at += CellAt(bytes, end, at, ahead).length;
   return at == b;
 }
 
@@ -88,18 +115,15 @@ CellView::CellView(const TextLine* line, CharSet set)
 
 template <typename Found>
 LineCell CellView::Walk(Found found, int& b, int& col) const {
-  const uint8_t* bytes = line_->text();
-  b = 1;
-  col = 1;
-  while (b <= length_) {
-    LineCell cell = Utf8CellAt(bytes, length_, b);
-    if (found(cell, b, col)) {
-      cell.column = DisplayColumn{col};
-      return cell;
-    }
-    b += cell.length;
-    col += cell.width;
+  Utf8CellWalk walk(line_->text(), length_);
+  while (!walk.AtEnd()) {
+    b = walk.byte();
+    col = walk.column();
+    const LineCell cell = walk.Next();
+    if (found(cell, b, col)) return cell;
   }
+  b = walk.byte();
+  col = walk.column();
   LineCell none;
   none.byte = ByteIndex{0};  // none: b and col are past the text
   return none;
@@ -150,44 +174,6 @@ int CursorByte(const EditWindow* w) {
 int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte) {
   if (w->charSet == CharSet::Pc) return byte;
   return CellView(line, w->charSet).ColumnOf(ByteIndex{byte}).value;
-}
-
-void Utf8Tally::Count(const uint8_t* bytes, std::size_t count) {
-  std::size_t at = 0;
-  while (at < count) {
-    // ASCII a word at a time: most bytes of most files.
-    while (at + 8 <= count) {
-      uint64_t word;
-      std::memcpy(&word, bytes + at, 8);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      at += 8;
-    }
-    while (at < count && bytes[at] < 0x80) ++at;
-    if (at >= count) break;
-    // The common characters of two and three bytes inline (leads that
-    // allow no overlong form and no surrogate); the rest decoded.
-    const uint8_t lead = bytes[at];
-    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < count && (bytes[at + 1] & 0xC0) == 0x80) {
-      ++characters;
-      at += 2;
-      continue;
-    }
-    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && at + 2 < count &&
-        (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
-      ++characters;
-      at += 3;
-      continue;
-    }
-    char32_t cp = 0;
-    const int n = DecodeUtf8(bytes + at, count - at, cp);
-    if (n == 0) {
-      ++invalid;
-      ++at;
-    } else {
-      ++characters;
-      at += static_cast<std::size_t>(n);
-    }
-  }
 }
 
 int PositionOnLine(const EditWindow* w, const TextLine* line, int byte) {

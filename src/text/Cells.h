@@ -60,6 +60,36 @@ struct LineCell {
 // part of it.
 LineCell Utf8CellAt(const uint8_t* bytes, int end, int b);
 
+// The cells of a UTF-8 text's bytes[1..end] one after another from byte 1,
+// as Utf8CellAt gives them with their columns, each character decoded once
+// (the character after a cell's marks is decoded to end them).
+class Utf8CellWalk {
+ public:
+  Utf8CellWalk(const uint8_t* bytes, int end) : bytes_(bytes), end_(end) {}
+  // The byte and column of the next cell (after the text: past its end).
+  int byte() const { return b_; }
+  int column() const { return col_; }
+  bool AtEnd() const { return b_ > end_; }
+  // The next cell (not AtEnd), its column set; the walk goes past it.
+  LineCell Next();
+
+  // A character decoded already: the one that ended the marks of the cell
+  // before (length 0: none).
+  struct Ahead {
+    int at = 0;
+    int length = 0;
+    char32_t codePoint = 0;
+    int width = 0;
+  };
+
+ private:
+  const uint8_t* bytes_;
+  int end_;
+  int b_ = 1;
+  int col_ = 1;
+  Ahead ahead_;
+};
+
 // The display columns the cells of a UTF-8 text's bytes[1..end] take, each
 // cell counted (blanks at the end too).
 int Utf8Columns(const uint8_t* bytes, int end);
@@ -107,16 +137,6 @@ class CellView {
 // a position's byte as the cursor's display column, in the window's text.
 int CursorByte(const EditWindow* w);
 int ColumnOfByte(const EditWindow* w, const TextLine* line, int byte);
-
-// What bytes read from a file hold of UTF-8: whole characters of several
-// bytes, and bytes that start no whole character.
-struct Utf8Tally {
-  int64_t characters = 0;
-  int64_t invalid = 0;
-  void Count(const uint8_t* bytes, std::size_t count);
-  // Bytes of a UTF-8 text: no invalid byte, or more characters than invalid bytes.
-  bool IsUtf8() const { return invalid == 0 || characters > invalid; }
-};
 
 // A byte position made one the line may have in the window's text: on the
 // first byte of a cell, within the line's MaxLineCells columns (in a PC

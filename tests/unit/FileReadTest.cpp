@@ -144,6 +144,76 @@ TEST_P(ReadCases, AmidManyLines) {
 INSTANTIATE_TEST_SUITE_P(Bytes, ReadCases, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The kind a file opened on a UTF-8 locale is read as, told from its bytes
+// as they come, wherever the work buffer parts them (the tiny buffer of the
+// buffer tests parts most characters of these files), with the lines when
+// they are given.
+struct KindCase {
+  const char* name;
+  std::string bytes;
+  CharSet kind;
+  Lines lines;
+};
+
+const KindCase kKindCases[] = {
+    {"ACharacterAcrossTheBuffer",
+     Chars('a', 15) + "é\n",
+     CharSet::Utf8,
+     {Chars('a', 15) + "é", ""}},
+    {"FourBytesAcrossTheBuffer", Chars('a', 14) + "\xF0\x9F\x98\x80\n", CharSet::Utf8, {}},
+    {"WideCharactersAcrossBuffers", Repeat("日本", 20) + "\n", CharSet::Utf8, {}},
+    {"AnInvalidByteAfterALongAsciiRun",
+     Repeat(Chars('x', 99) + "\n", 60) + "\xFF\n",
+     CharSet::Pc,
+     {}},
+    {"MoreCharactersThanInvalidBytesAfterALongRun",
+     Repeat(Chars('x', 99) + "\n", 60) + "é ü \xFF\n",
+     CharSet::Utf8,
+     {}},
+    {"AnUnfinishedCharacterAtTheEndIsInvalid", Chars('a', 13) + "é\xE6\x97", CharSet::Pc, {}},
+    {"AnOverlongFormIsInvalid", Chars('a', 30) + "\xE0\x80\xAF é\n", CharSet::Pc, {}},
+    {"ASurrogateIsInvalid", Chars('a', 30) + "\xED\xA0\x80 é\n", CharSet::Pc, {}},
+    {"BeyondTheLastCodePointIsInvalid", Chars('a', 30) + "\xF4\x90\x80\x80 é\n", CharSet::Pc, {}},
+    {"A998ColumnLineOfWideCharacters",
+     Repeat("日", 600) + "\n",
+     CharSet::Utf8,
+     {Repeat("日", 499), Repeat("日", 101), ""}},
+    // Runs longer than the bytes a line is first read with: cut at 998
+    // columns, never inside a character.
+    {"ALongRunOfThreeByteCharacters",
+     Repeat("€", 1400) + "\r\n",
+     CharSet::Utf8,
+     {Repeat("€", 998), Repeat("€", 402), ""}},
+    {"ALongRunOfWideCharacters",
+     Repeat("日", 1400) + "\r\n",
+     CharSet::Utf8,
+     {Repeat("日", 499), Repeat("日", 499), Repeat("日", 402), ""}},
+    {"ALongRunOfAsciiAndOneCharacter",
+     Chars('a', 3991) + "€\r\n",
+     CharSet::Utf8,
+     {Chars('a', 998), Chars('a', 998), Chars('a', 998), Chars('a', 997) + "€", ""}},
+    {"ALongRunInAPcText",
+     Chars('a', 3991) + "\xFF\xFE\r\n",
+     CharSet::Pc,
+     {Chars('a', 998), Chars('a', 998), Chars('a', 998), Chars('a', 997) + "\xFF", "\xFE", ""}},
+};
+
+class KindCases : public FileEditorTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(KindCases, AreToldFromTheBytesRead) {
+  const KindCase& c = GetParam();
+  dir.Put("f.txt", c.bytes);
+  console.SetUtf8Locale(true);
+  t.Start({"f.txt"});
+  EXPECT_EQ(ed.text.CurrentWindow->charSet, c.kind);
+  if (!c.lines.empty()) {
+    EXPECT_EQ(Text(), c.lines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, KindCases, ::testing::ValuesIn(kKindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class ReadTest : public FileEditorTest {};
 
 TEST_F(ReadTest, LinesReadGetBuffersOfExactlyTheirSize) {

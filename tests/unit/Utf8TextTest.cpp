@@ -268,6 +268,8 @@ const EditCase kEditCases[] = {
      Repeat("é", 500) + "x\n", 502, "-"},
     {"RestoreLineBringsBackALongLine", k2500Bytes + "\n", "<End>xyz<Home>a<Alt-L>",
      k2500Bytes + "\n", 1, "-"},
+    {"RestoreLineBringsBackALineOf3990Bytes", Repeat("e\xCC\x81\xCC\x81\xCC\x81", 570) + "\n",
+     "<End>x<Alt-L>", Repeat("e\xCC\x81\xCC\x81\xCC\x81", 570) + "\n", 1, "-"},
     {"RestoreLineOfALongLineIsUndone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z>",
      k2500Bytes + "xyz\n", 504, "-"},
     {"RestoreLineOfALongLineIsRedone", k2500Bytes + "\n", "<End>xyz<Alt-L><Alt-Z><Alt-R>",
