@@ -180,8 +180,10 @@ const EditCase kEditCases[] = {
     {"AMarkerIsShownOverAWideCharacter", "日本語\n", "<Right><Ctrl-K>1", "日本語\n", 3, "日1 語"},
     {"TabStopsAfterAWideCharacterAbove", "日本 x\nab\n", "<Down><Tab>y", "日本 x\n     yab\n", 7,
      "-"},
-    {"AWideCharacterHalfPastTheRightEdgeShowsABlank", "a" + Repeat("日", 60) + "\n",
-     "<Alt-C>81<Enter>", "a" + Repeat("日", 60) + "\n", 80, "a" + Repeat("日", 39)},
+    // The cursor on a wide character in the last column scrolls the window
+    // by one, to show it whole.
+    {"AWideCharacterAtTheRightEdgeIsShownWhole", "a" + Repeat("日", 60) + "\n", "<Alt-C>81<Enter>",
+     "a" + Repeat("日", 60) + "\n", 80, Repeat("日", 40)},
     {"TabStopsCountDisplayColumns", "ab  cd\n日\n", "<Down><End><Tab>x", "ab  cd\n日  x\n", 6, "-"},
     {"WordMovesOverLettersOfEveryScript", "héllo wörld 日本\n", "<Ctrl-Right><Ctrl-Right>x",
      "héllo wörld x日本\n", 14, "héllo wörld x日本"},
