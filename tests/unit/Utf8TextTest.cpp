@@ -162,6 +162,14 @@ const EditCase kEditCases[] = {
     {"OvertypingANarrowCellAndHalfAWideOne", "a日b\n", "<Ins>語", "語 b\n", 3, "語 b"},
     {"OvertypingTwiceOverWideCharacters", "日本語\n", "<Ins>xy", "xy本語\n", 3, "xy本語"},
     {"OvertypingAtTheLineEnd", "ab\n", "<End><Ins>日", "ab日\n", 5, "ab日"},
+    // A mark takes no column: typed in overwrite mode it goes over the
+    // character before it and overtypes nothing.
+    {"AMarkTypedInOverwriteModeOvertypesNothing", "eab\n", "<Right><Ins>\xCC\x81",
+     "e\xCC\x81"
+     "ab\n",
+     2,
+     "e\xCC\x81"
+     "ab"},
     {"OvertypingTheLastWideCharacterOf998Columns", k998Wide + "\n", "<End><Left><Ins>x",
      Repeat("日", 498) + "x\n", 998, "-"},
     {"AWideCharacterIsNotOvertypedIntoColumn999", Repeat("日", 498) + "ab\n",
