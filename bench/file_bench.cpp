@@ -265,6 +265,9 @@ int main(int argc, char** argv) {
                 kind.size, kind.lines, utf8 ? "UTF-8" : "PC", open.size(), runs);
     std::printf("  open  ms %s\n", Spread(open, "%.1f").c_str());
     std::printf("  open  processor ms %s\n", Spread(openCpu, "%.1f").c_str());
+    std::printf("  open  ms run by run:");
+    for (double ms : open) std::printf(" %.0f", ms);
+    std::printf("\n");
     std::printf("  write ms %s (%zu bytes), and the flush to disk ms %s\n",
                 Spread(write, "%.1f").c_str(), written, Spread(flush, "%.1f").c_str());
     std::printf("  line heap high water, x the file: %s\n", Spread(highWater, "%.3f").c_str());

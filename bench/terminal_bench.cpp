@@ -709,9 +709,13 @@ int main(int argc, char** argv) {
   }
   const std::string dir = pattern;
   const std::string socket = kSocketPrefix + std::to_string(getpid());
+  // The editors' state folder (the rescue of the text each run ends with
+  // unsaved, the places of files) is in the temporary folder too.
+  const std::string state = "XDG_STATE_HOME=" + dir + "/state";
   auto tmuxCommand = [&](std::vector<std::string> args) {
-    std::vector<std::string> argv = {"env",  "-u", "LC_ALL", "-u",   "LC_CTYPE", "LANG=C.UTF-8",
-                                     "tmux", "-u", "-L",     socket, "-f",       "/dev/null"};
+    std::vector<std::string> argv = {"env",          "-u",  "LC_ALL",   "-u", "LC_CTYPE",
+                                     "LANG=C.UTF-8", state, "tmux",     "-u", "-L",
+                                     socket,         "-f",  "/dev/null"};
     argv.insert(argv.end(), args.begin(), args.end());
     return pellomar::e2e::RunCommand(argv);
   };

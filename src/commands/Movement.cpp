@@ -112,10 +112,10 @@ void WordRight(EditorState& ed) {
   int& col = w->cursorCol;
   if (WordCharAt(w, line, col)) {
     while (col <= capacity && WordCharAt(w, line, col)) ++col;
-    if (col <= capacity) {
-      while (col <= capacity && !WordCharAt(w, line, col)) ++col;
-      if (col > capacity) EndOfLine(ed);
-    }
+    while (col <= capacity && !WordCharAt(w, line, col)) ++col;
+    // No word follows on the line (the last may fill its buffer, up to
+    // column 999): the cursor goes to its end.
+    if (col > capacity) EndOfLine(ed);
     return;
   }
   while (col <= capacity && !WordCharAt(w, line, col)) ++col;

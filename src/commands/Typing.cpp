@@ -50,16 +50,24 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& typedBytes) {
   const CellView view(line, w->charSet);
   const LineCell at = view.AtColumn(DisplayColumn{w->cursorCol});
   const int b = at.byte.value;
+  const std::string afterA = " a" + typedBytes;  // joins the a when a mark
+  const bool mark = Utf8CellAt(reinterpret_cast<const uint8_t*>(afterA.data()),
+                               static_cast<int>(typedBytes.size()) + 1, 1)
+                        .length > 1;
   const std::string alone = " " + typedBytes;  // the character as a cell of its own
-  const int width = Utf8CellAt(reinterpret_cast<const uint8_t*>(alone.data()),
-                               static_cast<int>(typedBytes.size()), 1)
-                        .width;
+  const int width = mark ? 0
+                         : Utf8CellAt(reinterpret_cast<const uint8_t*>(alone.data()),
+                                      static_cast<int>(typedBytes.size()), 1)
+                               .width;
   const int length = LineLength(line);
   const int columns = std::max(view.Columns(), w->cursorCol - 1);
-  // In the text, the overtyped cells give way; beyond it, blanks.
+  // In the text, the overtyped cells give way; beyond it, blanks. A mark
+  // takes no column: it goes over the character before it and overtypes
+  // nothing.
+  const bool overtypes = !w->insertMode && !mark;
   int replaced = 0;
   int covered = 0;  // their columns
-  if (!w->insertMode) {
+  if (overtypes) {
     replaced = at.length;
     covered = at.width;
     if (covered < width) {
@@ -72,9 +80,8 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& typedBytes) {
       typedBytes + std::string(static_cast<std::size_t>(std::max(covered - width, 0)), ' ');
   const int n = static_cast<int>(bytes.size());
   const auto* typed = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int columnsAfter = w->insertMode
-                               ? columns + width
-                               : std::max(columns, w->cursorCol - 1 + std::max(covered, width));
+  const int columnsAfter =
+      !overtypes ? columns + width : std::max(columns, w->cursorCol - 1 + std::max(covered, width));
   // As in a PC text, a typed character ends by column 998, so that the
   // cursor after it stands within the line.
   if (columnsAfter > MaxLineCells || w->cursorCol - 1 + width > LastTypingColumn) {
@@ -96,7 +103,7 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& typedBytes) {
     std::memmove(t + from + grows, t + from, static_cast<std::size_t>(moved));
     for (int c = line->capacity + grows + 1; c <= line->capacity; ++c) t[c] = BlankChar;
     ShiftBlockColumns(ed.text, line, b, grows);
-    ShiftMarkerColumns(ed.text, line, w->insertMode ? b : b + 1, grows);
+    ShiftMarkerColumns(ed.text, line, overtypes ? b + 1 : b, grows);
   } else if (grows < 0) {
     // Nothing follows the overtyped cells: their bytes beyond the new ones
     // become blanks.

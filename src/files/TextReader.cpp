@@ -183,6 +183,7 @@ class LineCutter {
           pendingLength_ = old + take;
           return;
         }
+        FitCut(pending_, cut);
         AddLine(pending_, cut);
         if (cut.consumed >= old) {
           at += cut.consumed - old;
@@ -201,6 +202,7 @@ class LineCutter {
         pendingLength_ = count - at;
         return;
       }
+      FitCut(bytes + at, cut);
       AddLine(bytes + at, cut);
       at += cut.consumed;
     }
@@ -240,6 +242,32 @@ class LineCutter {
       at += end + 1;
     }
     return at;
+  }
+
+  // A line cut for length in a text that may be UTF-8 (read with room for
+  // 998 columns of four-byte characters) is cut where its kind cuts it, as
+  // the bytes so far tell the kind: after its last whole cell within 998
+  // columns in a UTF-8 text, after 998 bytes in a PC text. (Should the whole
+  // file turn out the other kind, Finish cuts its lines again.)
+  void FitCut(const uint8_t* bytes, LineCut& cut) const {
+    if (!cut.cut || set_ == CharSet::Pc) return;
+    int length = MaxReadLineLength;
+    if (TextCharSet() == CharSet::Utf8) {
+      std::vector<uint8_t> line(static_cast<std::size_t>(cut.length) + 1);
+      std::memcpy(line.data() + 1, bytes, static_cast<std::size_t>(cut.length));
+      // Before the first cell that goes past column 998; when none does
+      // within the bytes there are, before the last cell, whose marks may go on.
+      Utf8CellWalk walk(line.data(), cut.length);
+      int before = 0;
+      while (!walk.AtEnd()) {
+        before = walk.byte() - 1;
+        walk.Next();
+        if (walk.column() - 1 > MaxReadLineLength) break;
+      }
+      length = before > 0 ? before : cut.length;
+    }
+    cut.length = length;
+    cut.consumed = static_cast<std::size_t>(length);
   }
 
   void AddLine(const uint8_t* bytes, const LineCut& cut) {

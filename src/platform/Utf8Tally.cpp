@@ -4,7 +4,8 @@
 
 #include "platform/Unicode.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// (PELLOMAR_SCALAR_UTF8 builds the count byte by byte only, for a check of it.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(PELLOMAR_SCALAR_UTF8)
 #include <immintrin.h>
 #define PELLOMAR_UTF8_AVX2 1
 #endif
@@ -36,6 +37,20 @@ void CountBytes(const uint8_t* bytes, std::size_t count, int64_t& characters, in
     }
     while (at < count && bytes[at] < 0x80) ++at;
     if (at >= count) break;
+    // The common characters of two and three bytes inline (leads that
+    // allow no overlong form and no surrogate); the rest decoded.
+    const uint8_t lead = bytes[at];
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < count && (bytes[at + 1] & 0xC0) == 0x80) {
+      ++characters;
+      at += 2;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && at + 2 < count &&
+        (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
+      ++characters;
+      at += 3;
+      continue;
+    }
     char32_t cp = 0;
     const int n = DecodeUtf8(bytes + at, count - at, cp);
     if (n == 0) {

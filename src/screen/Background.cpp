@@ -3,6 +3,7 @@
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
 #include "screen/Video.h"
+#include "text/Cells.h"
 #include "text/Primitives.h"
 #include "text/TextRecords.h"
 
@@ -16,7 +17,13 @@ void FitColumns(Screen& screen, EditWindow* w) {
   const int shown = screen.video.ScreenColumns;
   int firstCol = w->firstCol;
   if (w->cursorCol < firstCol) firstCol = w->cursorCol;
-  if (w->cursorCol > firstCol + shown - 1) firstCol = w->cursorCol - (shown - 1);
+  // The cursor's cell shows whole: a wide character in the last column
+  // brings its second half in too.
+  int last = w->cursorCol;
+  if (last == firstCol + shown - 1 && w->charSet == CharSet::Utf8 && w->curLine != nullptr) {
+    last += CellView(w->curLine, w->charSet).AtColumn(DisplayColumn{w->cursorCol}).width - 1;
+  }
+  if (last > firstCol + shown - 1) firstCol = last - (shown - 1);
   if (firstCol == w->firstCol) return;
   w->firstCol = firstCol;
   // Every row of the window now shows other columns, and the cursor another

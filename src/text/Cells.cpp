@@ -14,14 +14,37 @@ using Ahead = Utf8CellWalk::Ahead;
 // The zero-width characters from byte b on (up to end): how many bytes they
 // take. The character after them, when it is one of several bytes, is kept
 // in ahead, for the cell it begins.
+// The character at byte b of bytes[1..end] (its first byte 80h or above):
+// its bytes (0 when it is no whole character), code point and width. The
+// characters of two and three bytes most text holds are decoded here, the
+// rest by the strict decoder.
+int DecodeCharacter(const uint8_t* bytes, int end, int b, char32_t& cp, int& width) {
+  const uint8_t lead = bytes[b];
+  const auto continues = [&](int i) { return b + i <= end && (bytes[b + i] & 0xC0) == 0x80; };
+  // Leads that allow no overlong form, no surrogate and nothing beyond U+FFFF.
+  if (lead >= 0xC2 && lead <= 0xDF && continues(1)) {
+    cp = (static_cast<char32_t>(lead & 0x1F) << 6) | (bytes[b + 1] & 0x3Fu);
+    width = CharWidth(cp);
+    return 2;
+  }
+  if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && continues(1) && continues(2)) {
+    cp = (static_cast<char32_t>(lead & 0x0F) << 12) |
+         (static_cast<char32_t>(bytes[b + 1] & 0x3F) << 6) | (bytes[b + 2] & 0x3Fu);
+    width = CharWidth(cp);
+    return 3;
+  }
+  const int n = DecodeUtf8(bytes + b, static_cast<std::size_t>(end - b + 1), cp);
+  if (n > 0) width = CharWidth(cp);
+  return n;
+}
+
 int MarkBytes(const uint8_t* bytes, int end, int b, Ahead& ahead) {
   int taken = 0;
   while (b + taken <= end && bytes[b + taken] >= 0x80) {
     char32_t cp = 0;
-    const int n =
-        DecodeUtf8(bytes + b + taken, static_cast<std::size_t>(end - (b + taken) + 1), cp);
+    int width = 0;
+    const int n = DecodeCharacter(bytes, end, b + taken, cp, width);
     if (n == 0) break;
-    const int width = CharWidth(cp);
     if (width != 0) {
       ahead = Ahead{b + taken, n, cp, width};
       break;
@@ -55,13 +78,12 @@ LineCell CellAt(const uint8_t* bytes, int end, int b, Ahead& ahead) {
     n = ahead.length;
     width = ahead.width;
   } else {
-    n = DecodeUtf8(bytes + b, static_cast<std::size_t>(end - b + 1), cp);
+    n = DecodeCharacter(bytes, end, b, cp, width);
     if (n == 0) {
       cell.kind = CellKind::Invalid;
       cell.codePoint = first;
       return cell;
     }
-    width = CharWidth(cp);
   }
   cell.length = n;
   cell.codePoint = cp;

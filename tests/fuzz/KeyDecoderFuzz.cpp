@@ -66,16 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t head = data[at++];
     std::size_t length = head / 4;
     if (length > size - at) length = size - at;
-    const std::string bytes(reinterpret_cast<const char*>(data + at), length);
+    const uint8_t* bytes = data + at;
     at += length;
     switch (head % 4) {
       case 0:
-        decoder.Feed(bytes, now);
+        for (std::size_t i = 0; i < length; ++i) decoder.Feed(bytes[i], now);
         fed += length;
         break;
       case 1:
-        for (char c : bytes) {
-          decoder.Feed(static_cast<uint8_t>(c), now);
+        for (std::size_t i = 0; i < length; ++i) {
+          decoder.Feed(bytes[i], now);
           now += 30;
           decoder.Tick(now);
         }
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         decoder.Tick(now);
         keys += Drain(decoder).keys;
         Check(!decoder.Pending(), "bytes pending after a long gap");
-        std::string paste = bytes;
+        std::string paste(reinterpret_cast<const char*>(bytes), length);
         for (std::size_t end; (end = paste.find("\x1b[201~")) != std::string::npos;) {
           paste.erase(end + 5, 1);
         }

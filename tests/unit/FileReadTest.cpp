@@ -178,6 +178,24 @@ const KindCase kKindCases[] = {
      Repeat("日", 600) + "\n",
      CharSet::Utf8,
      {Repeat("日", 499), Repeat("日", 101), ""}},
+    // Runs longer than the bytes a line is first read with: cut at 998
+    // columns, never inside a character.
+    {"ALongRunOfThreeByteCharacters",
+     Repeat("€", 1400) + "\r\n",
+     CharSet::Utf8,
+     {Repeat("€", 998), Repeat("€", 402), ""}},
+    {"ALongRunOfWideCharacters",
+     Repeat("日", 1400) + "\r\n",
+     CharSet::Utf8,
+     {Repeat("日", 499), Repeat("日", 499), Repeat("日", 402), ""}},
+    {"ALongRunOfAsciiAndOneCharacter",
+     Chars('a', 3991) + "€\r\n",
+     CharSet::Utf8,
+     {Chars('a', 998), Chars('a', 998), Chars('a', 998), Chars('a', 997) + "€", ""}},
+    {"ALongRunInAPcText",
+     Chars('a', 3991) + "\xFF\xFE\r\n",
+     CharSet::Pc,
+     {Chars('a', 998), Chars('a', 998), Chars('a', 998), Chars('a', 997) + "\xFF", "\xFE", ""}},
 };
 
 class KindCases : public FileEditorTest, public ::testing::WithParamInterface<KindCase> {};

@@ -10,6 +10,7 @@
 
 #include "platform/Glyphs.h"
 #include "platform/Unicode.h"
+#include "platform/Utf8Tally.h"
 #include "support/KeyTableArea.h"
 #include "support/ScratchDirectory.h"
 #include "support/TestEditor.h"
@@ -161,6 +162,14 @@ const EditCase kEditCases[] = {
     {"OvertypingANarrowCellAndHalfAWideOne", "a日b\n", "<Ins>語", "語 b\n", 3, "語 b"},
     {"OvertypingTwiceOverWideCharacters", "日本語\n", "<Ins>xy", "xy本語\n", 3, "xy本語"},
     {"OvertypingAtTheLineEnd", "ab\n", "<End><Ins>日", "ab日\n", 5, "ab日"},
+    // A mark takes no column: typed in overwrite mode it goes over the
+    // character before it and overtypes nothing.
+    {"AMarkTypedInOverwriteModeOvertypesNothing", "eab\n", "<Right><Ins>\xCC\x81",
+     "e\xCC\x81"
+     "ab\n",
+     2,
+     "e\xCC\x81"
+     "ab"},
     {"OvertypingTheLastWideCharacterOf998Columns", k998Wide + "\n", "<End><Left><Ins>x",
      Repeat("日", 498) + "x\n", 998, "-"},
     {"AWideCharacterIsNotOvertypedIntoColumn999", Repeat("日", 498) + "ab\n",
@@ -193,8 +202,10 @@ const EditCase kEditCases[] = {
     {"AMarkerIsShownOverAWideCharacter", "日本語\n", "<Right><Ctrl-K>1", "日本語\n", 3, "日1 語"},
     {"TabStopsAfterAWideCharacterAbove", "日本 x\nab\n", "<Down><Tab>y", "日本 x\n     yab\n", 7,
      "-"},
-    {"AWideCharacterHalfPastTheRightEdgeShowsABlank", "a" + Repeat("日", 60) + "\n",
-     "<Alt-C>81<Enter>", "a" + Repeat("日", 60) + "\n", 80, "a" + Repeat("日", 39)},
+    // The cursor on a wide character in the last column scrolls the window
+    // by one, to show it whole.
+    {"AWideCharacterAtTheRightEdgeIsShownWhole", "a" + Repeat("日", 60) + "\n", "<Alt-C>81<Enter>",
+     "a" + Repeat("日", 60) + "\n", 80, Repeat("日", 40)},
     {"TabStopsCountDisplayColumns", "ab  cd\n日\n", "<Down><End><Tab>x", "ab  cd\n日  x\n", 6, "-"},
     {"WordMovesOverLettersOfEveryScript", "héllo wörld 日本\n", "<Ctrl-Right><Ctrl-Right>x",
      "héllo wörld x日本\n", 14, "héllo wörld x日本"},
@@ -274,6 +285,9 @@ const EditCase kEditCases[] = {
      "日本x日"},
     {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 499) + "\n",
      "<Alt-C>900<Enter><Ctrl-O>c", Repeat("é", 499) + "\n", 999, "-"},
+    {"WordRightOverAWordEndingInColumn999OfALineSwitchedToPcStopsThere",
+     Repeat("é", 495) + "xxxxxxxxx\n", "<Ctrl-O>c<Ctrl-Right><Ctrl-Right>",
+     Repeat("é", 495) + "xxxxxxxxx\n", 999, "-"},
     {"ALineOfMoreThan999BytesKeepsTheTextUtf8", Repeat("é", 500) + "\n", "<End><Ctrl-O>cx",
      Repeat("é", 500) + "x\n", 502, "-"},
     {"RestoreLineBringsBackALongLine", k2500Bytes + "\n", "<End>xyz<Home>a<Alt-L>",
@@ -501,6 +515,91 @@ TEST(Utf8Text, TheKeyListShowsInTheKindOfTheText) {
     ASSERT_TRUE(t.Waiting());
     const bool pc = std::string(kind) == "--pc";
     EXPECT_EQ(RowText(t, 3), pc ? "Keys from clés?.keys" : "Keys from clés日.keys") << kind;
+  }
+}
+
+// The count of characters and invalid bytes the kind of a file is told by,
+// taken in pieces of every size, is the strict decoder's over the whole
+// bytes: random mixes of ASCII runs (long enough for the vector check's
+// blocks), characters of two to four bytes, forms the decoder refuses and
+// characters left unfinished, some bytes then changed at random.
+TEST(Utf8Tally, CountsAsTheDecoderWhateverThePieces) {
+  const char* const valid[] = {"a",
+                               "abcdefghijklmnopqrstuvwxyz0123456789",
+                               "\n",
+                               "é",
+                               "日",
+                               "\xF0\x9F\x98\x80",
+                               "\xE0\xA0\x80",
+                               "\xED\x9F\xBF",
+                               "\xF4\x8F\xBF\xBF"};
+  const char* const faults[] = {"\xC0\x80",
+                                "\xE0\x80\x80",
+                                "\xED\xA0\x80",
+                                "\xF0\x80\x80\x80",
+                                "\xF4\x90\x80\x80",
+                                "\xF5\x80\x80\x80",
+                                "\xFF",
+                                "\x80",
+                                "\xC2",
+                                "\xE6\x97",
+                                "\xF0\x9F\x98",
+                                "\xC3\xA9\xA9"};
+  std::mt19937 random(7);
+  // Every piece at every place in a long ASCII run, then random mixes.
+  std::vector<std::string> texts;
+  for (const char* const* set : {valid, faults}) {
+    for (std::size_t k = 0; k < (set == valid ? std::size(valid) : std::size(faults)); ++k) {
+      for (int at = 0; at < 260; ++at) {
+        texts.push_back(std::string(static_cast<std::size_t>(at), 'x') + set[k] +
+                        std::string(300, 'y'));
+      }
+    }
+  }
+  for (int round = 0; round < 4000; ++round) {
+    // Valid bytes, mostly ASCII or not, with no fault, one, or many.
+    std::string bytes;
+    const bool mostlyAscii = round % 2 == 0;
+    const int kind = round % 3;
+    const int n = static_cast<int>(random() % 60);
+    const int faultAt = static_cast<int>(random() % (n + 1));
+    for (int i = 0; i <= n; ++i) {
+      if ((kind == 1 && i == faultAt) || (kind == 2 && random() % 4 == 0)) {
+        bytes += faults[random() % std::size(faults)];
+      }
+      if (i < n) bytes += valid[mostlyAscii && random() % 3 != 0 ? 1 : random() % std::size(valid)];
+    }
+    if (round % 7 == 0) {
+      for (char& c : bytes) {
+        if (random() % 50 == 0) c = static_cast<char>(random());
+      }
+    }
+    texts.push_back(bytes);
+  }
+  for (std::size_t round = 0; round < texts.size(); ++round) {
+    const std::string& bytes = texts[round];
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    int64_t characters = 0;
+    int64_t invalid = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+      char32_t cp = 0;
+      const int n = data[at] < 0x80 ? 1 : DecodeUtf8(data + at, bytes.size() - at, cp);
+      if (n == 0) ++invalid;
+      if (n > 1) ++characters;
+      at += n == 0 ? 1 : static_cast<std::size_t>(n);
+    }
+    // Whole, and in pieces of at most 1 to 70 bytes.
+    for (const std::size_t most : {bytes.size(), 1 + random() % 70}) {
+      Utf8Tally tally;
+      for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n =
+            std::min(bytes.size() - at, 1 + random() % std::max<std::size_t>(most, 1));
+        tally.Count(data + at, n);
+        at += n;
+      }
+      ASSERT_EQ(tally.characters(), characters) << round << " " << most;
+      ASSERT_EQ(tally.invalid(), invalid) << round << " " << most;
+    }
   }
 }
 
