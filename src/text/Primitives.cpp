@@ -85,6 +85,14 @@ bool InsertBlanks(TextStore& store, TextLine* line, int col, int n) {
   if (n < 0) n = 0;
   int len = LineLength(line);
   int need = col <= len ? len + n + 1 : col + n + 1;
+  // A line of a UTF-8 text keeps to the columns a PC line keeps to by its
+  // bytes here.
+  if (const EditWindow* w = store.CurrentWindow;
+      w != nullptr && w->charSet == CharSet::Utf8 &&
+      (col <= len ? LineColumns(w, line) : ColumnOfByte(w, line, col)) + n + 1 > MaxLineCells) {
+    store.refusal = Refusal::LineTooLong;
+    return false;
+  }
   if (!GrowLine(store, line, need)) return false;
   RecordCells(store, line, col, 0, n);
   uint8_t* cells = line->text();

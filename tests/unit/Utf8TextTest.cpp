@@ -206,6 +206,11 @@ const EditCase kEditCases[] = {
     // by one, to show it whole.
     {"AWideCharacterAtTheRightEdgeIsShownWhole", "a" + Repeat("日", 60) + "\n", "<Alt-C>81<Enter>",
      "a" + Repeat("日", 60) + "\n", 80, Repeat("日", 40)},
+    // Tab's blanks keep a line within 998 columns, as in a PC text.
+    {"TabDoesNotWidenALineOf998Columns", "a       b\n" + k998Wide + "\n", "<Down><Tab><Wait><Esc>",
+     "a       b\n" + k998Wide + "\n", 1, "-"},
+    {"TabWidensALineTo998Columns", "a   b\n" + Repeat("日", 497) + "\n", "<Down><Tab>",
+     "a   b\n    " + Repeat("日", 497) + "\n", 5, "-"},
     {"TabStopsCountDisplayColumns", "ab  cd\n日\n", "<Down><End><Tab>x", "ab  cd\n日  x\n", 6, "-"},
     {"WordMovesOverLettersOfEveryScript", "héllo wörld 日本\n", "<Ctrl-Right><Ctrl-Right>x",
      "héllo wörld x日本\n", 14, "héllo wörld x日本"},
