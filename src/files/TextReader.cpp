@@ -256,13 +256,34 @@ class LineCutter {
       std::vector<uint8_t> line(static_cast<std::size_t>(cut.length) + 1);
       std::memcpy(line.data() + 1, bytes, static_cast<std::size_t>(cut.length));
       // Before the first cell that goes past column 998; when none does
-      // within the bytes there are, before the last cell, whose marks may go on.
+      // within the bytes there are, before the cell of the last character
+      // that begins in them, whose marks may go on after them (and before
+      // the cell ahead of it when that character is cut short, since it may
+      // be a mark of that cell).
       Utf8CellWalk walk(line.data(), cut.length);
+      constexpr int Kept = 8;  // cells looked back at
+      int starts[Kept] = {};
+      bool invalid[Kept] = {};
+      int cells = 0;
       int before = 0;
       while (!walk.AtEnd()) {
-        before = walk.byte() - 1;
-        walk.Next();
-        if (walk.column() - 1 > MaxReadLineLength) break;
+        const int b = walk.byte();
+        const LineCell cell = walk.Next();
+        starts[cells % Kept] = b;
+        invalid[cells % Kept] = cell.kind == CellKind::Invalid;
+        ++cells;
+        if (walk.column() - 1 > MaxReadLineLength) {
+          before = b - 1;
+          break;
+        }
+      }
+      if (walk.AtEnd() && walk.column() - 1 <= MaxReadLineLength && cells > 0) {
+        int lead = cut.length;
+        while (lead > 1 && (line[static_cast<std::size_t>(lead)] & 0xC0) == 0x80) --lead;
+        int k = cells - 1;
+        while (k > 0 && k > cells - Kept && starts[k % Kept] > lead) --k;
+        if (invalid[k % Kept] && k > 0 && k > cells - Kept) --k;
+        before = starts[k % Kept] - 1;
       }
       length = before > 0 ? before : cut.length;
     }

@@ -192,6 +192,16 @@ const KindCase kKindCases[] = {
      Chars('a', 3991) + "€\r\n",
      CharSet::Utf8,
      {Chars('a', 998), Chars('a', 998), Chars('a', 998), Chars('a', 997) + "€", ""}},
+    // A run cut for its bytes before 998 columns: cut before the last
+    // character, whose marks may go on.
+    {"ALongRunOfMarkedLettersCutInAMark",
+     Repeat("e\xCC\x81\xCC\x82\xCC\x83", 584) + "\r\n",
+     CharSet::Utf8,
+     {Repeat("e\xCC\x81\xCC\x82\xCC\x83", 570), Repeat("e\xCC\x81\xCC\x82\xCC\x83", 14), ""}},
+    {"ALongRunOfMarkedLettersCutAfterAMark",
+     Repeat("e\xCC\x81\xCC\x82\xCC\x83", 569) + "abcd" + "e\xCC\x81\xCC\x82\xCC\x83" + "\r\n",
+     CharSet::Utf8,
+     {Repeat("e\xCC\x81\xCC\x82\xCC\x83", 569) + "abcd", "e\xCC\x81\xCC\x82\xCC\x83", ""}},
     {"ALongRunInAPcText",
      Chars('a', 3991) + "\xFF\xFE\r\n",
      CharSet::Pc,
