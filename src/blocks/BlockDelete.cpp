@@ -109,7 +109,7 @@ bool DeleteAcrossLines(EditorState& ed, EditWindow* const source) {
   }
   beginLine->setNext(endTail);
   endTail->setPrev(beginLine);
-  if (JoinNext(ed.text, beginLine, b - 1)) {
+  if (JoinNext(ed.text, beginLine, b - 1, BlockCharSet(ed))) {
     --added;
   } else {
     ReportRefusal(ed.input, ed.text);

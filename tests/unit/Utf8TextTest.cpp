@@ -184,7 +184,8 @@ const EditCase kEditCases[] = {
     {"TypedRunOfMixedCharactersIsUndoneWhole", "ab\n", "<End>é語x😀<Alt-Z>", "ab\n", 3, "ab"},
     // Insert next key takes a character typed as one of several bytes too.
     {"InsertNextKeyTakesAWideCharacter", "ab\n", "<End><Ctrl-Q>語x", "ab語x\n", 6, "ab語x"},
-    {"InsertNextKeyStillTakesAControlByte", "ab\n", "<End><Ctrl-Q><Ctrl-A>語", "ab\x01語\n", 6, "-"},
+    {"InsertNextKeyStillTakesAControlByte", "ab\n", "<End><Ctrl-Q><Ctrl-A>語", "ab\x01語\n", 6,
+     "-"},
     {"TypedWideCharacterIsRedone", "ab\n", "<End>x語<Alt-Z><Alt-R>", "abx語\n", 6, "abx語"},
     {"EnterSplitsBetweenCharacters", "日本\n", "<Right><Enter>", "日\n本\n", 1, "日"},
     {"CursorNeverStandsOnASecondHalf", "日本語\n", "<Alt-C>4<Enter>x", "日x本語\n", 4, "日x本語"},
@@ -286,6 +287,15 @@ const EditCase kEditCases[] = {
      68, "-"},
     {"ReplaceWithWideCharacters", "tea x\n", "<Alt-A>tea<Enter>日本😀<Enter>n<Enter>x", "日本😀x x\n",
      8, "日本😀x x"},
+    // A block deleted over lines leaves the lines unjoined where the join
+    // would pass 999 columns, as in a PC text.
+    {"BlockDeleteDoesNotJoinPast999Columns",
+     Repeat("日", 400) + "ab\nx\ncd" + Repeat("日", 300) + "\n",
+     "<Alt-C>801<Enter><F5><Down><Down><Alt-C>3<Enter><Alt-F5><F3><Wait><Esc>",
+     Repeat("日", 400) + "\n" + Repeat("日", 300) + "\n", 801, "-"},
+    {"BlockDeleteLeftUnjoinedIsUndone", Repeat("a", 800) + "ab\nx\ncd" + Repeat("a", 300) + "\n",
+     "<Alt-C>801<Enter><F5><Down><Down><Alt-C>3<Enter><Alt-F5><F3><Wait><Esc><Wait><Alt-Z>",
+     Repeat("a", 800) + "ab\nx\ncd" + Repeat("a", 300) + "\n", 3, "-"},
     {"BlockCopyWithinAUtf8Text", "日本x\n", "<F5><Right><Alt-F5><End><F2>", "日本x日\n", 6,
      "日本x日"},
     {"SwitchingToPcKeepsTheCursorInColumn999", Repeat("é", 499) + "\n",
