@@ -50,10 +50,26 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& typedBytes) {
   const CellView view(line, w->charSet);
   const LineCell at = view.AtColumn(DisplayColumn{w->cursorCol});
   const int b = at.byte.value;
-  const std::string afterA = " a" + typedBytes;  // joins the a when a mark
-  const bool mark = Utf8CellAt(reinterpret_cast<const uint8_t*>(afterA.data()),
-                               static_cast<int>(typedBytes.size()) + 1, 1)
-                        .length > 1;
+  // A mark joins the cell before the cursor (beyond the text a blank) and
+  // takes no column; at the line's start, or after a cell that takes no
+  // mark, it is a cell of its own.
+  bool mark = false;
+  if (b > 1) {
+    const int length = LineLength(line);
+    const LineCell before = view.AtByte(ByteIndex{b - 1});
+    std::string joined = " ";
+    if (b - 1 <= length) {
+      joined.append(reinterpret_cast<const char*>(line->text() + before.byte.value),
+                    static_cast<std::size_t>(b - before.byte.value));
+    } else {
+      joined += ' ';
+    }
+    const int beforeLength = static_cast<int>(joined.size()) - 1;
+    joined += typedBytes;
+    const int end = static_cast<int>(joined.size()) - 1;
+    mark =
+        Utf8CellAt(reinterpret_cast<const uint8_t*>(joined.data()), end, 1).length > beforeLength;
+  }
   const std::string alone = " " + typedBytes;  // the character as a cell of its own
   const int width = mark ? 0
                          : Utf8CellAt(reinterpret_cast<const uint8_t*>(alone.data()),

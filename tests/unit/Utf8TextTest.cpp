@@ -164,6 +164,18 @@ const EditCase kEditCases[] = {
     {"OvertypingAtTheLineEnd", "ab\n", "<End><Ins>日", "ab日\n", 5, "ab日"},
     // A mark takes no column: typed in overwrite mode it goes over the
     // character before it and overtypes nothing.
+    // A mark at the start of a line is a cell of its own: it takes a column.
+    // A mark at the start of a line is a cell of its own (shown as a
+    // stand-in): it takes a column.
+    {"AMarkTypedAtTheStartOfAFullLineIsRefused", "a" + Repeat("日", 498) + "\n",
+     "<Alt-A>a<Enter>xyz<Enter>n<Enter><Home>\xCC\x81<Wait><Esc>", "xyz" + Repeat("日", 498) + "\n",
+     1, "-"},
+    {"AMarkTypedAtTheStartOfALineTakesAColumn", "ab\n", "\xCC\x81<End>x",
+     "\xCC\x81"
+     "abx\n",
+     5,
+     "\xEF\xBF\xBD"
+     "abx"},
     {"AMarkTypedInOverwriteModeOvertypesNothing", "eab\n", "<Right><Ins>\xCC\x81",
      "e\xCC\x81"
      "ab\n",
