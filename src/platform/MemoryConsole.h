@@ -59,6 +59,8 @@ class MemoryConsole : public Console {
     later_.pop_front();
     if (group.kind == Group::Paste) {
       FeedPaste(group.bytes);
+    } else if (group.kind == Group::Typed) {
+      FeedTyped(group.bytes);
     } else if (group.kind == Group::Resize) {
       Resize(group.rows, group.columns);
       resized_ = false;  // this wait ends for it
@@ -101,6 +103,11 @@ class MemoryConsole : public Console {
   void FeedPasteWhenWaiting(const std::string& bytes) {
     later_.push_back(Group{Group::Paste, bytes});
   }
+  // A character beyond ASCII typed once the editor waits (as FeedTyped), as
+  // one group.
+  void FeedTypedWhenWaiting(const std::string& bytes) {
+    later_.push_back(Group{Group::Typed, bytes});
+  }
   // A resize made once the editor waits, as one group.
   void ResizeWhenWaiting(int rows, int columns) {
     later_.push_back(Group{Group::Resize, "", rows, columns});
@@ -140,7 +147,7 @@ class MemoryConsole : public Console {
 
   // What arrives at one wait: keys, a paste or a new size.
   struct Group {
-    enum Kind { Keys, Paste, Resize } kind;
+    enum Kind { Keys, Paste, Typed, Resize } kind;
     std::string bytes;
     int rows = 0, columns = 0;
   };

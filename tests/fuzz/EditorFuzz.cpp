@@ -8,10 +8,14 @@
 // The input is PC keys (a 0 before a scan code for a key without a
 // character), each run of them arriving when the editor waits for a key;
 // 0 F0h L then L bytes is a paste, 0 F1h R C a resize to 6 + R % 50 rows and
-// 40 + C % 160 columns.
+// 40 + C % 160 columns, 0 F2h L then L bytes a character typed beyond ASCII
+// (as the terminal gives one with no PC character). An input that begins
+// with FEh runs on a UTF-8 locale, on a UTF-8 text, a PC text and a new
+// (UTF-8) one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Startup.h"
 #include "fuzz/Check.h"
@@ -27,7 +31,18 @@ using pellomar::fuzz::Check;
 
 using namespace pellomar;
 
-constexpr uint8_t kPaste = 0xF0, kResize = 0xF1;
+constexpr uint8_t kPaste = 0xF0, kResize = 0xF1, kTyped = 0xF2, kUtf8Locale = 0xFE;
+
+std::string WideRun(int count) {
+  std::string run;
+  for (int i = 0; i < count; ++i) run += "\xE6\x97\xA5";
+  return run;
+}
+
+bool GroupStartsAt(const uint8_t* data, std::size_t size, std::size_t at) {
+  return at + 1 < size && data[at] == 0 &&
+         (data[at + 1] == kPaste || data[at + 1] == kResize || data[at + 1] == kTyped);
+}
 
 std::vector<uint8_t> FullKeyboardArea() {
   auto area = ImageKeyboardArea();
@@ -51,16 +66,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   files.Clear();
   files.Put("a", "first line\r\n\tsecond  line\r\n\r\nlast\r\n\x1a");
   files.Put("b", "one\ntwo three\n" + std::string(990, 'x') + "\n");
+  files.Put("u",
+            "Caf\xC3\xA9 cre\xCC\x80me \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n"
+            "\t\xF0\x9F\x98\x80 \xCE\xB1\xCE\xB2 \xD0\xB6 \xFF x\n" +
+                std::string(400, 'y') + WideRun(150) + "\n");
+  files.Put("p", "\x82t\x82 \x90\xB3\xB3\xDB\r\n\xC3\r\n");
+  const bool utf8 = size > 0 && data[0] == kUtf8Locale;
 
   MemoryConsole console(25, true, 80);
-  for (std::size_t at = 0; at < size;) {
-    if (at + 1 < size && data[at] == 0 && (data[at + 1] == kPaste || data[at + 1] == kResize)) {
-      const bool paste = data[at + 1] == kPaste;
+  console.SetUtf8Locale(utf8);
+  for (std::size_t at = utf8 ? 1 : 0; at < size;) {
+    if (GroupStartsAt(data, size, at)) {
+      const uint8_t kind = data[at + 1];
       at += 2;
-      if (paste) {
+      if (kind != kResize) {
         std::size_t length = at < size ? data[at++] : 0;
         if (length > size - at) length = size - at;
-        console.FeedPasteWhenWaiting(std::string(reinterpret_cast<const char*>(data + at), length));
+        const std::string bytes(reinterpret_cast<const char*>(data + at), length);
+        if (kind == kPaste) {
+          console.FeedPasteWhenWaiting(bytes);
+        } else if (!bytes.empty()) {
+          console.FeedTypedWhenWaiting(bytes);
+        }
         at += length;
       } else if (at + 2 <= size) {
         console.ResizeWhenWaiting(6 + data[at] % 50, 40 + data[at + 1] % 160);
@@ -69,10 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       continue;
     }
     std::size_t end = at + 1;
-    while (end < size && !(end + 1 < size && data[end] == 0 &&
-                           (data[end + 1] == kPaste || data[end + 1] == kResize))) {
-      ++end;
-    }
+    while (end < size && !GroupStartsAt(data, size, end)) ++end;
     console.FeedWhenWaiting(std::string(reinterpret_cast<const char*>(data + at), end - at));
     at = end;
   }
@@ -82,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.keyboardArea = keyboard;
   EditorState ed(console, &files, options);
   ed.afterCommand = [](EditorState& state) { CheckStore(state, "the text store is broken"); };
-  Check(StartUp(ed, {"a", "b", "c"}), "the editor did not start");
+  Check(StartUp(ed, utf8 ? std::vector<std::string>{"u", "p", "c"}
+                         : std::vector<std::string>{"a", "b", "c"}),
+        "the editor did not start");
   // Far more steps than the keys need: an editor that never settles is a
   // fault too.
   const long limit = 100000 + 1000 * static_cast<long>(size);
