@@ -6,6 +6,7 @@
 
 #include "input/Messages.h"
 #include "platform/Glyphs.h"
+#include "platform/Unicode.h"
 #include "screen/Background.h"
 #include "screen/Display.h"
 #include "screen/PromptRow.h"
@@ -50,11 +51,18 @@ void TypeIntoUtf8Text(EditorState& ed, const std::string& typedBytes) {
   const CellView view(line, w->charSet);
   const LineCell at = view.AtColumn(DisplayColumn{w->cursorCol});
   const int b = at.byte.value;
-  // A mark joins the cell before the cursor (beyond the text a blank) and
-  // takes no column; at the line's start, or after a cell that takes no
-  // mark, it is a cell of its own.
+  // A mark (a character of no width) joins the cell before the cursor
+  // (beyond the text a blank) and takes no column; at the line's start, or
+  // after a cell that takes no mark, it is a cell of its own. The line is
+  // walked for the cell before only for a mark.
   bool mark = false;
-  if (b > 1) {
+  char32_t codePoint = 0;
+  const auto* typedData = reinterpret_cast<const uint8_t*>(typedBytes.data());
+  const bool zeroWidth =
+      typedData[0] >= 0x80 &&
+      DecodeUtf8(typedData, typedBytes.size(), codePoint) == static_cast<int>(typedBytes.size()) &&
+      CharWidth(codePoint) == 0;
+  if (zeroWidth && b > 1) {
     const int length = LineLength(line);
     const LineCell before = view.AtByte(ByteIndex{b - 1});
     std::string joined = " ";
