@@ -61,12 +61,6 @@ std::vector<FieldCell> Utf8Cells(const std::string& text) {
   return cells;
 }
 
-int Utf8Columns(const std::string& text) {
-  int columns = 0;
-  for (const FieldCell& cell : Utf8Cells(text)) columns += cell.width;
-  return columns;
-}
-
 // The most bytes a UTF-8 field of so many columns holds: a character of
 // four bytes in each.
 int Utf8FieldBytes(int columns) {
@@ -203,7 +197,10 @@ struct Field {
     std::string changed = f;
     const int over = !in.LineInsertMode && p <= Length() ? Next(p) - p : 0;
     changed.replace(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(over), bytes);
-    if (Utf8Columns(changed) > m || static_cast<int>(changed.size()) > Utf8FieldBytes(m)) {
+    const std::string padded = " " + changed;  // padded[1] is the first byte
+    if (Utf8Columns(reinterpret_cast<const uint8_t*>(padded.data()),
+                    static_cast<int>(changed.size())) > m ||
+        static_cast<int>(changed.size()) > Utf8FieldBytes(m)) {
       report.overflowed = true;
       return;
     }
